@@ -1,0 +1,95 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* const Usage =
+    "usage: circulus [--window] [--speed N] [--record FILE]\n"
+    "       circulus --headless [--keys TEXT] [--screen FILE] [--png FILE] [--record FILE]\n"
+    "                [--max-steps N]\n"
+    "\n"
+    "  --window         the simulator in a window (the default where a display exists)\n"
+    "  --speed N        steps per second while a run is shown (default 20; 0: no limit)\n"
+    "  --headless       no display: keys from --keys, the screen written at the end\n"
+    "  --keys TEXT      keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c}\n"
+    "                   {ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {,\n"
+    "                   and {idle N}: the next N key polls of a run find no key\n"
+    "  --screen FILE    at the end, write the 25 screen rows as text\n"
+    "  --png FILE       at the end, write the screen as a PNG picture\n"
+    "  --record FILE    write every step of every run as a CSV line\n"
+    "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
+    "  --help           this text\n";
+
+namespace {
+
+template <typename T>
+bool ParseCount(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.frontEnd = FrontEndChoice::Headless;
+    } else if (a == "--window") {
+      o.frontEnd = FrontEndChoice::Window;
+    } else if (a == "--keys") {
+      if (!value(o.keys)) return std::nullopt;
+    } else if (a == "--screen") {
+      if (!value(o.screenFile)) return std::nullopt;
+    } else if (a == "--png") {
+      if (!value(o.pngFile)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+    } else if (a == "--max-steps" || a == "--speed") {
+      std::optional<std::string> text;
+      if (!value(text)) return std::nullopt;
+      if (a == "--max-steps") {
+        std::uint64_t n = 0;
+        if (!ParseCount(*text, n)) {
+          error = "--max-steps needs a whole number, not '" + *text + "'";
+          return std::nullopt;
+        }
+        o.maxSteps = n;
+      } else {
+        unsigned n = 0;
+        if (!ParseCount(*text, n)) {
+          error = "--speed needs a whole number of steps per second, not '" + *text + "'";
+          return std::nullopt;
+        }
+        o.speed = n;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.frontEnd != FrontEndChoice::Headless) {
+    for (const auto& [given, name] : {std::pair{o.screenFile.has_value(), "--screen"},
+                                      std::pair{o.pngFile.has_value(), "--png"}}) {
+      if (given) {
+        error = std::string(name) + " is for --headless runs";
+        return std::nullopt;
+      }
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class FrontEndChoice { Automatic, Window, Headless };
+
+struct Options {
+  FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  std::optional<std::string> keys;
+  std::optional<std::string> screenFile;
+  std::optional<std::string> pngFile;
+  std::optional<std::string> recordFile;
+  std::optional<std::uint64_t> maxSteps;
+  std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
+  bool help = false;
+};
+
+// Parses the command line (without the program name). On a fault returns nothing and sets
+// `error` to a one-line message naming it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const Usage;
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "app/program.h"
+
+#include "core/run_control.h"
+#include "picture/display_check.h"
+#include "platform/program_end.h"
+
+namespace app {
+
+void ProgramHooks::ShowNumericHeader() {}
+
+void ProgramHooks::SetUpPictureDisplay() {}
+
+void ProgramHooks::UpdateReflexClosedLoop(core::Real) {}
+
+void ProgramHooks::ShowNumericStep() {}
+
+void ProgramHooks::ShowPictureStep(core::Real) {}
+
+void ProgramHooks::StepShown() {
+  p_.recorder.record(p_.model);
+  // The step limit ends the program right after the step's display, before any key is read.
+  if (++p_.stepsShown >= p_.maxSteps) throw platform::ProgramEnd{0, ""};
+}
+
+std::string ProgramHooks::PollKey() { return p_.console.PollKey(); }
+
+void ProgramHooks::ApplyAdjustment() {}
+
+void ProgramHooks::SelectAdjustment() {}
+
+void ProgramHooks::ShowResults() {}
+
+void ProgramHooks::UpdateReflexOpenLoop() {}
+
+void RunProgram(Program& p) {
+  picture::CheckDisplayAdapter(p.console);
+  core::InitialiseModel(p.model);
+  ProgramHooks hooks(p);
+  core::MainLoop(p.model, hooks);
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+
+#include "console/text_console.h"
+#include "core/model_state.h"
+#include "core/run_hooks.h"
+#include "platform/pc.h"
+#include "session/run_recorder.h"
+
+namespace app {
+
+// Everything the program keeps for its whole life, owned in one place and passed by reference.
+struct Program {
+  explicit Program(bool virtualClock) : pc(virtualClock), console(pc) {}
+
+  platform::Pc pc;
+  core::Model model;
+  console::TextConsole console;
+  session::RunRecorder recorder;
+  std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t stepsShown = 0;
+};
+
+// The run control's hooks, filled with the program's screens.
+class ProgramHooks : public core::RunHooks {
+ public:
+  explicit ProgramHooks(Program& p) : p_(p) {}
+  void ShowNumericHeader() override;
+  void SetUpPictureDisplay() override;
+  void UpdateReflexClosedLoop(core::Real n) override;
+  void ShowNumericStep() override;
+  void ShowPictureStep(core::Real n) override;
+  void StepShown() override;
+  std::string PollKey() override;
+  void ApplyAdjustment() override;
+  void SelectAdjustment() override;
+  void ShowResults() override;
+  void UpdateReflexOpenLoop() override;
+
+ private:
+  Program& p_;
+};
+
+// Start-up in its order (display check, start values), then the main loop; returns only by
+// the program's ends, as platform::ProgramEnd.
+[[noreturn]] void RunProgram(Program& p);
+
+}  // namespace app

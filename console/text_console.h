@@ -1,0 +1,66 @@
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/real.h"
+#include "platform/pc.h"
+
+namespace console {
+
+using core::Real;
+
+// Whether a write stays on the line or ends it.
+enum class Ending { Stay, NewLine };
+
+// The character screen that every screen of the program writes through: 25 rows, rows 1 to 24
+// scrolling and row 25 fixed, texts placed by the fitting rule, numbers in the free form or
+// through number pictures, one typed number read after a prompt, a key poll and the tune.
+class TextConsole {
+ public:
+  explicit TextConsole(platform::Pc& pc) : pc_(pc) {}
+
+  platform::Pc& pc() { return pc_; }
+  int width() const { return pc_.adapter.columns; }
+  int row() const { return pc_.adapter.cursorRow; }
+  int column() const { return pc_.adapter.cursorColumn; }
+
+  // Selecting the text mode keeps the width of the mode before it (40 after the 320 x 200
+  // mode, 80 after the 640 x 200 mode); the text mode is always the colour-burst-off variant.
+  void SetScreenMode(platform::ScreenMode mode);
+  // The width of the text mode, as the start-up display check sets it.
+  void SetTextWidth(int columns);
+  void ClearScreen();
+  void HideKeyLegend();
+  void MoveCursor(int row, int column, bool shown);
+
+  void WriteText(std::string_view text, Ending ending = Ending::Stay);
+  void WriteNumber(Real value, Ending ending = Ending::Stay);
+  void WriteFormatted(std::string_view picture, std::span<const Real> values,
+                      Ending ending = Ending::Stay);
+  void WriteFormatted(std::string_view picture, std::initializer_list<Real> values,
+                      Ending ending = Ending::Stay) {
+    WriteFormatted(picture, std::span<const Real>(values.begin(), values.size()), ending);
+  }
+  void LineEnd();
+
+  Real ReadNumber(std::string_view prompt);
+  std::string PollKey();
+  void PlayTune(std::string_view notes);
+
+  // Writes characters at the cursor with no fitting rule: the column passing the last one
+  // ends the line by itself.
+  void WriteRaw(std::string_view text);
+
+ private:
+  void PutCharacter(unsigned char c);
+  void ScrollUp();
+  void BlankRow(int row);
+  void ClearAll();
+
+  platform::Pc& pc_;
+  bool legendShown_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/integration_step.h"
+#include "core/model_state.h"
+#include "core/run_control.h"
+
+namespace {
+
+using core::Model;
+using core::Real;
+
+Model StartState() {
+  Model m;
+  core::InitialiseModel(m);
+  return m;
+}
+
+TEST(InitialiseModel, StartState) {
+  const Model m = StartState();
+  EXPECT_EQ(m.s.PAP[0], 0.0f);
+  EXPECT_EQ(m.s.VPA[0], 0.0f);
+  for (Real v : {m.s.SAP[0], m.s.SVP[0], m.s.PVP[0], m.s.RAP[0]}) EXPECT_EQ(v, 4.0f);
+  EXPECT_EQ(m.s.RF[0], 0.0f);
+  EXPECT_EQ(m.s.LF[0], 0.0f);
+  EXPECT_EQ(m.p.VU + m.s.VS[0], 78.0f);
+  EXPECT_NEAR(m.s.VS[0], 10.3, 0.05);
+  EXPECT_NEAR(m.MCFP, 3.98, 0.01);
+  EXPECT_EQ(m.reference[3], 2.5f);
+  EXPECT_EQ(m.p.InterceptR, 2.0f);
+  EXPECT_EQ(m.reference[1], m.s.VS[0]);
+  EXPECT_EQ(m.reference[15], m.p.VU);
+  for (Real f : m.F) EXPECT_EQ(f, 1.0f);
+  EXPECT_EQ(m.DisplayMode, "P");
+  EXPECT_EQ(m.ContinuousMode, "Y");
+  EXPECT_EQ(m.LoopMode, "OFF   ");
+  EXPECT_EQ(m.reflex.SP(3), 2.0f);
+  EXPECT_EQ(m.reflex.K(4, 0), 0.0f);
+  EXPECT_EQ(m.receptorInputs[7], 4.0f);
+}
+
+TEST(IntegrationStep, FirstStepFromStartState) {
+  Model m = StartState();
+  m.N = 1;
+  core::IntegrationStep(m);
+  const auto& s = m.s;
+  EXPECT_EQ(s.RF[1], 242.0f);
+  EXPECT_EQ(s.LF[1], 140.0f);
+  EXPECT_NEAR(s.PAP[1], 25.5, 0.05);
+  EXPECT_NEAR(s.VPA[1], 0.27, 0.005);
+  EXPECT_NEAR(s.PVP[1], 3.52, 0.005);
+  EXPECT_NEAR(s.SAP[1], 6.18, 0.005);
+  EXPECT_NEAR(s.SVP[1], 3.89, 0.005);
+  EXPECT_EQ(s.RAP[1], s.SVP[1]);  // RV is 0
+  EXPECT_NEAR(s.VS[1], s.VS[0], 1e-5);
+  // Blood flows back from the pulmonary vein: PAP(0) is 0.
+  EXPECT_LT(s.VPV[1] - s.VPV[0], 0.0f);
+}
+
+// The arithmetic of the step, written out independently in doubles rounded to float after
+// every operation, must give the same bits.
+TEST(IntegrationStep, EachOperationRoundedToSinglePrecision) {
+  Model m = StartState();
+  m.N = 1;
+  m.F = {1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1};
+  m.p.RV = 0.02f;
+  const Model before = m;
+  core::IntegrationStep(m);
+  auto r = [](double x) { return static_cast<float>(x); };
+  const auto& s = before.s;
+  const auto& p = before.p;
+  const auto& F = before.F;
+  float PAP = r(double(s.VPA[0]) / p.CPA), PVP = r(double(s.VPV[0]) / p.CPV);
+  float SAP = r(double(s.VSA[0]) / p.CSA), SVP = r(double(s.VSV[0]) / p.CSV);
+  float RF = r(double(r(double(r(double(p.SlopeR) * s.RAP[0])) * F[7])) + p.InterceptR);
+  float QR = r(double(RF) * p.DT);
+  float QP = r(double(r(double(r(double(PAP) - PVP)) / r(double(p.RP) * F[1]))) * p.DT);
+  float DVPA = r(double(QR) - QP);
+  EXPECT_EQ(m.s.VPA[1], r(double(s.VPA[0]) + DVPA));
+  EXPECT_EQ(m.s.PAP[1], r(double(PAP) + r(double(DVPA) / r(double(p.CPA) * F[5]))));
+  float LF = r(double(r(double(r(double(p.SlopeL) * PVP)) * F[7])) + p.InterceptL);
+  float QL = r(double(LF) * p.DT);
+  float QS = r(double(r(double(r(double(SAP) - SVP)) / r(double(p.RSA) * F[0]))) * p.DT);
+  float SVPn = r(double(SVP) + r(double(r(double(QS) - QR)) / r(double(p.CSV) * F[4])));
+  EXPECT_EQ(m.s.RF[1], RF);
+  EXPECT_EQ(m.s.LF[1], LF);
+  EXPECT_EQ(m.s.SAP[1], r(double(SAP) + r(double(r(double(QL) - QS)) / r(double(p.CSA) * F[3]))));
+  EXPECT_EQ(m.s.SVP[1], SVPn);
+  EXPECT_EQ(m.s.RAP[1], r(double(SVPn) - r(double(r(double(RF) * p.RV)) * F[2])));
+}
+
+TEST(IntegrationStep, RightAtrialFloorAndOutputLimits) {
+  struct Case {
+    Real rap, maxRCO, expectedRF;
+  };
+  // RF = 60 * RAP + 2, clamped to 0..MaxRCO, from RAP raised to -6 at least.
+  const Case cases[] = {{-10, 600, 0}, {-6, 600, 0}, {4, 100, 100}, {4, -5, 0}, {1, 600, 62}};
+  for (const Case& c : cases) {
+    Model m = StartState();
+    m.s.RAP[0] = c.rap;
+    m.p.MaxRCO = c.maxRCO;
+    m.N = 1;
+    core::IntegrationStep(m);
+    EXPECT_EQ(m.s.RF[1], c.expectedRF) << "RAP " << c.rap << " MaxRCO " << c.maxRCO;
+    EXPECT_GE(m.s.RAP[0], -6.0f);
+  }
+  Model m = StartState();
+  m.s.RAP[0] = -10;
+  m.N = 1;
+  core::IntegrationStep(m);
+  EXPECT_EQ(m.s.RAP[0], -6.0f);
+}
+
+TEST(IntegrationStep, ZeroDivisorsFlowOnAsInfinityOrNaN) {
+  Model m = StartState();
+  m.p.CPA = 0;
+  m.p.RSA = 0;
+  for (int n = 1; n <= 5; ++n) {
+    m.N = static_cast<Real>(n);
+    core::IntegrationStep(m);
+  }
+  EXPECT_FALSE(std::isfinite(m.s.PAP[5]));
+}
+
+// Hooks that record what the run control asked for and press keys on chosen polls.
+struct RecordingHooks : core::RunHooks {
+  std::vector<std::string> calls;
+  std::vector<std::pair<int, std::string>> keys;  // poll number, key
+  int polls = 0;
+  void ShowNumericHeader() override { calls.push_back("numeric header"); }
+  void SetUpPictureDisplay() override { calls.push_back("picture setup"); }
+  void UpdateReflexClosedLoop(Real) override { calls.push_back("closed"); }
+  void UpdateReflexOpenLoop() override { calls.push_back("open"); }
+  void ApplyAdjustment() override { calls.push_back("apply"); }
+  void SelectAdjustment() override { calls.push_back("select"); }
+  std::string PollKey() override {
+    ++polls;
+    for (auto& [when, key] : keys) {
+      if (when == polls) return key;
+    }
+    return "";
+  }
+};
+
+TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
+  Model m = StartState();
+  m.ContinuousMode = "N";
+  RecordingHooks hooks;
+  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(m.N, 103.0f);
+  EXPECT_NEAR(m.s.SAP[103], 92.4, 0.05);
+  EXPECT_NEAR(m.s.RF[103], 92.0, 0.05);
+  EXPECT_NEAR(m.s.LF[103], 92.9, 0.05);
+  EXPECT_NEAR(m.s.PAP[103], 14.6, 0.05);
+  EXPECT_EQ(hooks.calls, std::vector<std::string>{"picture setup"});
+  EXPECT_EQ(hooks.polls, 103);
+
+  m.MenuChoice = 0;
+  EXPECT_TRUE(core::Calculate(m, hooks));
+  EXPECT_EQ(m.old.SAP, m.s.SAP[103]);
+  EXPECT_EQ(m.s.VPA[0], m.s.VPA[103]);
+  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(m.N, 10.0f);
+}
+
+TEST(RunControl, ContinuousRunWrapsAt299AndCalculateKeepsTheScreen) {
+  Model m = StartState();
+  m.DisplayMode = "N";
+  m.LoopMode = "OPEN  ";
+  RecordingHooks hooks;
+  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Wrapped);
+  EXPECT_EQ(m.N, 299.0f);
+  EXPECT_EQ(hooks.polls, 298);  // no key is read in the iteration of slot 299
+  EXPECT_EQ(m.MenuChoice, -1.0f);
+  const Real sap299 = m.s.SAP[299];
+  const Real mcfp = m.MCFP;
+  EXPECT_FALSE(core::Calculate(m, hooks));
+  EXPECT_EQ(m.s.SAP[0], sap299);
+  EXPECT_EQ(m.old.SAP, sap299);
+  EXPECT_EQ(m.old.MCFP, mcfp);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"numeric header", "open"}));
+}
+
+TEST(RunControl, KeysDuringARun) {
+  Model m = StartState();
+  m.LoopMode = "CLOSED";
+  RecordingHooks hooks;
+  hooks.keys = {{1, "+"}, {2, "r"}, {3, "x"}, {4, std::string("\0H", 2)}, {5, "s"}};
+  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(m.N, 5.0f);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply", "closed", "select", "closed",
+                                                   "closed", "closed"}));
+}
+
+TEST(RunControl, OutsideContinuousModeSlot299EndsWithoutReadingAKey) {
+  Model m = StartState();
+  m.ContinuousMode = "N";
+  m.p.CSA = 1e6f;  // a systemic pressure that never settles within 299 steps
+  RecordingHooks hooks;
+  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(m.N, 299.0f);
+  EXPECT_EQ(hooks.polls, 298);
+}
+
+TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
+  Model m = StartState();
+  m.ContinuousMode = "N";
+  RecordingHooks hooks;
+  core::StartRun(m, hooks, false);
+  const std::size_t n = m.n();
+  const Real vsv = m.s.VSV[n];
+  const Real before = m.s.VS[n - 1];
+  m.s.VS[n] = 20.0f;
+  m.MenuChoice = 0;
+  core::Calculate(m, hooks);
+  EXPECT_EQ(m.s.VSV[0], (vsv - before) + 20.0f);
+  EXPECT_EQ(m.old.VSV, vsv);
+  EXPECT_EQ(m.old.VS, before);
+  EXPECT_EQ(m.s.SVP[0], m.s.VSV[0] / m.p.CSV);
+}
+
+}  // namespace
