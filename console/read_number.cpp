@@ -21,13 +21,6 @@ Real TextConsole::ReadNumber(std::string_view prompt) {
   return std::strtof(line.c_str(), nullptr);
 }
 
-std::string TextConsole::PollKey() {
-  auto k = pc_.pollKey();
-  if (!k) return "";
-  if (k->code == 0) return std::string{'\0', static_cast<char>(k->scan)};
-  return std::string(1, static_cast<char>(k->code));
-}
-
 void TextConsole::PlayTune(std::string_view) {}
 
 }  // namespace console

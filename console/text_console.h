@@ -46,7 +46,11 @@ class TextConsole {
   void LineEnd();
 
   Real ReadNumber(std::string_view prompt);
+  // The key waiting, without waiting: "" when none, else its character, or code 0 and the scan
+  // code for a key without a character.
   std::string PollKey();
+  // The same, but waits (without using the processor) until a key comes.
+  std::string WaitKey();
   void PlayTune(std::string_view notes);
 
   // Writes characters at the cursor with no fitting rule: the column passing the last one
