@@ -3,6 +3,7 @@
 #include "core/run_control.h"
 #include "picture/display_check.h"
 #include "platform/program_end.h"
+#include "screens/results_screen.h"
 
 namespace app {
 
@@ -28,7 +29,7 @@ void ProgramHooks::ApplyAdjustment() {}
 
 void ProgramHooks::SelectAdjustment() {}
 
-void ProgramHooks::ShowResults() {}
+void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
 
 void ProgramHooks::UpdateReflexOpenLoop() {}
 

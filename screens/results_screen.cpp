@@ -1,8 +1,46 @@
-// PLACEHOLDER until the results screen lands.
 #include "screens/results_screen.h"
 
 namespace screens {
 
-void ShowResults(console::TextConsole&, core::Model& m) { m.MenuChoice = 0; }
+using console::Ending;
+
+void ShowResults(console::TextConsole& con, core::Model& m) {
+  // The run's display stays on the screen while the tune plays.
+  con.PlayTune("cac");
+  // Both kinds of run come back by way of the 640 x 200 mode, which gives the text mode its
+  // 80 columns (the picture run leaves 40).
+  con.SetScreenMode(platform::ScreenMode::Graphics640);
+  con.SetScreenMode(platform::ScreenMode::Text);
+  con.ClearScreen();
+  // The filling pressure of the run's last slot, with the bare compliances.
+  m.MCFP = core::MeanFillingPressure(m, m.n());
+  for (;;) {
+    RedrawResults(con, m);
+    MenuOutcome outcome;
+    do {
+      ShowParameterRows(con, m);
+      AskMenuChoice(con, m);
+      outcome = ApplyMenuChoice(con, m);
+      if (outcome == MenuOutcome::Calculate) return;
+    } while (outcome == MenuOutcome::Menu);
+  }
+}
+
+void RedrawResults(console::TextConsole& con, core::Model& m) {
+  ShowSummaryRows(con, m);
+  // The OLD unstressed volume is the one of the previous drawing of the summary.
+  m.old.VU = m.p.VU;
+}
+
+void AskMenuChoice(console::TextConsole& con, core::Model& m) {
+  con.MoveCursor(23, 1, true);
+  con.WriteText(BlankLine, Ending::Stay);
+  con.MoveCursor(23, 1, true);
+  m.MenuChoice = con.ReadNumber("Input number of parameter to change ");
+  // The answer's line end left the cursor on row 24; the question and answer go from row 23.
+  con.MoveCursor(23, 1, true);
+  con.WriteText(BlankLine, Ending::Stay);
+  con.MoveCursor(23, 1, true);
+}
 
 }  // namespace screens
