@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "core/run_control.h"
+#include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
 #include "platform/program_end.h"
 #include "screens/results_screen.h"
@@ -25,9 +26,13 @@ void ProgramHooks::StepShown() {
 
 std::string ProgramHooks::PollKey() { return p_.console.PollKey(); }
 
-void ProgramHooks::ApplyAdjustment() {}
+void ProgramHooks::ApplyAdjustment() {
+  picture::ApplyAdjustment(p_.console, p_.model, p_.adjustment);
+}
 
-void ProgramHooks::SelectAdjustment() {}
+void ProgramHooks::SelectAdjustment() {
+  picture::SelectAdjustment(p_.console, p_.model, p_.adjustment);
+}
 
 void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
 

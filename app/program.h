@@ -5,6 +5,7 @@
 #include "console/text_console.h"
 #include "core/model_state.h"
 #include "core/run_hooks.h"
+#include "picture/adjustment_keys.h"
 #include "platform/pc.h"
 #include "session/run_recorder.h"
 
@@ -18,6 +19,7 @@ struct Program {
   core::Model model;
   console::TextConsole console;
   session::RunRecorder recorder;
+  picture::AdjustmentChoice adjustment;
   std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t stepsShown = 0;
 };

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "console/text_console.h"
+#include "core/model_state.h"
+
+namespace picture {
+
+// What the plus and minus keys change during a run, chosen by the function keys R, C, I and V.
+// Kept for the whole program: a choice holds in later runs until the next function key.
+struct AdjustmentChoice {
+  std::string AdjustFunction;  // "" until the first choice, then "R", "C", "I" or "V"
+  std::string CircuitChoice;   // "S" systemic or "P" pulmonary
+  std::string VesselChoice;    // "A" arteries or "V" veins
+  std::string SideChoice;      // "R" right or "L" left heart
+  core::Real AdjustFactor = 0.0f;  // 1.05 or 0.95: the multiplier of the last plus or minus key
+};
+
+// The dialogue of a function key (m.PolledKey one of R, C, I, V in either case) in rows 4 to 11,
+// columns 1 to 10. Each question waits for its answer; the run stands still meanwhile. Leaves the
+// cursor behind "+ OR -   " on row 10.
+void SelectAdjustment(console::TextConsole& con, core::Model& m, AdjustmentChoice& a);
+
+// A plus or minus key (m.PolledKey one of "+", "=", "-", "_"; "=" and "_" are rewritten to "+"
+// and "-"): scales the chosen quantity by 5 % and shows its new value on row 11.
+void ApplyAdjustment(console::TextConsole& con, core::Model& m, AdjustmentChoice& a);
+
+}  // namespace picture
