@@ -1,3 +1,5 @@
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,6 +10,8 @@
 #include "app/program.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/program_end.h"
+#include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/video_start.h"
 #include "platform/screen_text.h"
 
 namespace {
@@ -50,6 +54,47 @@ int RunHeadless(const app::Options& o) {
   return status;
 }
 
+// The program in a window, on the real clock, paced by --speed. An end with an error (a
+// picture file message on the screen) keeps the window up until a key or closing it.
+int RunWindow(const app::Options& o) {
+  std::string error;
+  auto script = platform::headless::KeyScript::Parse(o.keys.value_or(""), error);
+  if (!script) return Fail(error, 2);
+  platform::sdl::WindowSettings settings;
+  settings.speed = o.speed.value_or(20);
+  auto frontEnd = platform::sdl::SdlFrontEnd::Open(settings, std::move(*script), error);
+  if (!frontEnd) return Fail(error, 1);
+
+  auto program = std::make_unique<app::Program>(false);
+  app::Program& p = *program;
+  if (o.maxSteps) p.maxSteps = *o.maxSteps;
+  if (o.recordFile && !p.recorder.open(*o.recordFile, error)) return Fail(error, 2);
+  p.pc.frontEnd = frontEnd.get();
+
+  int status = 0;
+  try {
+    app::RunProgram(p);
+  } catch (const platform::ProgramEnd& end) {
+    status = end.status;
+    if (!end.message.empty()) std::fprintf(stderr, "circulus: %s\n", end.message.c_str());
+    if (status != 0) frontEnd->holdUntilKey(p.pc);
+  }
+  p.pc.frontEnd = nullptr;
+  if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);
+  return status;
+}
+
+// Which front-end shows the program: headless when asked for, else the window where a display
+// is there. Without one there is nothing to show the program on, and the user is told so.
+int RunChosenFrontEnd(const app::Options& o) {
+  if (o.frontEnd == app::FrontEndChoice::Headless) return RunHeadless(o);
+  std::string why;
+  if (!platform::sdl::StartVideo(why)) return Fail("no display: " + why + "; try --headless", 1);
+  const int status = RunWindow(o);
+  SDL_Quit();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +106,5 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage, stdout);
     return 0;
   }
-  if (options->frontEnd == app::FrontEndChoice::Headless) return RunHeadless(*options);
-  return Fail("no window front-end in this build yet; use --headless", 1);
+  return RunChosenFrontEnd(*options);
 }

@@ -1,0 +1,140 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+
+#include "platform/screen_render.h"
+#include "platform/sdl/cursor_mark.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// 1280 x 960 where it fits, else the largest 4:3 size that leaves room for the desktop's
+// panels and the window's frame.
+void DefaultSize(int& width, int& height) {
+  width = 1280;
+  height = 960;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const int roomW = usable.w * 19 / 20, roomH = usable.h * 9 / 10;
+  if (width <= roomW && height <= roomH) return;
+  height = std::min(roomH, roomW * 3 / 4);
+  width = height * 4 / 3;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error) {
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  int width = 0, height = 0;
+  DefaultSize(width, height);
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (w->window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  // No vsync: presenting is limited to the refresh rate by the front-end, and a run is paced
+  // by the clock, never by a renderer that may or may not wait.
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (w->renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  forgetTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::forgetTextures() {
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  source_ = scaled_ = nullptr;
+  nativeWidth_ = nativeHeight_ = 0;
+}
+
+bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport) {
+  const Scale scale = WholeScale(nativeWidth, nativeHeight, viewport);
+  if (source_ != nullptr && nativeWidth == nativeWidth_ && nativeHeight == nativeHeight_ && scale == scale_) {
+    return true;
+  }
+  forgetTextures();
+  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nativeWidth,
+                              nativeHeight);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                              nativeWidth * scale.x, nativeHeight * scale.y);
+  if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  nativeWidth_ = nativeWidth;
+  nativeHeight_ = nativeHeight;
+  scale_ = scale;
+  return true;
+}
+
+void SdlWindow::draw(const Adapter& adapter) {
+  RgbImage image = RenderScreen(adapter);
+  DrawCursorMark(image, adapter);
+
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  viewport_ = AspectViewport(outW, outH);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
+  if (!makeTextures(image.width, image.height, viewport_)) return;
+
+  SDL_UpdateTexture(source_, nullptr, image.pixels.data(), image.width * static_cast<int>(sizeof(std::uint32_t)));
+  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, source_, nullptr, &dest);
+  }
+}
+
+void SdlWindow::present(const Adapter& adapter) {
+  draw(adapter);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::readBack(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                              width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+}
+
+void SdlWindow::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+  return info.name;
+}
+
+}  // namespace platform::sdl

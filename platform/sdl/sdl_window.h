@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/sdl/frame_layout.h"
+
+namespace platform::sdl {
+
+// The window that shows the adapter as a 4:3 monitor would: the mode's native image, repeated
+// by whole numbers with nearest neighbour into an intermediate texture, then smoothed only in
+// the last stretch to the 4:3 area of the window, black around it. Video must be started.
+class SdlWindow {
+ public:
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
+
+  // Draws the screen into the back buffer (with the cursor mark) without showing it.
+  void draw(const Adapter& adapter);
+  // Draws and shows the screen.
+  void present(const Adapter& adapter);
+  // The back buffer as 0xRRGGBB pixels, as last drawn; false when the renderer cannot read.
+  bool readBack(std::vector<std::uint32_t>& pixels, int& width, int& height);
+
+  void toggleFullScreen();
+  void setTitle(const std::string& title);
+  // The textures are gone (a renderer reset); they are made again at the next draw.
+  void forgetTextures();
+
+  // The display's refresh rate in Hz (60 when it does not say).
+  int refreshRate() const;
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+  Rect viewport() const { return viewport_; }
+  std::string rendererName() const;
+
+ private:
+  SdlWindow() = default;
+  bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;  // the native image
+  SDL_Texture* scaled_ = nullptr;  // the whole-number enlargement (none: renderer has no targets)
+  int nativeWidth_ = 0, nativeHeight_ = 0;
+  Scale scale_;
+  Rect viewport_;
+};
+
+}  // namespace platform::sdl
