@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,5 +18,9 @@ struct RgbImage {
 // Text modes: the 8 x 8 font, light grey on black (the cursor mark is left to the front-end);
 // 320 x 200: the four picture colours of background and palette; 640 x 200: two colours.
 RgbImage RenderScreen(const Adapter& adapter);
+
+// The four colours (0xRRGGBB) that pixel values 0 to 3 show in the 320 x 200 mode under the
+// given background and palette numbers.
+std::array<std::uint32_t, 4> PictureColours(int background, int palette);
 
 }  // namespace platform
