@@ -128,14 +128,19 @@ void TextConsole::LineEnd() {
   a.changed = true;
 }
 
-void TextConsole::PutCharacter(unsigned char c) {
+void TextConsole::PutCell(int row, int column, unsigned char c) {
   Adapter& a = pc_.adapter;
-  a.cell(a.cursorRow, a.cursorColumn) = c;
+  a.cell(row, column) = c;
   if (a.graphics()) {
-    DrawCell(a, a.cursorRow, a.cursorColumn, c);
+    DrawCell(a, row, column, c);
   } else {
     a.changed = true;
   }
+}
+
+void TextConsole::PutCharacter(unsigned char c) {
+  Adapter& a = pc_.adapter;
+  PutCell(a.cursorRow, a.cursorColumn, c);
   if (++a.cursorColumn > a.columns) LineEnd();
 }
 

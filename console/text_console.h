@@ -59,12 +59,17 @@ class TextConsole {
 
  private:
   void PutCharacter(unsigned char c);
+  // Writes a character into a cell without moving the cursor.
+  void PutCell(int row, int column, unsigned char c);
   void ScrollUp();
   void BlankRow(int row);
   void ClearAll();
+  // One typed line with echo and editing, up to the Enter key (which is not echoed).
+  std::string ReadLine();
 
   platform::Pc& pc_;
   bool legendShown_ = false;
+  std::string scratch_;  // the text of a number being written, kept to spare the heap
 };
 
 }  // namespace console
