@@ -1,26 +1,21 @@
-// PLACEHOLDER until the line editor lands.
-#include <cstdlib>
 #include <string>
 
 #include "console/text_console.h"
+#include "console/typed_number.h"
+#include "platform/program_end.h"
 
 namespace console {
 
 Real TextConsole::ReadNumber(std::string_view prompt) {
-  WriteText(prompt);
-  std::string line;
   for (;;) {
-    platform::Key k = pc_.waitKey();
-    if (k.code == 13) break;
-    if (k.code >= 32) {
-      line += static_cast<char>(k.code);
-      WriteRaw(std::string(1, static_cast<char>(k.code)));
-    }
+    WriteText(prompt);
+    const std::string line = ReadLine();
+    LineEnd();
+    const TypedNumber typed = ParseTypedNumber(line);
+    if (typed.kind == TypedNumberKind::Number) return typed.value;
+    if (typed.kind == TypedNumberKind::Overflow) WriteText("Overflow", Ending::NewLine);
+    WriteText("?Redo from start", Ending::NewLine);
   }
-  LineEnd();
-  return std::strtof(line.c_str(), nullptr);
 }
-
-void TextConsole::PlayTune(std::string_view) {}
 
 }  // namespace console

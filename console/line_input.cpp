@@ -1,0 +1,94 @@
+#include <string>
+#include <vector>
+
+#include "console/text_console.h"
+#include "platform/program_end.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t MaxLine = 255;
+constexpr std::uint8_t Enter = 13, Backspace = 8, Escape = 27, Tab = 9, Delete = 127;
+// The short beep of a full line.
+constexpr int BeepHertz = 800;
+constexpr double BeepMilliseconds = 125;
+
+// Shows the cursor while a line is typed and puts back what it was, however the line ends.
+class CursorShown {
+ public:
+  explicit CursorShown(platform::Adapter& a) : a_(a), was_(a.cursorVisible) { Set(true); }
+  ~CursorShown() { Set(was_); }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  void Set(bool shown) {
+    a_.cursorVisible = shown;
+    a_.changed = true;
+  }
+  platform::Adapter& a_;
+  bool was_;
+};
+
+struct Place {
+  int row;
+  int column;
+};
+
+}  // namespace
+
+std::string TextConsole::ReadLine() {
+  platform::Adapter& a = pc_.adapter;
+  const CursorShown cursor(a);
+  std::string line;
+  // Where each typed character stands, so that Backspace and Esc find it again even after the
+  // echo has wrapped onto the next row or scrolled the rows above.
+  std::vector<Place> placed;
+  const auto eraseLast = [&] {
+    const Place p = placed.back();
+    placed.pop_back();
+    line.pop_back();
+    if (p.row >= 1) PutCell(p.row, p.column, ' ');
+    MoveCursor(p.row, p.column, true);
+  };
+
+  for (;;) {
+    const platform::Key k = pc_.waitKey();
+    if (k.code == 0) continue;  // cursor and function keys type nothing
+    if (k.code == platform::CtrlC) {
+      // Ctrl+C and Ctrl+Break both arrive as code 3 and end the program at a prompt.
+      LineEnd();
+      WriteText("*Break*");
+      throw platform::ProgramEnd{0, ""};
+    }
+    if (k.code == Enter) return line;
+    if (k.code == Backspace) {
+      if (!placed.empty()) eraseLast();
+      continue;
+    }
+    if (k.code == Escape) {
+      while (!placed.empty()) eraseLast();
+      continue;
+    }
+    if (k.code < 32 && k.code != Tab) continue;  // other control keys type nothing
+    if (k.code == Delete) continue;
+    if (line.size() >= MaxLine) {
+      pc_.speaker.play(BeepHertz, BeepMilliseconds, pc_.clock.now());
+      continue;
+    }
+    const Place here{a.cursorRow, a.cursorColumn};
+    const bool scrolls = here.column == a.columns && here.row >= 24;
+    placed.push_back(here);
+    line += static_cast<char>(k.code);
+    // A tab stands in the line as it was typed and shows as a blank.
+    PutCharacter(k.code == Tab ? ' ' : k.code);
+    if (scrolls) {
+      for (Place& p : placed) {
+        if (p.row <= 24) --p.row;  // row 25 never scrolls
+      }
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+
+namespace {
+
+TEST(PollKey, ReturnsAtOnceCharactersOrCodeZeroAndScan) {
+  ConsoleOnPc t;
+  EXPECT_EQ(t.con.PollKey(), "");
+  t.Type("s");
+  t.Press({0, platform::scan::Up});
+  t.Press(platform::CtrlBreakKey);
+  EXPECT_EQ(t.con.PollKey(), "s");
+  EXPECT_EQ(t.con.PollKey(), std::string({'\0', static_cast<char>(platform::scan::Up)}));
+  EXPECT_EQ(t.con.PollKey(), "\x03");  // Ctrl+Break is only a key while polled
+  EXPECT_EQ(t.con.PollKey(), "");
+}
+
+struct Note {
+  int frequency;
+  double start;
+  bool operator==(const Note&) const = default;
+};
+
+std::vector<Note> Notes(const platform::Speaker& s) {
+  std::vector<Note> out;
+  for (const auto& tone : s.played) {
+    EXPECT_EQ(tone.duration, 437.5);  // seven eighths of a half-second quarter note
+    out.push_back({tone.frequency, tone.start});
+  }
+  return out;
+}
+
+TEST(PlayTune, CacIsThreeHalfSecondNotesReturningAfterTheLastSounded) {
+  ConsoleOnPc t;
+  t.pc.clock.advanceTo(1000);
+  t.con.PlayTune("cac");
+  EXPECT_EQ(Notes(t.pc.speaker), (std::vector<Note>{{1047, 1000}, {1760, 1500}, {1047, 2000}}));
+  // The last note's silent eighth runs on after the return.
+  EXPECT_EQ(t.pc.clock.now(), 2437.5);
+}
+
+TEST(PlayTune, LettersInEitherCaseAndTheRestOfTheOctave) {
+  ConsoleOnPc t;
+  t.con.PlayTune("CdEfGaB");
+  std::vector<int> hertz;
+  for (const auto& n : Notes(t.pc.speaker)) hertz.push_back(n.frequency);
+  EXPECT_EQ(hertz, (std::vector<int>{1047, 1175, 1319, 1397, 1568, 1760, 1976}));
+}
+
+TEST(PlayTune, WaitsForABeepStillSounding) {
+  ConsoleOnPc t;
+  t.pc.speaker.play(800, 125, 0);
+  t.con.PlayTune("c");
+  EXPECT_EQ(t.pc.speaker.played.back().start, 125.0);
+  EXPECT_EQ(t.pc.clock.now(), 562.5);
+}
+
+}  // namespace
