@@ -3,20 +3,29 @@
 #include "core/run_control.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
+#include "picture/picture_display.h"
 #include "platform/program_end.h"
+#include "reflex/reflex_computation.h"
+#include "screens/numeric_display.h"
 #include "screens/results_screen.h"
 
 namespace app {
 
-void ProgramHooks::ShowNumericHeader() {}
+void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
 
-void ProgramHooks::SetUpPictureDisplay() {}
+void ProgramHooks::SetUpPictureDisplay() {
+  picture::SetUpPictureDisplay(p_.console, p_.model, p_.pictureDisplay);
+}
 
-void ProgramHooks::UpdateReflexClosedLoop(core::Real) {}
+void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
+  reflex::UpdateReflexClosedLoop(p_.console, p_.model, n);
+}
 
-void ProgramHooks::ShowNumericStep() {}
+void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
 
-void ProgramHooks::ShowPictureStep(core::Real) {}
+void ProgramHooks::ShowPictureStep(core::Real n) {
+  picture::ShowPictureStep(p_.console, p_.model, p_.pictureDisplay, n);
+}
 
 void ProgramHooks::StepShown() {
   p_.recorder.record(p_.model);
@@ -36,7 +45,7 @@ void ProgramHooks::SelectAdjustment() {
 
 void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
 
-void ProgramHooks::UpdateReflexOpenLoop() {}
+void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }
 
 void RunProgram(Program& p) {
   picture::CheckDisplayAdapter(p.console);
