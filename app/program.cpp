@@ -3,29 +3,23 @@
 #include "core/run_control.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
-#include "picture/picture_display.h"
 #include "platform/program_end.h"
 #include "reflex/reflex_computation.h"
-#include "screens/numeric_display.h"
 #include "screens/results_screen.h"
 
 namespace app {
 
-void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
+void ProgramHooks::ShowNumericHeader() {}
 
-void ProgramHooks::SetUpPictureDisplay() {
-  picture::SetUpPictureDisplay(p_.console, p_.model, p_.pictureDisplay);
-}
+void ProgramHooks::SetUpPictureDisplay() {}
 
 void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
   reflex::UpdateReflexClosedLoop(p_.console, p_.model, n);
 }
 
-void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
+void ProgramHooks::ShowNumericStep() {}
 
-void ProgramHooks::ShowPictureStep(core::Real n) {
-  picture::ShowPictureStep(p_.console, p_.model, p_.pictureDisplay, n);
-}
+void ProgramHooks::ShowPictureStep(core::Real) {}
 
 void ProgramHooks::StepShown() {
   p_.recorder.record(p_.model);
