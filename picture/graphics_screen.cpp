@@ -1,16 +1,200 @@
-// PLACEHOLDER until the graphics screen lands.
 #include "picture/graphics_screen.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/program_end.h"
 
 namespace picture {
 
-void EnterPictureScreen(console::TextConsole& con) {
-  con.SetScreenMode(platform::ScreenMode::Graphics320);
-  con.HideKeyLegend();
-  con.ClearScreen();
+using platform::Adapter;
+
+namespace {
+
+constexpr int ScreenWidth = Adapter::Width320;
+constexpr int ScreenHeight = Adapter::Height;
+constexpr std::uint8_t ImageMark = 0xFD;
+constexpr int HeaderBytes = 7;  // mark, segment, offset, length
+constexpr std::size_t BlockHeaderBytes = 4;  // width in bits, height
+
+// A picture-screen error: the message goes on the screen at the cursor, like any text, and the
+// program ends with it.
+[[noreturn]] void Fail(console::TextConsole& con, const std::string& message) {
+  con.WriteText(message, console::Ending::NewLine);
+  throw platform::ProgramEnd{1, message};
 }
-void LoadScreenImage(console::TextConsole&, std::string_view) {}
-void CaptureBlock(console::TextConsole&, int, int, int, int, std::span<std::uint8_t>) {}
-void PutBlockXor(console::TextConsole&, int, int, std::span<const std::uint8_t>) {}
-void DrawLine(console::TextConsole&, int, int, int, int, int) {}
+
+int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
+int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
+
+// Bytes of one packed block row: two bits a pixel, rounded up to whole bytes.
+std::size_t RowBytes(int widthInBits) { return static_cast<std::size_t>((widthInBits + 7) / 8); }
+
+// The places a picture file is looked for: the current directory, as the program always did,
+// then beside the program itself and in the installed data directory, so that a build or an
+// installed copy starts from any directory.
+std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places{fs::path(fileName)};
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) places.push_back(self.parent_path() / fileName);
+#ifdef CIRCULUS_DATA_DIR
+  places.push_back(fs::path(CIRCULUS_DATA_DIR) / fileName);
+#endif
+  return places;
+}
+
+// Opens the first candidate that is a file. A file that is there but cannot be opened is an
+// error of its own: falling back to another copy would hide it.
+std::FILE* OpenPicture(console::TextConsole& con, std::string_view fileName) {
+  for (const std::filesystem::path& place : Candidates(fileName)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(place, ec)) continue;
+    std::FILE* f = std::fopen(place.c_str(), "rb");
+    if (f) return f;
+    Fail(con, std::strerror(errno));
+  }
+  Fail(con, "File not found");
+}
+
+// Closes the picture file on every way out of the loader, errors included.
+struct FileCloser {
+  std::FILE* f;
+  ~FileCloser() { std::fclose(f); }
+};
+
+}  // namespace
+
+void EnterPictureScreen(console::TextConsole& con) {
+  con.SetScreenMode(platform::ScreenMode::Graphics320);  // colour on, 40 columns
+  Adapter& a = con.pc().adapter;
+  a.background = 9;
+  a.palette = 3;
+  con.HideKeyLegend();
+  con.ClearScreen();  // every pixel 0, cursor at row 1, column 1
+}
+
+void LoadScreenImage(console::TextConsole& con, std::string_view fileName) {
+  const FileCloser file{OpenPicture(con, fileName)};
+  const int mark = std::fgetc(file.f);
+  if (mark != ImageMark) Fail(con, "Bad file mode");
+  unsigned char header[HeaderBytes - 1];
+  if (std::fread(header, 1, sizeof header, file.f) != sizeof header) Fail(con, "Input past end");
+  // The saved segment and offset (header bytes 0 to 3) only told where the image came from.
+  const unsigned length = header[4] | (header[5] << 8);
+
+  // The data go into the buffer one byte at a time, each on the screen at once, so that a file
+  // that ends early leaves what it had. A length beyond the buffer has no meaning: the buffer
+  // takes what fits and nothing is written past its end.
+  Adapter& a = con.pc().adapter;
+  const unsigned count = std::min<unsigned>(length, Adapter::VideoBytes);
+  for (unsigned i = 0; i < count; ++i) {
+    const int byte = std::fgetc(file.f);
+    if (byte == EOF) Fail(con, "Input past end");
+    a.video[i] = static_cast<std::uint8_t>(byte);
+    a.changed = true;
+  }
+}
+
+void CaptureBlock(console::TextConsole& con, int x1, int y1, int x2, int y2,
+                  std::span<std::uint8_t> buffer) {
+  x1 = ClampX(x1);
+  x2 = ClampX(x2);
+  y1 = ClampY(y1);
+  y2 = ClampY(y2);
+  const int left = std::min(x1, x2);
+  const int top = std::min(y1, y2);
+  const int width = std::abs(x2 - x1) + 1;
+  const int height = std::abs(y2 - y1) + 1;
+  const int widthInBits = 2 * width;
+  const std::size_t rowBytes = RowBytes(widthInBits);
+  if (buffer.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) {
+    Fail(con, "Illegal function call");
+  }
+
+  buffer[0] = static_cast<std::uint8_t>(widthInBits & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(widthInBits >> 8);
+  buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>(height >> 8);
+  const Adapter& a = con.pc().adapter;
+  std::uint8_t* out = buffer.data() + BlockHeaderBytes;
+  for (int row = 0; row < height; ++row, out += rowBytes) {
+    std::fill_n(out, rowBytes, std::uint8_t{0});
+    for (int i = 0; i < width; ++i) {
+      const int value = a.pixel(left + i, top + row);
+      out[i / 4] = static_cast<std::uint8_t>(out[i / 4] | (value << (6 - 2 * (i % 4))));
+    }
+  }
+}
+
+void PutBlockXor(console::TextConsole& con, int x, int y, std::span<const std::uint8_t> block) {
+  if (block.size() < BlockHeaderBytes) Fail(con, "Illegal function call");
+  const int widthInBits = block[0] | (block[1] << 8);
+  const int height = block[2] | (block[3] << 8);
+  const int width = widthInBits / 2;
+  const std::size_t rowBytes = RowBytes(widthInBits);
+  // A block whose rows are not all in the buffer cannot be placed.
+  if (block.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) {
+    Fail(con, "Illegal function call");
+  }
+  if (width == 0 || height == 0) return;
+  if (x < 0 || y < 0 || x + width - 1 >= ScreenWidth || y + height - 1 >= ScreenHeight) {
+    Fail(con, "Illegal function call");
+  }
+
+  Adapter& a = con.pc().adapter;
+  const std::uint8_t* in = block.data() + BlockHeaderBytes;
+  for (int row = 0; row < height; ++row, in += rowBytes) {
+    // Pixel by pixel, so that screen pixels right of the block stay as they are even where
+    // they share a byte with its last pixel.
+    for (int i = 0; i < width; ++i) {
+      const int value = (in[i / 4] >> (6 - 2 * (i % 4))) & 3;
+      if (value != 0) a.setPixel(x + i, y + row, a.pixel(x + i, y + row) ^ value);
+    }
+  }
+  a.changed = true;
+}
+
+void DrawLine(console::TextConsole& con, int x1, int y1, int x2, int y2, int colour) {
+  x1 = ClampX(x1);
+  x2 = ClampX(x2);
+  y1 = ClampY(y1);
+  y2 = ClampY(y2);
+  const int dx = std::abs(x2 - x1);
+  const int dy = std::abs(y2 - y1);
+  const int sx = x2 >= x1 ? 1 : -1;
+  const int sy = y2 >= y1 ? 1 : -1;
+  const bool xLonger = dx >= dy;
+  const int longer = xLonger ? dx : dy;
+  const int shorter = xLonger ? dy : dx;
+
+  // The error term counts how far the shorter axis has fallen behind the ideal segment.
+  Adapter& a = con.pc().adapter;
+  int error = longer / 2;
+  int x = x1;
+  int y = y1;
+  for (int i = 0; i <= longer; ++i) {
+    a.setPixel(x, y, colour);
+    error += shorter;
+    const bool stepShorter = error >= longer;
+    if (stepShorter) error -= longer;
+    if (xLonger) {
+      x += sx;
+      if (stepShorter) y += sy;
+    } else {
+      y += sy;
+      if (stepShorter) x += sx;
+    }
+  }
+  a.changed = true;
+}
 
 }  // namespace picture
