@@ -2,14 +2,44 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace platform::sdl {
 
 namespace {
 // A quarter of full scale: clearly audible, and no harsher than a speaker needs to be.
 constexpr std::int16_t Amplitude = 8192;
+
+// The sound libraries under SDL write their own complaints about a missing sound card to
+// stderr, many lines of them; the program says it in one. Quiet while the device is sought.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 void AppendSquareWave(std::vector<std::int16_t>& out, int frequency, std::size_t count,
@@ -36,6 +66,7 @@ void SpeakerOutput::close() {
 }
 
 bool SpeakerOutput::open(std::string& error) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
