@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "platform/headless/headless_front_end.h"
+#include "platform/png_writer.h"
 #include "platform/program_end.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/sdl/video_start.h"
@@ -50,6 +51,9 @@ int RunHeadless(const app::Options& o) {
   if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);
   if (o.screenFile && !WriteFile(*o.screenFile, platform::ScreenText(p.pc.adapter))) {
     status = Fail("could not write " + *o.screenFile, 1);
+  }
+  if (o.pngFile && !platform::WritePng(platform::RenderScreen(p.pc.adapter), *o.pngFile, error)) {
+    status = Fail(error, 1);
   }
   return status;
 }
