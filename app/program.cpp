@@ -5,11 +5,12 @@
 #include "picture/display_check.h"
 #include "platform/program_end.h"
 #include "reflex/reflex_computation.h"
+#include "screens/numeric_display.h"
 #include "screens/results_screen.h"
 
 namespace app {
 
-void ProgramHooks::ShowNumericHeader() {}
+void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
 
 void ProgramHooks::SetUpPictureDisplay() {}
 
@@ -17,7 +18,7 @@ void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
   reflex::UpdateReflexClosedLoop(p_.console, p_.model, n);
 }
 
-void ProgramHooks::ShowNumericStep() {}
+void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
 
 void ProgramHooks::ShowPictureStep(core::Real) {}
 
