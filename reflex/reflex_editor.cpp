@@ -66,8 +66,10 @@ void RunReflexEditor(console::TextConsole& con, core::Model& m) {
 
     con.MoveCursor(21, 13, false);
     const core::Real row = con.ReadNumber("RECEPTOR AREA: ROW NUMBER    ");
-    // Compared as typed, so that 9.4 still edits row 9 and 9.5 leaves.
-    if (row > 9.0f) {
+    // The answer leaves when it names a row above 9 once made a whole number, halves away
+    // from zero: 9.4 still edits row 9, while 9.5, 10 and 99 leave. The test is made on the
+    // Real itself, so that an answer of any size leaves without being converted.
+    if (row >= 9.5f) {
       con.ClearScreen();
       return;
     }
