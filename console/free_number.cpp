@@ -2,46 +2,48 @@
 
 #include <cmath>
 
+#include "console/field_writer.h"
 #include "console/significant_digits.h"
 
 namespace console {
 
+namespace {
+
+// The longest free form: "-", seven digits, the point and the exponent, or the point, seven
+// leading zeros and one digit; then the trailing space.
+constexpr std::size_t LongestFree = 16;
+
+}  // namespace
+
 void AppendFreeNumber(std::string& out, core::Real value) {
-  if (std::isnan(value)) {
-    out += " NaN ";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value > 0 ? " Inf " : "-Inf ";
-    return;
-  }
+  FieldWriter w(out, LongestFree);
+  if (std::isnan(value)) return w.put(" NaN ");
+  if (std::isinf(value)) return w.put(value > 0 ? " Inf " : "-Inf ");
+
   SignificantDigits d = NineDigits(value);
   d.RoundToCount(7);
   // Minus zero is written as zero: it is no negative number.
-  out += (d.negative && d.count > 0) ? '-' : ' ';
-  if (d.count == 0) {
-    out += "0 ";
-    return;
-  }
-  const auto digit = [&](int i) { return static_cast<char>('0' + d.digit[static_cast<std::size_t>(i)]); };
+  w.put((d.negative && d.count > 0) ? '-' : ' ');
+  if (d.count == 0) return w.put("0 ");
+
   const int lastPlace = d.exponent - (d.count - 1);
   if (lastPlace >= -7 && d.exponent <= 6) {
     // Integer digits (completed with zeros up to the point), then the rest after the point;
     // below 1 the text begins with the point itself.
-    for (int place = d.exponent; place >= 0; --place) out += static_cast<char>('0' + d.at(place));
+    for (int place = d.exponent; place >= 0; --place) w.digit(d.at(place));
     if (lastPlace < 0) {
-      out += '.';
-      for (int place = -1; place >= lastPlace; --place) out += static_cast<char>('0' + d.at(place));
+      w.put('.');
+      for (int place = -1; place >= lastPlace; --place) w.digit(d.at(place));
     }
   } else {
-    out += digit(0);
+    w.digit(d.digit[0]);
     if (d.count > 1) {
-      out += '.';
-      for (int i = 1; i < d.count; ++i) out += digit(i);
+      w.put('.');
+      for (int i = 1; i < d.count; ++i) w.digit(d.digit[static_cast<std::size_t>(i)]);
     }
-    AppendExponent(out, d.exponent);
+    w.exponent(d.exponent);
   }
-  out += ' ';
+  w.put(' ');
 }
 
 std::string FreeNumberText(core::Real value) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/field_writer.h"
 #include "console/significant_digits.h"
 
 namespace console {
@@ -10,44 +11,41 @@ namespace {
 
 constexpr int MaxExcess = 4;  // beyond this the full number gives way to the exponential field
 
-void AppendDigitsAt(std::string& out, const SignificantDigits& d, int fromPlace, int toPlace) {
-  for (int place = fromPlace; place >= toPlace; --place) out += static_cast<char>('0' + d.at(place));
+void PutDigits(FieldWriter& w, const SignificantDigits& d, int fromPlace, int toPlace) {
+  for (int place = fromPlace; place >= toPlace; --place) w.digit(d.at(place));
 }
 
-void AppendDecimals(std::string& out, const SignificantDigits& d, const NumberPicture& p) {
+void PutDecimals(FieldWriter& w, const SignificantDigits& d, const NumberPicture& p) {
   if (!p.point) return;
-  out += '.';
-  AppendDigitsAt(out, d, -1, -p.decimals);
+  w.put('.');
+  PutDigits(w, d, -1, -p.decimals);
 }
 
 // What is no number keeps to the field where it can, so that the columns of a table stay put.
-void AppendNotFinite(std::string& out, std::string_view text, const NumberPicture& p) {
-  const int width = p.width();
+void PutNotFinite(FieldWriter& w, std::string_view text, const NumberPicture& p) {
   const int length = static_cast<int>(text.size());
-  if (length > width) {
-    out += '%';
+  if (length > p.width()) {
+    w.put('%');
   } else {
-    out.append(static_cast<std::size_t>(width - length), ' ');
+    w.fill(p.width() - length, ' ');
   }
-  out += text;
+  w.put(text);
 }
 
-// "%", the sign position, before - 1 digits, the decimals and a two-digit exponent.
-void AppendExponential(std::string& out, core::Real value, bool negative, const NumberPicture& p) {
+// "%", the sign position, before - 1 digits, the decimals and the exponent.
+void PutExponential(FieldWriter& w, core::Real value, bool negative, const NumberPicture& p) {
   int lead = p.before - 1;
   if (lead + p.decimals <= 0) lead = 1;  // a field of one position still shows one digit
   SignificantDigits d = NineDigits(value);
   d.RoundToCount(lead + p.decimals);
-  // The digits of a rounded zero cannot happen here: only large numbers overflow so far.
-  const int exponent = d.exponent - (lead - 1);
-  out += '%';
-  out += negative ? '-' : ' ';
-  AppendDigitsAt(out, d, d.exponent, d.exponent - lead + 1);
+  w.put('%');
+  w.put(negative ? '-' : ' ');
+  PutDigits(w, d, d.exponent, d.exponent - lead + 1);
   if (p.point) {
-    out += '.';
-    AppendDigitsAt(out, d, d.exponent - lead, d.exponent - lead - p.decimals + 1);
+    w.put('.');
+    PutDigits(w, d, d.exponent - lead, d.exponent - lead - p.decimals + 1);
   }
-  AppendExponent(out, exponent);
+  w.exponent(d.exponent - (lead - 1));
 }
 
 }  // namespace
@@ -65,8 +63,11 @@ NumberPicture NumberPicture::Parse(std::string_view text) {
 }
 
 void AppendPicture(std::string& out, core::Real value, const NumberPicture& p) {
-  if (std::isnan(value)) return AppendNotFinite(out, "NaN", p);
-  if (std::isinf(value)) return AppendNotFinite(out, value > 0 ? "Inf" : "-Inf", p);
+  // The widest field: "%", the sign, the digits the picture has and four more (or the lead
+  // digits of the exponential field and its exponent), the point and the decimals.
+  FieldWriter w(out, static_cast<std::size_t>(p.before + p.decimals) + 16);
+  if (std::isnan(value)) return PutNotFinite(w, "NaN", p);
+  if (std::isinf(value)) return PutNotFinite(w, value > 0 ? "Inf" : "-Inf", p);
 
   // A negative Real keeps its "-" even when it rounds to zero; minus zero is no negative Real.
   const bool negative = value < 0;
@@ -79,19 +80,19 @@ void AppendPicture(std::string& out, core::Real value, const NumberPicture& p) {
     int spaces = p.before - needed;
     const bool zeroBeforePoint = integerDigits == 0 && spaces >= 1;
     if (zeroBeforePoint) --spaces;
-    out.append(static_cast<std::size_t>(spaces), ' ');
-    if (negative) out += '-';
-    if (zeroBeforePoint) out += '0';
-    AppendDigitsAt(out, d, integerDigits - 1, 0);
-    AppendDecimals(out, d, p);
+    w.fill(spaces, ' ');
+    if (negative) w.put('-');
+    if (zeroBeforePoint) w.put('0');
+    PutDigits(w, d, integerDigits - 1, 0);
+    PutDecimals(w, d, p);
   } else if (needed - p.before <= MaxExcess) {
-    out += '%';
-    if (negative) out += '-';
-    if (integerDigits == 0) out += '0';
-    AppendDigitsAt(out, d, integerDigits - 1, 0);
-    AppendDecimals(out, d, p);
+    w.put('%');
+    if (negative) w.put('-');
+    if (integerDigits == 0) w.put('0');
+    PutDigits(w, d, integerDigits - 1, 0);
+    PutDecimals(w, d, p);
   } else {
-    AppendExponential(out, value, negative, p);
+    PutExponential(w, value, negative, p);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "console/significant_digits.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,15 @@ constexpr std::array<Wide, MaxPow10 + 1> Pow10 = [] {
   std::array<Wide, MaxPow10 + 1> p{};
   p[0] = 1;
   for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// 10^k as doubles for k = -46 .. 39, to pick the decimal exponent before the exact scaling;
+// a table entry that is off by its rounding only costs one more scaling below.
+constexpr int Pow10Low = -46;
+const std::array<double, 86> Pow10Double = [] {
+  std::array<double, 86> p{};
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = std::pow(10.0, static_cast<int>(i) + Pow10Low);
   return p;
 }();
 
@@ -118,15 +128,6 @@ void SignificantDigits::RoundToCount(int n) {
   while (count > 0 && digit[static_cast<std::size_t>(count - 1)] == 0) --count;
 }
 
-void AppendExponent(std::string& out, int exponent) {
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
-  const int e = exponent < 0 ? -exponent : exponent;
-  if (e >= 100) out += static_cast<char>('0' + e / 100);
-  out += static_cast<char>('0' + (e / 10) % 10);
-  out += static_cast<char>('0' + e % 10);
-}
-
 SignificantDigits NineDigits(core::Real value) {
   SignificantDigits r;
   const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -139,20 +140,24 @@ SignificantDigits NineDigits(core::Real value) {
   const std::uint64_t m = biased == 0 ? fraction : (fraction | 0x800000u);
   const int q = biased == 0 ? -149 : static_cast<int>(biased) - 150;
   const int log2 = (63 - std::countl_zero(m)) + q;
-  // floor(log2 * log10(2)): the decimal exponent, or one less than it.
+  // floor(log2 * log10(2)) is the decimal exponent or one less than it.
   int e = (log2 * 78913) >> 18;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude >= Pow10Double[static_cast<std::size_t>(e + 1 - Pow10Low)]) ++e;
 
   std::uint64_t whole = 0;
   int half = 0;
-  if (!Scale(m, q, 8 - e, whole, half)) {
-    DigitsFromPrintf(r, value);
-    return r;
-  }
-  if (whole >= Nine) {
-    ++e;
-    if (!Scale(m, q, 8 - e, whole, half)) {
+  for (int tries = 0;; ++tries) {
+    if (tries == 3 || !Scale(m, q, 8 - e, whole, half)) {
       DigitsFromPrintf(r, value);
       return r;
+    }
+    if (whole >= Nine) {
+      ++e;
+    } else if (whole < Eight) {
+      --e;
+    } else {
+      break;
     }
   }
   if (half > 0 || (half == 0 && (whole & 1u))) ++whole;

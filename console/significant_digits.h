@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "core/real.h"
 
@@ -30,8 +29,5 @@ struct SignificantDigits {
 
 // The nine significant digits of a finite Real.
 SignificantDigits NineDigits(core::Real value);
-
-// "E", the sign of the exponent and its digits, at least two.
-void AppendExponent(std::string& out, int exponent);
 
 }  // namespace console

@@ -145,7 +145,22 @@ void TextConsole::PutCharacter(unsigned char c) {
 }
 
 void TextConsole::WriteRaw(std::string_view text) {
-  for (char ch : text) PutCharacter(static_cast<unsigned char>(ch));
+  Adapter& a = pc_.adapter;
+  if (a.graphics()) {
+    for (char ch : text) PutCharacter(static_cast<unsigned char>(ch));
+    return;
+  }
+  // In the text modes a run of characters is one copy per row: the same cells and cursor as
+  // one character at a time, with the line end whenever the cursor passes the last column.
+  while (!text.empty()) {
+    const auto room = static_cast<std::size_t>(a.columns - a.cursorColumn + 1);
+    const std::size_t n = std::min(room, text.size());
+    std::copy_n(text.data(), n, &a.cell(a.cursorRow, a.cursorColumn));
+    text.remove_prefix(n);
+    a.cursorColumn += static_cast<int>(n);
+    a.changed = true;
+    if (a.cursorColumn > a.columns) LineEnd();
+  }
 }
 
 void TextConsole::WriteText(std::string_view text, Ending ending) {
