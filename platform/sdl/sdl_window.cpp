@@ -43,6 +43,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  w->software_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return w;
 }
 
@@ -55,7 +57,8 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::forgetTextures() {
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  source_ = scaled_ = nullptr;
+  if (view_ != nullptr) SDL_DestroyTexture(view_);
+  source_ = scaled_ = view_ = nullptr;
   nativeWidth_ = nativeHeight_ = 0;
 }
 
@@ -89,6 +92,10 @@ void SdlWindow::draw(const Adapter& adapter) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
+  if (software_) {
+    drawByProcessor(image);
+    return;
+  }
   if (!makeTextures(image.width, image.height, viewport_)) return;
 
   SDL_UpdateTexture(source_, nullptr, image.pixels.data(), image.width * static_cast<int>(sizeof(std::uint32_t)));
@@ -101,6 +108,24 @@ void SdlWindow::draw(const Adapter& adapter) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, source_, nullptr, &dest);
   }
+}
+
+void SdlWindow::drawByProcessor(const RgbImage& image) {
+  int w = 0, h = 0;
+  if (view_ != nullptr) SDL_QueryTexture(view_, nullptr, nullptr, &w, &h);
+  if (view_ == nullptr || w != viewport_.w || h != viewport_.h) {
+    if (view_ != nullptr) SDL_DestroyTexture(view_);
+    view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, viewport_.w,
+                              viewport_.h);
+    if (view_ == nullptr) return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(view_, nullptr, &pixels, &pitch) != 0) return;
+  scaler_.scale(image, viewport_.w, viewport_.h, static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(view_);
+  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  SDL_RenderCopy(renderer_, view_, nullptr, &dest);
 }
 
 void SdlWindow::present(const Adapter& adapter) {

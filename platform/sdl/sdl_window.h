@@ -8,12 +8,14 @@
 
 #include "platform/adapter.h"
 #include "platform/sdl/frame_layout.h"
+#include "platform/sdl/viewport_scaler.h"
 
 namespace platform::sdl {
 
 // The window that shows the adapter as a 4:3 monitor would: the mode's native image, repeated
 // by whole numbers with nearest neighbour into an intermediate texture, then smoothed only in
-// the last stretch to the 4:3 area of the window, black around it. Video must be started.
+// the last stretch to the 4:3 area of the window, black around it. A renderer without a GPU
+// gets the same picture made by the processor (ViewportScaler). Video must be started.
 class SdlWindow {
  public:
   static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
@@ -42,11 +44,15 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
+  void drawByProcessor(const RgbImage& image);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* source_ = nullptr;  // the native image
   SDL_Texture* scaled_ = nullptr;  // the whole-number enlargement (none: renderer has no targets)
+  SDL_Texture* view_ = nullptr;  // software renderer: the finished picture at the viewport's size
+  bool software_ = false;
+  ViewportScaler scaler_;
   int nativeWidth_ = 0, nativeHeight_ = 0;
   Scale scale_;
   Rect viewport_;

@@ -7,6 +7,7 @@
 #include "platform/sdl/cursor_mark.h"
 #include "platform/sdl/frame_layout.h"
 #include "platform/sdl/speaker_output.h"
+#include "platform/sdl/viewport_scaler.h"
 
 namespace {
 
@@ -34,6 +35,22 @@ TEST(FrameLayout, WholeScaleNeverOvershootsTheViewport) {
   EXPECT_EQ(WholeScale(320, 200, {0, 0, 1280, 960}), (Scale{4, 4}));
   EXPECT_EQ(WholeScale(640, 200, {0, 0, 1440, 1080}), (Scale{2, 5}));
   EXPECT_EQ(WholeScale(640, 200, {0, 0, 400, 300}), (Scale{1, 1}));  // smaller than native
+}
+
+TEST(ViewportScaler, BlendsOnlyAcrossAnEnlargedPixelEdge) {
+  using platform::sdl::ScaleTap;
+  // Two pixels doubled (4 columns) squeezed into 5: only the middle column mixes the two.
+  EXPECT_EQ(platform::sdl::LinearTaps(2, 2, 5),
+            (std::vector<ScaleTap>{{0, 0, 0}, {0, 0, 0}, {0, 1, 128}, {1, 1, 0}, {1, 1, 0}}));
+  // A whole multiple copies and never blends.
+  for (const ScaleTap& t : platform::sdl::LinearTaps(200, 4, 800)) EXPECT_EQ(t.weight, 0u);
+
+  platform::RgbImage img{2, 1, {0x000000, 0xFF8040}};
+  std::vector<std::uint32_t> out(5 * 2);
+  platform::sdl::ViewportScaler scaler;
+  scaler.scale(img, 5, 2, out.data(), 5 * 4);
+  EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0, 0x7F4020, 0xFF8040, 0xFF8040,  //
+                                             0, 0, 0x7F4020, 0xFF8040, 0xFF8040}));
 }
 
 platform::RgbImage Blank(int w) { return {w, 200, std::vector<std::uint32_t>(static_cast<std::size_t>(w * 200), 0)}; }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -104,13 +107,38 @@ class Window : public ::testing::Test {
   std::unique_ptr<SdlFrontEnd> frontEnd;
 };
 
+// A picture file of stripes in the four colours, in a directory of its own, so that the
+// session shows a known picture whatever the shipped one looks like.
+class PictureDirectory {
+ public:
+  PictureDirectory() : dir_(std::filesystem::temp_directory_path() / ("circulus-sdl-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream out(dir_ / "DISP4.BAS", std::ios::binary);
+    const unsigned char header[] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 16384; ++i) out.put(static_cast<char>(0x1B * ((i / 80) % 4 + 1)));
+    out.close();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~PictureDirectory() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
 TEST_F(Window, ScriptedSessionEndsCleanlyAndShowsTheScreenAsRendered) {
+  PictureDirectory picture;
   // The first run stopped at once, the results screen, back into a run until the step limit.
   open("S0{enter}");
   resize(1280, 960);
   EXPECT_EQ(run(40), 0);
   EXPECT_EQ(program.stepsShown, 40u);
   EXPECT_GE(frontEnd->lastPresent(), 0.0);  // frames were shown on the way
+  EXPECT_TRUE(program.pc.adapter.graphics());
   EXPECT_EQ(mismatches(), 0);
 }
 
