@@ -218,9 +218,9 @@ TEST(ResultsScreen, OldUnstressedVolumeIsTheOneOfThePreviousDrawing) {
     EXPECT_EQ(s.m().old.VU, startVU);
   }
   {
-    // After the reflex table editor the summary is drawn again, without a new filling
-    // pressure: it keeps the compliance of the end of the run.
-    const Session s("S15{enter}50{enter}11{enter}3{enter}30{enter}");
+    // After the reflex table editor (left at once by row 10) the summary is drawn again,
+    // without a new filling pressure: it keeps the compliance of the end of the run.
+    const Session s("S15{enter}50{enter}11{enter}3{enter}30{enter}10{enter}");
     EXPECT_EQ(s.Field(5, 49, 57), "    67.74");
     EXPECT_EQ(s.Field(6, 49, 57), "    50.00");
     EXPECT_EQ(s.m().old.VU, 50.0f);
