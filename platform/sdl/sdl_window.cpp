@@ -25,6 +25,11 @@ void DefaultSize(int& width, int& height) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error) {
+  // The picture is made by the processor and shown through the plain window surface: a frame
+  // costs about a millisecond, and no graphics driver (tens of megabytes, and a shader compiler
+  // where there is no GPU) is loaded. SDL_RENDER_DRIVER, set by the user, still chooses a GPU.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   int width = 0, height = 0;
   DefaultSize(width, height);
@@ -37,7 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
   // No vsync: presenting is limited to the refresh rate by the front-end, and a run is paced
   // by the clock, never by a renderer that may or may not wait.
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
   if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (w->renderer_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();

@@ -13,9 +13,11 @@
 namespace platform::sdl {
 
 // The window that shows the adapter as a 4:3 monitor would: the mode's native image, repeated
-// by whole numbers with nearest neighbour into an intermediate texture, then smoothed only in
-// the last stretch to the 4:3 area of the window, black around it. A renderer without a GPU
-// gets the same picture made by the processor (ViewportScaler). Video must be started.
+// by whole numbers with nearest neighbour, then smoothed only in the last stretch to the 4:3
+// area of the window, black around it. With SDL's software renderer (the default) the
+// processor makes that picture (ViewportScaler); with a GPU renderer, asked for through
+// SDL_RENDER_DRIVER, the GPU does both stretches through an intermediate texture. Video must
+// be started.
 class SdlWindow {
  public:
   static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);

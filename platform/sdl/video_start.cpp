@@ -29,6 +29,8 @@ std::string MissingDisplay() {
 bool StartVideo(std::string& why) {
   // An idle simulator at its menu should let the screen saver start, as any other program.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Nor is it a game that should switch the desktop's compositing off.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   const char* asked = Env("SDL_VIDEODRIVER");
   if (asked == nullptr) {
     if (Env("DISPLAY") == nullptr && Env("WAYLAND_DISPLAY") == nullptr) {

@@ -219,6 +219,22 @@ TEST_F(Window, TypedKeysComeAfterTheScriptAndAnErrorWaitsForOne) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
+TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
+  open("");
+  SDL_Window* w = SDL_GetWindowFromID(frontEnd->window().id());
+  for (bool full : {true, false}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = frontEnd->window().id();
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&e);
+    program.pc.pollKey();
+    EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0, full);
+    EXPECT_TRUE(program.pc.keyboard.empty());
+  }
+}
+
 TEST_F(Window, RunIsPacedToTheAskedSpeed) {
   open("", 50);
   const auto start = std::chrono::steady_clock::now();
