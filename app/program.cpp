@@ -3,6 +3,7 @@
 #include "core/run_control.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
+#include "picture/picture_display.h"
 #include "platform/program_end.h"
 #include "reflex/reflex_computation.h"
 #include "screens/numeric_display.h"
@@ -12,7 +13,9 @@ namespace app {
 
 void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
 
-void ProgramHooks::SetUpPictureDisplay() {}
+void ProgramHooks::SetUpPictureDisplay() {
+  picture::SetUpPictureDisplay(p_.console, p_.model, p_.pictureDisplay);
+}
 
 void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
   reflex::UpdateReflexClosedLoop(p_.console, p_.model, n);
@@ -20,7 +23,9 @@ void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
 
 void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
 
-void ProgramHooks::ShowPictureStep(core::Real) {}
+void ProgramHooks::ShowPictureStep(core::Real n) {
+  picture::ShowPictureStep(p_.console, p_.model, p_.pictureDisplay, n);
+}
 
 void ProgramHooks::StepShown() {
   p_.recorder.record(p_.model);

@@ -6,6 +6,7 @@
 #include "core/model_state.h"
 #include "core/run_hooks.h"
 #include "picture/adjustment_keys.h"
+#include "picture/picture_display.h"
 #include "platform/pc.h"
 #include "session/run_recorder.h"
 
@@ -20,6 +21,7 @@ struct Program {
   console::TextConsole console;
   session::RunRecorder recorder;
   picture::AdjustmentChoice adjustment;
+  picture::PictureDisplayState pictureDisplay;
   std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t stepsShown = 0;
 };
