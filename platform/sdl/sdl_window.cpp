@@ -95,7 +95,18 @@ void SdlWindow::draw(const Adapter& adapter) {
   viewport_ = AspectViewport(outW, outH);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (software_ && viewport_.w > 0 && viewport_.h > 0) {
+    // Only the borders: the picture covers the rest, and clearing it too costs a whole frame.
+    const SDL_Rect bars[] = {{0, 0, viewport_.x, outH},
+                             {viewport_.x + viewport_.w, 0, outW - viewport_.x - viewport_.w, outH},
+                             {0, 0, outW, viewport_.y},
+                             {0, viewport_.y + viewport_.h, outW, outH - viewport_.y - viewport_.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
   if (software_) {
     drawByProcessor(image);

@@ -71,12 +71,14 @@ void ViewportScaler::scale(const RgbImage& image, int outWidth, int outHeight, s
   if (image.width <= 0 || image.height <= 0 || outWidth <= 0 || outHeight <= 0) return;
   prepare(image.width, image.height, outWidth, outHeight);
   const auto w = static_cast<std::size_t>(outWidth);
+  const int repeat = repeatAcross_;  // a local: the row writes could otherwise alias it
   for (int y = 0; y < image.height; ++y) {
     const std::uint32_t* src = &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
     std::uint32_t* wide = &wideRows_[static_cast<std::size_t>(y) * w];
-    if (repeatAcross_ > 0) {
+    if (repeat > 0) {
       for (int x = 0; x < image.width; ++x) {
-        for (int r = 0; r < repeatAcross_; ++r) *wide++ = src[x];
+        const std::uint32_t pixel = src[x];
+        for (int r = 0; r < repeat; ++r) *wide++ = pixel;
       }
       continue;
     }
