@@ -81,7 +81,7 @@ int RunWindow(const app::Options& o) {
   } catch (const platform::ProgramEnd& end) {
     status = end.status;
     if (!end.message.empty()) std::fprintf(stderr, "circulus: %s\n", end.message.c_str());
-    if (status != 0) frontEnd->holdUntilKey(p.pc);
+    if (status != 0) frontEnd->holdUntilKey(p.pc, end.message);
   }
   p.pc.frontEnd = nullptr;
   if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);

@@ -192,8 +192,10 @@ void SdlFrontEnd::waitUntil(Pc& pc, double time) {
   }
 }
 
-void SdlFrontEnd::holdUntilKey(Pc& pc) {
+void SdlFrontEnd::holdUntilKey(Pc& pc, const std::string& message) {
   speaker_.take(pc.speaker, pc.clock.now());
+  window_->setTitle(settings_.title + " - " + (message.empty() ? "ended" : message) + " (press a key to close)");
+  titleResetAt_ = -1;
   windowDirty_ = true;
   realKeys_.clear();
   pc.keyboard.clear();

@@ -37,8 +37,8 @@ class SdlFrontEnd : public FrontEnd {
   // (ProgramEnd) when the window is closed.
   bool waitForKeyFor(Pc& pc, double timeoutMs);
   // After the program ended with an error on the screen: keeps showing it until a key is
-  // pressed or the window is closed.
-  void holdUntilKey(Pc& pc);
+  // pressed or the window is closed; the title says so.
+  void holdUntilKey(Pc& pc, const std::string& message);
 
   SdlWindow& window() { return *window_; }
   bool hasSound() const { return speaker_.isOpen(); }

@@ -215,7 +215,9 @@ TEST_F(Window, TypedKeysComeAfterTheScriptAndAnErrorWaitsForOne) {
       SDL_PushEvent(&e);
       return 0;
     }, nullptr);
-  frontEnd->holdUntilKey(program.pc);
+  frontEnd->holdUntilKey(program.pc, "File not found");
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(frontEnd->window().id())),
+               "Circulus - File not found (press a key to close)");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 

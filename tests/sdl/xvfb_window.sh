@@ -46,7 +46,7 @@ differing() { compare -metric AE -fuzz 30% "$1" "$2" null: 2>&1 || true; }
 start_window() {
   "$bin" --window "$@" 2>"$work/stderr" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Circulus$' | head -n 1)
+  wid=$(timeout 20 xdotool search --sync --name '^Circulus' | head -n 1)
   if [ -z "$wid" ]; then fail "no window appeared"; fi
 }
 
@@ -102,9 +102,11 @@ printf 'not a picture' >DISP4.BAS
 start_window
 sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then fail "the error did not wait for a key"; fi
+title=$(xdotool getwindowname "$wid")
 xdotool key --window "$wid" space
 status=0
 wait "$pid" || status=$?
 pid=
 if [ "$status" -ne 1 ] || ! grep -q "Bad file mode" "$work/stderr"; then fail "picture error: status $status"; fi
+case "$title" in *"Bad file mode (press a key to close)"*) ;; *) fail "picture error: title $title" ;; esac
 echo "ok"
