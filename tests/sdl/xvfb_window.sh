@@ -62,18 +62,21 @@ end_window() {
 # (Where the X server has no GL, SDL falls back to its software renderer for "opengl" too.)
 for renderer in "" opengl; do
   SDL_RENDER_DRIVER=$renderer start_window --speed 0 --keys S
-  sleep 3  # the tune, then the results screen waiting at its prompt
+  # Keys typed before the prompt wait in the keyboard, behind the script's S.
   xdotool type --window "$wid" --delay 100 28
   xdotool key --window "$wid" Return
-  sleep 1
-  import -window "$wid" "$work/window.png"
-
-  # The window's 4:3 area brought down to the native size, the cursor cell blacked out.
-  read -r w h < <(identify -format '%w %h\n' "$work/window.png")
-  if [ $((w * 3)) -ge $((h * 4)) ]; then vw=$((h * 4 / 3)); vh=$h; else vw=$w; vh=$((w * 3 / 4)); fi
-  convert "$work/window.png" -crop "${vw}x${vh}+$(((w - vw) / 2))+$(((h - vh) / 2))" +repage \
-    -filter box -resize '640x200!' -fill black -draw "$cursor" "$work/shown.png"
-  same=$(differing "$work/shown.png" "$work/expected-masked.png")
+  # The tune plays before the results screen; a loaded machine may take longer still.
+  for try in $(seq 40); do
+    sleep 0.5
+    import -window "$wid" "$work/window.png"
+    # The window's 4:3 area brought down to the native size, the cursor cell blacked out.
+    read -r w h < <(identify -format '%w %h\n' "$work/window.png")
+    if [ $((w * 3)) -ge $((h * 4)) ]; then vw=$((h * 4 / 3)); vh=$h; else vw=$w; vh=$((w * 3 / 4)); fi
+    convert "$work/window.png" -crop "${vw}x${vh}+$(((w - vw) / 2))+$(((h - vh) / 2))" +repage \
+      -filter box -resize '640x200!' -fill black -draw "$cursor" "$work/shown.png"
+    same=$(differing "$work/shown.png" "$work/expected-masked.png")
+    if [ "${same%%.*}" -eq 0 ]; then break; fi
+  done
   other=$(differing "$work/shown.png" "$work/before-masked.png")
   echo "renderer ${renderer:-default}: pixels differing from the session's screen $same," \
        "from the screen before the typed keys $other"
@@ -84,8 +87,12 @@ for renderer in "" opengl; do
   if [ -z "$renderer" ]; then
     # F12: a screenshot in the current directory, the screen itself, and the title says so.
     xdotool key --window "$wid" F12
-    sleep 1
-    shot=$(ls "$work"/circulus-*.png 2>/dev/null | head -n 1)
+    shot=
+    for try in $(seq 40); do
+      sleep 0.25
+      shot=$(ls "$work"/circulus-*.png 2>/dev/null | head -n 1)
+      if [ -n "$shot" ]; then break; fi
+    done
     if [ -z "$shot" ]; then fail "F12 saved no screenshot"; fi
     if [ "$(compare -metric AE "$shot" "$work/expected.png" null: 2>&1 || true)" != 0 ]; then
       fail "the screenshot is not the screen"
@@ -100,9 +107,13 @@ done
 mkdir "$work/bad" && cd "$work/bad"
 printf 'not a picture' >DISP4.BAS
 start_window
-sleep 1
+title=
+for try in $(seq 40); do
+  sleep 0.25
+  title=$(xdotool getwindowname "$wid")
+  case "$title" in *"(press a key to close)"*) break ;; esac
+done
 if ! kill -0 "$pid" 2>/dev/null; then fail "the error did not wait for a key"; fi
-title=$(xdotool getwindowname "$wid")
 xdotool key --window "$wid" space
 status=0
 wait "$pid" || status=$?
