@@ -57,7 +57,7 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, bool contracted) {
       {{{7.5, 65}, {7.5, 40}}, Cyan},                                       // vena cava
       {{{46.5, 65}, {46.5, 40}}, Magenta},                                  // pulmonary veins
       {Rounded({{37, 30}, {37, 14}, {11.5, 14}, {11.5, -5}}, 6), Magenta},  // aorta
-      {{{29.5, 30}, {29.5, -5}}, Cyan},                                     // pulmonary artery
+      {{{30.5, 30}, {30.5, -5}}, Cyan},                                     // pulmonary artery
   };
   for (const Vessel& v : vessels) {
     c.tubeOutline(v.path, Half, White);
@@ -93,7 +93,7 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, bool contracted) {
             ch.colour, ch.colour);
   }
   if (contracted) {
-    c.tubeFill({{23, 40}, {28.5, 19}}, 2.5, Cyan);
+    c.tubeFill({{23, 40}, {29.5, 19}}, 2.5, Cyan);
     c.tubeFill({{35, 40}, {36.5, 19}}, 2.5, Magenta);
   } else {
     c.tubeFill({{13, 31}, {15, 37}}, 2.5, Cyan);
