@@ -45,12 +45,33 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// One frame drawn and shown at 1280 x 960: the renderer's image, the cursor mark, the upload,
-// the whole-number enlargement and the smoothed last stretch.
+// One window for the benchmarks that only use it, opened once (reopening a display over and
+// over within one process is not what the program does, and some X servers refuse it).
+std::unique_ptr<SdlFrontEnd> shared;
+std::string sharedError;
+bool sharedTried = false;
+
+SdlFrontEnd* Shared(std::string& error) {
+  if (!sharedTried) {
+    sharedTried = true;
+    shared = Open(sharedError);
+  }
+  error = sharedError;
+  return shared.get();
+}
+
+void CloseShared() {
+  shared.reset();
+  sharedTried = false;
+  SDL_Quit();
+}
+
+// One frame drawn and shown at 1280 x 960: the renderer's image, the cursor mark, the
+// whole-number enlargement and the smoothed last stretch, and showing it.
 void BM_Frame(benchmark::State& state) {
   std::string error;
-  auto fe = Open(error);
-  if (!fe) {
+  SdlFrontEnd* fe = Shared(error);
+  if (fe == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -70,21 +91,19 @@ void BM_Frame(benchmark::State& state) {
   const auto v = fe->window().viewport();
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + fe->window().rendererName() + " " +
                  std::to_string(v.w) + "x" + std::to_string(v.h));
-  fe.reset();
-  SDL_Quit();
 }
 BENCHMARK(BM_Frame)->DenseRange(0, 3)->ArgName("text80_text40_g320_g640")->Unit(benchmark::kMillisecond);
 
 // Waiting at the menu: a key wait that times out after 2 s, and the processor time it took.
 void BM_IdleAtMenu(benchmark::State& state) {
   std::string error;
-  auto fe = Open(error);
-  if (!fe) {
+  SdlFrontEnd* fe = Shared(error);
+  if (fe == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
   app::Program p(false);
-  p.pc.frontEnd = fe.get();
+  p.pc.frontEnd = fe;
   fe->waitForKeyFor(p.pc, 100);  // the first frame out of the way
   double cpu = 0;
   for (auto _ : state) {
@@ -94,13 +113,12 @@ void BM_IdleAtMenu(benchmark::State& state) {
   }
   state.counters["cpu_percent_of_core"] = cpu / 2.0 * 100.0;
   p.pc.frontEnd = nullptr;
-  fe.reset();
-  SDL_Quit();
 }
 BENCHMARK(BM_IdleAtMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first frame shown: video, window, renderer, sound, the program's data.
 void BM_StartToFirstFrame(benchmark::State& state) {
+  CloseShared();  // from nothing: no video started yet
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     std::string error;

@@ -41,7 +41,7 @@ bool StartVideo(std::string& why) {
     if (Env("WAYLAND_DISPLAY") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = asked != nullptr ? std::string(SDL_GetError()) : MissingDisplay();
+    why = asked != nullptr ? std::string(SDL_GetError()) : MissingDisplay() + " (" + SDL_GetError() + ")";
     return false;
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
