@@ -147,10 +147,14 @@ void Tree(Canvas& c, const std::function<bool(double, double)>& inside, Point p,
           double length, int depth, int colour) {
   const Point q{p.x + std::cos(angle) * length, p.y + std::sin(angle) * length * 0.85};
   if (!inside(q.x, q.y)) return;
-  c.line(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(q.x), static_cast<int>(q.y), colour);
+  const int x0 = static_cast<int>(p.x), y0 = static_cast<int>(p.y);
+  const int x1 = static_cast<int>(q.x), y1 = static_cast<int>(q.y);
+  c.line(x0, y0, x1, y1, colour);
+  // The trunk and the first branches are thicker.
+  if (depth >= 3) c.line(x0 + 1, y0, x1 + 1, y1, colour);
   if (depth == 0) return;
-  Tree(c, inside, q, angle - 0.5, length * 0.72, depth - 1, colour);
-  Tree(c, inside, q, angle + 0.5, length * 0.72, depth - 1, colour);
+  Tree(c, inside, q, angle - 0.42, length * 0.74, depth - 1, colour);
+  Tree(c, inside, q, angle + 0.42, length * 0.74, depth - 1, colour);
 }
 
 bool InSuperellipse(double x, double y, double cx, double cy, double rx, double ry) {
@@ -203,15 +207,14 @@ void DrawLung(Canvas& c, double cx, double cy, double rx, double ry, Point hilum
   c.shape([&](double x, double y) { return lung(x, y, 0); }, Blue, White);
   auto within = [&](double x, double y) { return lung(x, y, 2.5); };
   // Alveoli: a fine stipple of air sacs.
-  for (int y = static_cast<int>(cy - ry) + 3; y < cy + ry - 3; y += 3) {
-    for (int x = static_cast<int>(cx - rx) + 3 + (y % 2) * 2; x < cx + rx - 2; x += 4) {
+  for (int y = static_cast<int>(cy - ry) + 3; y < cy + ry - 3; y += 4) {
+    for (int x = static_cast<int>(cx - rx) + 3 + (y % 8 ? 3 : 0); x < cx + rx - 2; x += 6) {
       if (within(x + 0.5, y + 0.5)) c.set(x, y, White);
     }
   }
-  Tree(c, within, hilum, towards, rx * 0.4, 5, Cyan);
-  Tree(c, within, hilum, towards + (towards > 1.6 ? 0.45 : -0.45), rx * 0.36, 4, Cyan);
+  Tree(c, within, hilum, towards, rx * 0.42, 5, Cyan);
   for (double x = cx - rx * 0.5; x <= cx + rx * 0.51; x += rx * 0.5) {
-    Tree(c, within, {x, cy - ry + 7}, 1.5708, ry * 0.42, 4, Magenta);
+    Tree(c, within, {x, cy - ry + 7}, 1.5708, ry * 0.4, 3, Magenta);
   }
 }
 
