@@ -3,15 +3,15 @@
 namespace core {
 
 void InitialiseModel(Model& m) {
-  m.DisplayMode = "P";
-  m.ContinuousMode = "Y";
+  m.DisplayMode = std::string("P");
+  m.ContinuousMode = std::string("Y");
   m.F.fill(1.0f);
 
   // Set points of the receptor rows; the gains stay 0.
   const Real setPoints[10] = {125, 125, 125, 2, 4, 4, 20, 20, 125, 125};
   for (int i = 0; i < 10; ++i) m.reflex.SP(i) = setPoints[i];
 
-  m.LoopMode = "OFF   ";
+  m.LoopMode = std::string("OFF   ");
   m.p.DT = 0.001f;
   m.p.HR = 60.0f;
   m.reference[16] = 60.0f;

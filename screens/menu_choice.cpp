@@ -25,7 +25,7 @@ MenuOutcome ApplyMenuChoice(console::TextConsole& con, core::Model& m) {
     return MenuOutcome::Redraw;
   }
   if (Chose(m, 28)) {
-    m.ContinuousMode = m.ContinuousMode == "Y" ? "N" : "Y";
+    m.ContinuousMode = std::string(m.ContinuousMode == "Y" ? "N" : "Y");
     return MenuOutcome::Menu;
   }
   // Items 1 to 25 ask for their value at row 23, column 1, where the cursor waits, and take any
@@ -49,7 +49,7 @@ MenuOutcome ApplyMenuChoice(console::TextConsole& con, core::Model& m) {
   if (Chose(m, 26)) {
     m.LoopMode = NextLoopMode(m.LoopMode);
   } else if (Chose(m, 29)) {
-    m.DisplayMode = m.DisplayMode == "N" ? "P" : "N";
+    m.DisplayMode = std::string(m.DisplayMode == "N" ? "P" : "N");
   }
   // Any other number (27, above 30, negative, with a fraction) changes nothing.
   return MenuOutcome::Menu;
