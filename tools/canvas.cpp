@@ -66,13 +66,6 @@ void Canvas::fillRect(int x0, int y0, int x1, int y1, int colour) {
   }
 }
 
-void Canvas::frameRect(int x0, int y0, int x1, int y1, int colour) {
-  line(x0, y0, x1, y0, colour);
-  line(x0, y1, x1, y1, colour);
-  line(x0, y0, x0, y1, colour);
-  line(x1, y0, x1, y1, colour);
-}
-
 void Canvas::line(int x0, int y0, int x1, int y1, int colour) {
   const int dx = std::abs(x1 - x0);
   const int dy = -std::abs(y1 - y0);
@@ -91,13 +84,6 @@ void Canvas::line(int x0, int y0, int x1, int y1, int colour) {
       err += dx;
       y0 += sy;
     }
-  }
-}
-
-void Canvas::polyline(const std::vector<Point>& points, int colour) {
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    line(static_cast<int>(std::lround(points[i - 1].x)), static_cast<int>(std::lround(points[i - 1].y)),
-         static_cast<int>(std::lround(points[i].x)), static_cast<int>(std::lround(points[i].y)), colour);
   }
 }
 
@@ -120,16 +106,6 @@ void Canvas::shape(const std::function<bool(double, double)>& inside, int fill, 
   }
 }
 
-void Canvas::fillEllipse(double cx, double cy, double rx, double ry, int colour) {
-  shape(
-      [=](double x, double y) {
-        const double u = (x - cx) / rx;
-        const double v = (y - cy) / ry;
-        return u * u + v * v <= 1.0;
-      },
-      colour, colour);
-}
-
 void Canvas::fillPolygon(const std::vector<Point>& points, int colour) {
   for (int y = 0; y < Height; ++y) {
     const double py = y + 0.5;
@@ -145,22 +121,6 @@ void Canvas::fillPolygon(const std::vector<Point>& points, int colour) {
         if (x + 0.5 >= xs[i] && x + 0.5 < xs[i + 1]) set(x, y, colour);
       }
     }
-  }
-}
-
-void Canvas::floodFill(int x, int y, int colour) {
-  const int target = get(x, y);
-  if (target == colour) return;
-  std::vector<std::pair<int, int>> todo{{x, y}};
-  while (!todo.empty()) {
-    auto [px, py] = todo.back();
-    todo.pop_back();
-    if (px < 0 || px >= Width || py < 0 || py >= Height || get(px, py) != target) continue;
-    set(px, py, colour);
-    todo.push_back({px + 1, py});
-    todo.push_back({px - 1, py});
-    todo.push_back({px, py + 1});
-    todo.push_back({px, py - 1});
   }
 }
 

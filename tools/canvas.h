@@ -28,18 +28,13 @@ class Canvas {
   void set(int x, int y, int colour);
 
   void fillRect(int x0, int y0, int x1, int y1, int colour);  // corners included
-  void frameRect(int x0, int y0, int x1, int y1, int colour);
   void line(int x0, int y0, int x1, int y1, int colour);  // both ends included
-  void polyline(const std::vector<Point>& points, int colour);
 
   // A region given by a test on pixel centres: its inside in `fill`, the inside pixels that
   // touch the outside (4-neighbours) in `outline`. A negative colour leaves that part alone.
   void shape(const std::function<bool(double, double)>& inside, int fill, int outline);
 
-  void fillEllipse(double cx, double cy, double rx, double ry, int colour);
   void fillPolygon(const std::vector<Point>& points, int colour);  // even-odd rule
-  // Replaces the 4-connected area of the colour at (x, y) by `colour`.
-  void floodFill(int x, int y, int colour);
 
   // A vessel along a path: `fill` within half-width - 1 of it, a one-pixel `outline` around,
   // round joins and caps. Drawing all outlines before all fills makes joints seamless.

@@ -19,10 +19,7 @@
 
 namespace {
 
-using tools::Canvas;
-using tools::Curve;
-using tools::Point;
-using namespace tools;  // the colours
+using namespace tools;
 
 constexpr double Half = 3.5;  // half-width of a vessel: 7 pixels, a white edge round 5 of blood
 
@@ -257,7 +254,7 @@ void DrawPicture(Canvas& c) {
   const picture::Gauge& pap = picture::Gauges[2];
   const picture::Gauge& pvp = picture::Gauges[3];
 
-  // Lungs, with the trachea between them.
+  // The lungs above, the body's two beds below: the organs and the lower limbs.
   DrawLung(c, 126, 22, 29, 21, {155, 36}, 3.5);
   DrawLung(c, 183, 22, 22, 21, {162, 36}, -0.4);
 
@@ -288,7 +285,6 @@ void DrawPicture(Canvas& c) {
   c.fillRect(157, 0, 160, 15, Blue);
   c.line(156, 16, 151, 22, White);
   c.line(161, 16, 166, 22, White);
-
 
   // Standpipes on their vessels, with their scales.
   Standpipe(c, sap, 8, 189);
