@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "core/integration_step.h"
 #include "core/model_state.h"
 #include "core/run_control.h"
@@ -25,7 +27,7 @@ BENCHMARK(BM_IntegrationStep);
 void BM_RunToSteadyState(benchmark::State& state) {
   core::Model start;
   core::InitialiseModel(start);
-  start.ContinuousMode = "N";
+  start.ContinuousMode = std::string("N");
   core::RunHooks hooks;
   for (auto _ : state) {
     core::Model m = start;

@@ -150,14 +150,28 @@ void PutBlockXor(console::TextConsole& con, int x, int y, std::span<const std::u
     Fail(con, "Illegal function call");
   }
 
+  // A byte of the block holds four pixels; placed at x, it falls on the screen byte of x and,
+  // unless x is on a byte boundary, spills into the next. Exclusive-or with the block's 0 bits
+  // changes nothing, and the bits behind the block's last pixel are masked off, so the screen
+  // pixels right of the block stay as they are even where they share a byte with it.
   Adapter& a = con.pc().adapter;
+  const int shift = 2 * (x % 4);
+  const std::size_t firstByte = static_cast<std::size_t>(x / 4);
+  const int lastPixels = width % 4;
+  const std::uint8_t lastMask =
+      lastPixels == 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(0xFF << (8 - 2 * lastPixels));
+  const std::size_t usedBytes = static_cast<std::size_t>((width + 3) / 4);
   const std::uint8_t* in = block.data() + BlockHeaderBytes;
   for (int row = 0; row < height; ++row, in += rowBytes) {
-    // Pixel by pixel, so that screen pixels right of the block stay as they are even where
-    // they share a byte with its last pixel.
-    for (int i = 0; i < width; ++i) {
-      const int value = (in[i / 4] >> (6 - 2 * (i % 4))) & 3;
-      if (value != 0) a.setPixel(x + i, y + row, a.pixel(x + i, y + row) ^ value);
+    std::uint8_t* line = a.video.data() + Adapter::rowByte(y + row, 0) + firstByte;
+    for (std::size_t b = 0; b < usedBytes; ++b) {
+      const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
+      if (v == 0) continue;
+      line[b] = static_cast<std::uint8_t>(line[b] ^ (v >> shift));
+      if (shift != 0) {
+        const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
+        if (spill != 0) line[b + 1] = static_cast<std::uint8_t>(line[b + 1] ^ spill);
+      }
     }
   }
   a.changed = true;

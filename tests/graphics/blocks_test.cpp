@@ -90,6 +90,7 @@ TEST_F(Blocks, PixelsRightOfTheBlockStayInTheirSharedByte) {
   adapter().setPixel(0, 1, 3);
   auto block = BlockBuffer();
   CaptureBlock(con, 0, 1, 0, 1, block);
+  block[4] |= 0x3F;  // bits behind the block's one pixel, which a placement must not use
   PutBlockXor(con, 1, 0, block);
   EXPECT_EQ(pixel(0, 0), 2);
   EXPECT_EQ(pixel(1, 0), 1);
