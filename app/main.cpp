@@ -28,6 +28,21 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
+// Runs the program on the front-end until one of its ends, which is told on stderr when it
+// carries a message.
+platform::ProgramEnd RunUntilEnd(app::Program& p, platform::FrontEnd& frontEnd) {
+  p.pc.frontEnd = &frontEnd;
+  platform::ProgramEnd result;
+  try {
+    app::RunProgram(p);
+  } catch (const platform::ProgramEnd& end) {
+    result = end;
+  }
+  p.pc.frontEnd = nullptr;
+  if (!result.message.empty()) std::fprintf(stderr, "circulus: %s\n", result.message.c_str());
+  return result;
+}
+
 int RunHeadless(const app::Options& o) {
   std::string error;
   auto script = platform::headless::KeyScript::Parse(o.keys.value_or(""), error);
@@ -38,16 +53,8 @@ int RunHeadless(const app::Options& o) {
   p.maxSteps = o.maxSteps.value_or(1000000);
   if (o.recordFile && !p.recorder.open(*o.recordFile, error)) return Fail(error, 2);
   platform::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-  p.pc.frontEnd = &frontEnd;
 
-  int status = 0;
-  try {
-    app::RunProgram(p);
-  } catch (const platform::ProgramEnd& end) {
-    status = end.status;
-    if (!end.message.empty()) std::fprintf(stderr, "circulus: %s\n", end.message.c_str());
-  }
-  p.pc.frontEnd = nullptr;
+  int status = RunUntilEnd(p, frontEnd).status;
   if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);
   if (o.screenFile && !WriteFile(*o.screenFile, platform::ScreenText(p.pc.adapter))) {
     status = Fail("could not write " + *o.screenFile, 1);
@@ -73,17 +80,9 @@ int RunWindow(const app::Options& o) {
   app::Program& p = *program;
   if (o.maxSteps) p.maxSteps = *o.maxSteps;
   if (o.recordFile && !p.recorder.open(*o.recordFile, error)) return Fail(error, 2);
-  p.pc.frontEnd = frontEnd.get();
-
-  int status = 0;
-  try {
-    app::RunProgram(p);
-  } catch (const platform::ProgramEnd& end) {
-    status = end.status;
-    if (!end.message.empty()) std::fprintf(stderr, "circulus: %s\n", end.message.c_str());
-    if (status != 0) frontEnd->holdUntilKey(p.pc, end.message);
-  }
-  p.pc.frontEnd = nullptr;
+  const platform::ProgramEnd end = RunUntilEnd(p, *frontEnd);
+  int status = end.status;
+  if (status != 0) frontEnd->holdUntilKey(p.pc, end.message);
   if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);
   return status;
 }
