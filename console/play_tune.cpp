@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "console/text_console.h"
@@ -28,8 +29,10 @@ int NoteHertz(char letter) {
 }  // namespace
 
 void TextConsole::PlayTune(std::string_view notes) {
-  double previousEnd = pc_.clock.now();  // when the note before has finished, silence included
-  double lastSounded = previousEnd;
+  // When the note before has finished, silence included: the last note of an earlier tune is
+  // a note before too, so its closing eighth is waited out like any other.
+  double previousEnd = std::max(pc_.clock.now(), tuneFinished_);
+  double lastSounded = pc_.clock.now();
   for (char letter : notes) {
     const int hertz = NoteHertz(letter);
     if (hertz == 0) continue;
@@ -39,6 +42,7 @@ void TextConsole::PlayTune(std::string_view notes) {
     previousEnd = lastSounded + (NoteMilliseconds - SoundingMilliseconds);
   }
   // Back to the program once the last note has sounded; its silent eighth runs on.
+  tuneFinished_ = previousEnd;
   pc_.waitUntil(lastSounded);
 }
 

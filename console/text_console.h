@@ -70,6 +70,7 @@ class TextConsole {
   platform::Pc& pc_;
   bool legendShown_ = false;
   std::string scratch_;  // the text of a number being written, kept to spare the heap
+  double tuneFinished_ = 0;  // clock time when the last note played has finished, rest included
 };
 
 }  // namespace console

@@ -51,6 +51,17 @@ TEST(PlayTune, LettersInEitherCaseAndTheRestOfTheOctave) {
   EXPECT_EQ(hertz, (std::vector<int>{1047, 1175, 1319, 1397, 1568, 1760, 1976}));
 }
 
+// Nothing else passes time on the virtual clock, so a second tune at once meets the first
+// one's closing silent eighth, which its first note waits out like any note before it.
+TEST(PlayTune, NextTuneWaitsForTheClosingSilenceOfTheLast) {
+  ConsoleOnPc t;
+  t.con.PlayTune("cac");
+  t.con.PlayTune("cac");
+  EXPECT_EQ(Notes(t.pc.speaker), (std::vector<Note>{{1047, 0}, {1760, 500}, {1047, 1000},
+                                                    {1047, 1500}, {1760, 2000}, {1047, 2500}}));
+  EXPECT_EQ(t.pc.clock.now(), 2937.5);
+}
+
 TEST(PlayTune, WaitsForABeepStillSounding) {
   ConsoleOnPc t;
   t.pc.speaker.play(800, 125, 0);
