@@ -50,6 +50,8 @@ void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.cons
 void RunProgram(Program& p) {
   picture::CheckDisplayAdapter(p.console);
   core::InitialiseModel(p.model);
+  // The step limit counts steps shown; a limit of none leaves no step to make.
+  if (p.maxSteps == 0) throw platform::ProgramEnd{0, ""};
   ProgramHooks hooks(p);
   core::MainLoop(p.model, hooks);
 }

@@ -126,4 +126,14 @@ TEST(HeadlessProgram, RecordsTwoContinuousRuns) {
   EXPECT_EQ(field, back);
 }
 
+TEST(HeadlessProgram, StepLimitOfZeroMakesNoStep) {
+  const std::string path = ::testing::TempDir() + "circulus_no_step.csv";
+  ASSERT_EQ(RunCirculus("--headless --max-steps 0 --record " + path), 0);
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{"run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF"});
+}
+
 }  // namespace
