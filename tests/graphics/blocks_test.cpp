@@ -84,6 +84,28 @@ TEST_F(Blocks, ExclusiveOrPlacementClearsRestoresAndShows) {
   }
 }
 
+TEST_F(Blocks, PlacementIsExactAtEveryAlignmentAndWidth) {
+  // A block is placed a byte at a time, shifted into place: every alignment of x within a
+  // byte against every way a width can end within one, each pixel checked against the
+  // exclusive-or of the two patterns, the pixels either side of the block included.
+  for (int width = 1; width <= 9; ++width) {
+    for (int x = 40; x < 44; ++x) {
+      PaintPattern();
+      auto block = BlockBuffer();
+      CaptureBlock(con, 1, 60, width, 62, block);  // captured from an odd x as well
+      PaintPattern();
+      PutBlockXor(con, x, 21, block);
+      for (int y = 20; y <= 24; ++y) {
+        for (int sx = x - 4; sx < x + width + 4; ++sx) {
+          const bool inside = sx >= x && sx < x + width && y >= 21 && y <= 23;
+          const int expected = inside ? Pattern(sx, y) ^ Pattern(1 + sx - x, 60 + y - 21) : Pattern(sx, y);
+          ASSERT_EQ(pixel(sx, y), expected) << "width " << width << " at x " << x << ": (" << sx << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Blocks, PixelsRightOfTheBlockStayInTheirSharedByte) {
   // A one-pixel-wide block of colour 3 placed at x = 1: pixels 0, 2 and 3 share its byte.
   for (int x = 0; x < 4; ++x) adapter().setPixel(x, 0, 2);
