@@ -60,7 +60,7 @@ TEST(NumericDisplay, HeaderOnRow25WithLabelsOverTheirFields) {
   screens::ShowNumericHeader(t.con);
   EXPECT_EQ(t.Text(7), "");
   EXPECT_EQ(t.Text(25), Header);
-  // Each label ends where the spec of the screen puts it.
+  // Each label ends where the screen's layout puts it.
   const std::pair<const char*, std::size_t> ends[] = {{"sap", 8},   {"svp", 17},  {"pap", 26},
                                                       {"pvp", 35},  {"rflow", 44}, {"lflow", 53},
                                                       {"rap", 61},  {"vs", 69},   {"n", 73}};
