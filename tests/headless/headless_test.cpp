@@ -92,6 +92,13 @@ int RunCirculus(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 TEST(HeadlessProgram, ExitStatuses) {
   EXPECT_EQ(RunCirculus("--help"), 0);
   EXPECT_EQ(RunCirculus("--headless --bogus"), 2);
@@ -103,10 +110,7 @@ TEST(HeadlessProgram, ExitStatuses) {
 TEST(HeadlessProgram, RecordsTwoContinuousRuns) {
   const std::string path = ::testing::TempDir() + "circulus_record.csv";
   ASSERT_EQ(RunCirculus("--headless --max-steps 598 --record " + path), 0);
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> lines;
-  while (std::getline(in, line)) lines.push_back(line);
+  const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 599u);
   EXPECT_EQ(lines[0], "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF");
   EXPECT_EQ(lines[1].substr(0, 4), "1,1,");
@@ -129,10 +133,7 @@ TEST(HeadlessProgram, RecordsTwoContinuousRuns) {
 TEST(HeadlessProgram, StepLimitOfZeroMakesNoStep) {
   const std::string path = ::testing::TempDir() + "circulus_no_step.csv";
   ASSERT_EQ(RunCirculus("--headless --max-steps 0 --record " + path), 0);
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> lines;
-  while (std::getline(in, line)) lines.push_back(line);
+  const std::vector<std::string> lines = ReadLines(path);
   EXPECT_EQ(lines, std::vector<std::string>{"run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF"});
 }
 
