@@ -4,7 +4,7 @@
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
 #include "picture/picture_display.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 #include "reflex/reflex_computation.h"
 #include "screens/numeric_display.h"
 #include "screens/results_screen.h"
@@ -30,7 +30,7 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 void ProgramHooks::StepShown() {
   p_.recorder.record(p_.model);
   // The step limit ends the program right after the step's display, before any key is read.
-  if (++p_.stepsShown >= p_.maxSteps) throw platform::ProgramEnd{0, ""};
+  if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
 }
 
 std::string ProgramHooks::PollKey() { return p_.console.PollKey(); }
@@ -51,7 +51,7 @@ void RunProgram(Program& p) {
   picture::CheckDisplayAdapter(p.console);
   core::InitialiseModel(p.model);
   // The step limit counts steps shown; a limit of none leaves no step to make.
-  if (p.maxSteps == 0) throw platform::ProgramEnd{0, ""};
+  if (p.maxSteps == 0) throw machine::ProgramEnd{0, ""};
   ProgramHooks hooks(p);
   core::MainLoop(p.model, hooks);
 }

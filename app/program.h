@@ -7,19 +7,19 @@
 #include "core/run_hooks.h"
 #include "picture/adjustment_keys.h"
 #include "picture/picture_display.h"
-#include "platform/pc.h"
-#include "session/run_recorder.h"
+#include "machine/pc.h"
+#include "outputs/run_recorder.h"
 
 namespace app {
 
 // Everything the program keeps for its whole life, owned in one place and passed by reference.
 struct Program {
-  explicit Program(bool virtualClock) : pc(virtualClock), console(pc) {}
+  explicit Program(machine::ClockKind clock) : pc(clock), console(pc) {}
 
-  platform::Pc pc;
+  machine::Pc pc;
   core::Model model;
   console::TextConsole console;
-  session::RunRecorder recorder;
+  outputs::RunRecorder recorder;
   picture::AdjustmentChoice adjustment;
   picture::PictureDisplayState pictureDisplay;
   std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
@@ -47,7 +47,7 @@ class ProgramHooks : public core::RunHooks {
 };
 
 // Start-up in its order (display check, start values), then the main loop; returns only by
-// the program's ends, as platform::ProgramEnd.
+// the program's ends, as machine::ProgramEnd.
 [[noreturn]] void RunProgram(Program& p);
 
 }  // namespace app

@@ -5,8 +5,8 @@
 #include "console/text_console.h"
 #include "core/integration_step.h"
 #include "core/model_state.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/pc.h"
+#include "frontends/headless/headless_front_end.h"
+#include "machine/pc.h"
 #include "screens/numeric_display.h"
 
 namespace {
@@ -15,15 +15,15 @@ namespace {
 // the screen, with the scroll of rows 1 to 24 once the screen is full. The run goes from slot
 // 1 to 299 and starts again, as a continuous run does.
 void BM_NumericStep(benchmark::State& state) {
-  platform::Pc pc;
+  machine::Pc pc;
   std::string error;
-  platform::headless::HeadlessFrontEnd frontEnd(*platform::headless::KeyScript::Parse("", error));
+  frontends::headless::HeadlessFrontEnd frontEnd(*frontends::KeyScript::Parse("", error));
   pc.frontEnd = &frontEnd;
   console::TextConsole con(pc);
   core::Model m;
   core::InitialiseModel(m);
-  con.SetScreenMode(platform::ScreenMode::Graphics640);
-  con.SetScreenMode(platform::ScreenMode::Text);
+  con.SetScreenMode(machine::ScreenMode::Graphics640);
+  con.SetScreenMode(machine::ScreenMode::Text);
   screens::ShowNumericHeader(con);
   int n = 0;
   for (auto _ : state) {

@@ -6,8 +6,8 @@
 #include "core/integration_step.h"
 #include "core/model_state.h"
 #include "picture/picture_display.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/pc.h"
+#include "frontends/headless/headless_front_end.h"
+#include "machine/pc.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ namespace {
 void BM_PictureStep(benchmark::State& state) {
   std::filesystem::current_path(CIRCULUS_SOURCE_DIR "/assets");  // where DISP4.BAS lies
   std::string error;
-  auto script = platform::headless::KeyScript::Parse("", error);
-  platform::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-  platform::Pc pc;
+  auto script = frontends::KeyScript::Parse("", error);
+  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
+  machine::Pc pc;
   pc.frontEnd = &frontEnd;
   console::TextConsole con(pc);
   core::Model start;

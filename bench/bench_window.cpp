@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/sdl/video_start.h"
+#include "frontends/window/window_front_end.h"
+#include "frontends/window/video_start.h"
 
 // The window front-end's costs: a frame at 1280 x 960 in each mode, the processor used while
 // waiting at the menu, the time to the first frame and the program's peak memory. With no
@@ -21,7 +21,7 @@
 
 namespace {
 
-using platform::sdl::SdlFrontEnd;
+using frontends::window::WindowFrontEnd;
 
 void ChooseDrivers() {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -30,12 +30,12 @@ void ChooseDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-std::unique_ptr<SdlFrontEnd> Open(std::string& error) {
+std::unique_ptr<WindowFrontEnd> Open(std::string& error) {
   ChooseDrivers();
-  if (!platform::sdl::StartVideo(error)) return nullptr;
-  auto script = platform::headless::KeyScript::Parse("", error);
-  platform::sdl::WindowSettings settings;
-  return SdlFrontEnd::Open(settings, std::move(*script), error);
+  if (!frontends::window::StartVideo(error)) return nullptr;
+  auto script = frontends::KeyScript::Parse("", error);
+  frontends::window::WindowSettings settings;
+  return WindowFrontEnd::Open(settings, std::move(*script), error);
 }
 
 double CpuSeconds() {
@@ -47,11 +47,11 @@ double CpuSeconds() {
 
 // One window for the benchmarks that only use it, opened once (reopening a display over and
 // over within one process is not what the program does, and some X servers refuse it).
-std::unique_ptr<SdlFrontEnd> shared;
+std::unique_ptr<WindowFrontEnd> shared;
 std::string sharedError;
 bool sharedTried = false;
 
-SdlFrontEnd* Shared(std::string& error) {
+WindowFrontEnd* Shared(std::string& error) {
   if (!sharedTried) {
     sharedTried = true;
     shared = Open(sharedError);
@@ -70,17 +70,17 @@ void CloseShared() {
 // whole-number enlargement and the smoothed last stretch, and showing it.
 void BM_Frame(benchmark::State& state) {
   std::string error;
-  SdlFrontEnd* fe = Shared(error);
+  WindowFrontEnd* fe = Shared(error);
   if (fe == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
   SDL_SetWindowSize(SDL_GetWindowFromID(fe->window().id()), 1280, 960);
   SDL_PumpEvents();
-  platform::Adapter a;
+  machine::Adapter a;
   const int mode = static_cast<int>(state.range(0));
-  a.mode = mode < 2 ? platform::ScreenMode::Text : mode == 2 ? platform::ScreenMode::Graphics320
-                                                              : platform::ScreenMode::Graphics640;
+  a.mode = mode < 2 ? machine::ScreenMode::Text : mode == 2 ? machine::ScreenMode::Graphics320
+                                                              : machine::ScreenMode::Graphics640;
   a.columns = mode == 1 || mode == 2 ? 40 : 80;
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) a.cell(r, c) = static_cast<std::uint8_t>('!' + (r * c) % 90);
@@ -97,12 +97,12 @@ BENCHMARK(BM_Frame)->DenseRange(0, 3)->ArgName("text80_text40_g320_g640")->Unit(
 // Waiting at the menu: a key wait that times out after 2 s, and the processor time it took.
 void BM_IdleAtMenu(benchmark::State& state) {
   std::string error;
-  SdlFrontEnd* fe = Shared(error);
+  WindowFrontEnd* fe = Shared(error);
   if (fe == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
-  app::Program p(false);
+  app::Program p(machine::ClockKind::Real);
   p.pc.frontEnd = fe;
   fe->waitForKeyFor(p.pc, 100);  // the first frame out of the way
   double cpu = 0;
@@ -127,7 +127,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    auto p = std::make_unique<app::Program>(false);
+    auto p = std::make_unique<app::Program>(machine::ClockKind::Real);
     p->pc.frontEnd = fe.get();
     while (fe->lastPresent() < 0) fe->waitForKeyFor(p->pc, 1);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -6,7 +6,7 @@ namespace console {
 
 namespace {
 
-std::string KeyText(platform::Key k) {
+std::string KeyText(machine::Key k) {
   if (k.code == 0) return std::string{'\0', static_cast<char>(k.scan)};
   return std::string(1, static_cast<char>(k.code));
 }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "console/text_console.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 
 namespace console {
 
@@ -17,7 +17,7 @@ constexpr double BeepMilliseconds = 125;
 // Shows the cursor while a line is typed and puts back what it was, however the line ends.
 class CursorShown {
  public:
-  explicit CursorShown(platform::Adapter& a) : a_(a), was_(a.cursorVisible) { Set(true); }
+  explicit CursorShown(machine::Adapter& a) : a_(a), was_(a.cursorVisible) { Set(true); }
   ~CursorShown() { Set(was_); }
   CursorShown(const CursorShown&) = delete;
   CursorShown& operator=(const CursorShown&) = delete;
@@ -27,7 +27,7 @@ class CursorShown {
     a_.cursorVisible = shown;
     a_.changed = true;
   }
-  platform::Adapter& a_;
+  machine::Adapter& a_;
   bool was_;
 };
 
@@ -39,7 +39,7 @@ struct Place {
 }  // namespace
 
 std::string TextConsole::ReadLine() {
-  platform::Adapter& a = pc_.adapter;
+  machine::Adapter& a = pc_.adapter;
   const CursorShown cursor(a);
   std::string line;
   // Where each typed character stands, so that Backspace and Esc find it again even after the
@@ -54,13 +54,13 @@ std::string TextConsole::ReadLine() {
   };
 
   for (;;) {
-    const platform::Key k = pc_.waitKey();
+    const machine::Key k = pc_.waitKey();
     if (k.code == 0) continue;  // cursor and function keys type nothing
-    if (k.code == platform::CtrlC) {
+    if (k.code == machine::CtrlC) {
       // Ctrl+C and Ctrl+Break both arrive as code 3 and end the program at a prompt.
       LineEnd();
       WriteText("*Break*");
-      throw platform::ProgramEnd{0, ""};
+      throw machine::ProgramEnd{0, ""};
     }
     if (k.code == Enter) return line;
     if (k.code == Backspace) {

@@ -2,7 +2,7 @@
 
 #include "console/text_console.h"
 #include "console/typed_number.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 
 namespace console {
 

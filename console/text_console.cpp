@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/font8x8.h"
+#include "machine/font8x8.h"
 
 namespace console {
 
-using platform::Adapter;
-using platform::ScreenMode;
+using machine::Adapter;
+using machine::ScreenMode;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int ScrollRows = 24;  // rows 1 to 24 scroll; row 25 stays
 // Draws a character into its cell of a graphics mode: in 320 x 200 the glyph's pixels get
 // colour 3 and the rest of the cell colour 0; in 640 x 200 the glyph is colour 1 on 0.
 void DrawCell(Adapter& a, int row, int column, unsigned char c) {
-  const platform::Glyph& g = platform::GlyphOf(c);
+  const machine::Glyph& g = machine::GlyphOf(c);
   const int x0 = 8 * (column - 1);
   const int y0 = 8 * (row - 1);
   for (int dy = 0; dy < 8; ++dy) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/real.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace console {
 
@@ -19,16 +19,16 @@ enum class Ending { Stay, NewLine };
 // through number pictures, one typed number read after a prompt, a key poll and the tune.
 class TextConsole {
  public:
-  explicit TextConsole(platform::Pc& pc) : pc_(pc) {}
+  explicit TextConsole(machine::Pc& pc) : pc_(pc) {}
 
-  platform::Pc& pc() { return pc_; }
+  machine::Pc& pc() { return pc_; }
   int width() const { return pc_.adapter.columns; }
   int row() const { return pc_.adapter.cursorRow; }
   int column() const { return pc_.adapter.cursorColumn; }
 
   // Selecting the text mode keeps the width of the mode before it (40 after the 320 x 200
   // mode, 80 after the 640 x 200 mode); the text mode is always the colour-burst-off variant.
-  void SetScreenMode(platform::ScreenMode mode);
+  void SetScreenMode(machine::ScreenMode mode);
   // The width of the text mode, as the start-up display check sets it.
   void SetTextWidth(int columns);
   void ClearScreen();
@@ -67,7 +67,7 @@ class TextConsole {
   // One typed line with echo and editing, up to the Enter key (which is not echoed).
   std::string ReadLine();
 
-  platform::Pc& pc_;
+  machine::Pc& pc_;
   bool legendShown_ = false;
   std::string scratch_;  // the text of a number being written, kept to spare the heap
   double tuneFinished_ = 0;  // clock time when the last note played has finished, rest included

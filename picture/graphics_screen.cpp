@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 
 namespace picture {
 
-using platform::Adapter;
+using machine::Adapter;
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::size_t BlockHeaderBytes = 4;  // width in bits, height
 // program ends with it.
 [[noreturn]] void Fail(console::TextConsole& con, const std::string& message) {
   con.WriteText(message, console::Ending::NewLine);
-  throw platform::ProgramEnd{1, message};
+  throw machine::ProgramEnd{1, message};
 }
 
 int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
@@ -74,7 +74,7 @@ struct FileCloser {
 }  // namespace
 
 void EnterPictureScreen(console::TextConsole& con) {
-  con.SetScreenMode(platform::ScreenMode::Graphics320);  // colour on, 40 columns
+  con.SetScreenMode(machine::ScreenMode::Graphics320);  // colour on, 40 columns
   Adapter& a = con.pc().adapter;
   a.background = 9;
   a.palette = 3;

@@ -10,7 +10,7 @@ namespace picture {
 // The 320 x 200 four-colour picture screen: entering it, loading the background picture into
 // the video buffer, capturing rectangles into PixelBlocks and placing them by exclusive-or, and
 // drawing lines. Errors ("File not found", "Bad file mode", "Input past end", "Illegal function
-// call") are shown on the screen and end the program with status 1 (platform::ProgramEnd).
+// call") are shown on the screen and end the program with status 1 (machine::ProgramEnd).
 
 // 320 x 200 mode with colour, background 9, palette 3, legend off, every pixel 0, cursor home.
 void EnterPictureScreen(console::TextConsole& con);

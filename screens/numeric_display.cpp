@@ -16,7 +16,7 @@ constexpr std::string_view Header =
 void ShowNumericHeader(console::TextConsole& con) {
   con.ClearScreen();
   con.HideKeyLegend();
-  con.SetScreenMode(platform::ScreenMode::Text);
+  con.SetScreenMode(machine::ScreenMode::Text);
   con.MoveCursor(25, 1, false);
   con.WriteText(Header);
   con.MoveCursor(1, 1, false);

@@ -9,8 +9,8 @@ void ShowResults(console::TextConsole& con, core::Model& m) {
   con.PlayTune("cac");
   // Both kinds of run come back by way of the 640 x 200 mode, which gives the text mode its
   // 80 columns (the picture run leaves 40).
-  con.SetScreenMode(platform::ScreenMode::Graphics640);
-  con.SetScreenMode(platform::ScreenMode::Text);
+  con.SetScreenMode(machine::ScreenMode::Graphics640);
+  con.SetScreenMode(machine::ScreenMode::Text);
   con.ClearScreen();
   // The filling pressure of the run's last slot, with the bare compliances.
   m.MCFP = core::MeanFillingPressure(m, m.n());

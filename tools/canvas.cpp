@@ -1,4 +1,4 @@
-#include "tools/canvas.h"
+#include "canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "picture/picture_display.h"
-#include "tools/canvas.h"
+#include "canvas.h"
 
 namespace {
 

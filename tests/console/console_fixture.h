@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "console/text_console.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 // A virtual PC with nothing attached and the console on it: keys are pushed straight into the
 // keyboard, and waiting for a key that is not there ends the program.
 struct ConsoleOnPc {
-  platform::Pc pc;
+  machine::Pc pc;
   console::TextConsole con{pc};
 
   // One row of the screen, trailing blanks kept.
@@ -26,5 +26,5 @@ struct ConsoleOnPc {
   void Type(std::string_view text) {
     for (char ch : text) pc.keyboard.push({static_cast<std::uint8_t>(ch), 0});
   }
-  void Press(platform::Key k) { pc.keyboard.push(k); }
+  void Press(machine::Key k) { pc.keyboard.push(k); }
 };

@@ -11,10 +11,10 @@ TEST(PollKey, ReturnsAtOnceCharactersOrCodeZeroAndScan) {
   ConsoleOnPc t;
   EXPECT_EQ(t.con.PollKey(), "");
   t.Type("s");
-  t.Press({0, platform::scan::Up});
-  t.Press(platform::CtrlBreakKey);
+  t.Press({0, machine::scan::Up});
+  t.Press(machine::CtrlBreakKey);
   EXPECT_EQ(t.con.PollKey(), "s");
-  EXPECT_EQ(t.con.PollKey(), std::string({'\0', static_cast<char>(platform::scan::Up)}));
+  EXPECT_EQ(t.con.PollKey(), std::string({'\0', static_cast<char>(machine::scan::Up)}));
   EXPECT_EQ(t.con.PollKey(), "\x03");  // Ctrl+Break is only a key while polled
   EXPECT_EQ(t.con.PollKey(), "");
 }
@@ -25,7 +25,7 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
-std::vector<Note> Notes(const platform::Speaker& s) {
+std::vector<Note> Notes(const machine::Speaker& s) {
   std::vector<Note> out;
   for (const auto& tone : s.played) {
     EXPECT_EQ(tone.duration, 437.5);  // seven eighths of a half-second quarter note

@@ -7,7 +7,7 @@
 
 #include "console/typed_number.h"
 #include "console_fixture.h"
-#include "platform/program_end.h"
+#include "machine/program_end.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TEST(ReadNumber, LineHoldsAtMost255CharactersAndBeepsBeyond) {
 
 TEST(ReadNumber, KeysWithoutCharacterAndControlKeysTypeNothing) {
   ConsoleOnPc t;
-  t.Press({0, platform::scan::Up});
-  t.Press({0, platform::scan::F1});
+  t.Press({0, machine::scan::Up});
+  t.Press({0, machine::scan::F1});
   t.Type("\t4");
   t.Press({1, 0x1E});  // Ctrl+A
   t.Type("\t\r");
@@ -160,18 +160,18 @@ TEST(ReadNumber, KeysWithoutCharacterAndControlKeysTypeNothing) {
 
 struct BreakCase {
   const char* name;
-  platform::Key key;
+  machine::Key key;
 };
 
 TEST(ReadNumber, BreakWritesBreakAndEndsTheProgram) {
-  for (const BreakCase c : {BreakCase{"Ctrl+Break", platform::CtrlBreakKey}, BreakCase{"Ctrl+C", platform::CtrlCKey}}) {
+  for (const BreakCase c : {BreakCase{"Ctrl+Break", machine::CtrlBreakKey}, BreakCase{"Ctrl+C", machine::CtrlCKey}}) {
     ConsoleOnPc t;
     t.Type("12");
     t.Press(c.key);
     try {
       t.con.ReadNumber("Go ");
       ADD_FAILURE() << c.name << " did not end the program";
-    } catch (const platform::ProgramEnd& end) {
+    } catch (const machine::ProgramEnd& end) {
       EXPECT_EQ(end.status, 0) << c.name;
     }
     EXPECT_EQ(t.Text(1), "Go 12") << c.name;

@@ -7,7 +7,7 @@
 namespace {
 
 using console::Ending;
-using platform::ScreenMode;
+using machine::ScreenMode;
 
 // Every row labelled with its number, so that a scroll shows which rows moved.
 void LabelRows(ConsoleOnPc& t) {

@@ -9,7 +9,7 @@
 #include "core/model_state.h"
 #include "picture/graphics_screen.h"
 #include "picture/picture_display.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "tests/picture/picture_pixels.h"
 
 namespace {
@@ -46,8 +46,8 @@ class PictureRun : public ::testing::Test {
     return picture_test::Rect([&](int x, int y) { return pixel(x, y); }, picture::BeatX, picture::BeatY, 54, 60);
   }
   // The background picture as the program loads it.
-  static const platform::Adapter& picture() {
-    static platform::Pc loaded;
+  static const machine::Adapter& picture() {
+    static machine::Pc loaded;
     static bool done = false;
     if (!done) {
       console::TextConsole c(loaded);
@@ -62,7 +62,7 @@ class PictureRun : public ::testing::Test {
     return picture_test::Rect([&](int x, int y) { return x <= r.x2 ? picture().pixel(x, y) : 0; }, r.x1, r.y1, 54, 60);
   }
 
-  platform::Pc pc;
+  machine::Pc pc;
   console::TextConsole con{pc};
   core::Model m;
   picture::PictureDisplayState d;

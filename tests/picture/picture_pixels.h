@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
+#include "machine/adapter.h"
 
 namespace picture_test {
 
@@ -20,7 +20,7 @@ inline std::string AssetPath() { return std::string(CIRCULUS_SOURCE_DIR) + "/ass
 
 // The colour of pixel (x, y) of a screen image file's data.
 inline int FilePixel(const std::vector<std::uint8_t>& file, int x, int y) {
-  const std::uint8_t b = file[7 + platform::Adapter::rowByte(y, x / 4)];
+  const std::uint8_t b = file[7 + machine::Adapter::rowByte(y, x / 4)];
   return (b >> (6 - 2 * (x % 4))) & 3;
 }
 

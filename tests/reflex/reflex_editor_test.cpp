@@ -16,7 +16,7 @@ bool Edit(ReflexOnPc& t, std::string_view keys) {
   try {
     reflex::RunReflexEditor(t.con, t.m);
     return true;
-  } catch (const platform::ProgramEnd&) {
+  } catch (const machine::ProgramEnd&) {
     return false;
   }
 }

@@ -5,21 +5,21 @@
 
 #include "console/text_console.h"
 #include "core/model_state.h"
-#include "platform/pc.h"
-#include "platform/program_end.h"
+#include "machine/pc.h"
+#include "machine/program_end.h"
 
 // The model at its start values and the 80-column text screen that the results summary
 // leaves, on a virtual PC with nothing attached: typed keys are pushed into the keyboard, and
-// waiting for a key that is not there ends the program (platform::ProgramEnd).
+// waiting for a key that is not there ends the program (machine::ProgramEnd).
 struct ReflexOnPc {
-  platform::Pc pc;
+  machine::Pc pc;
   console::TextConsole con{pc};
   core::Model m;
 
   ReflexOnPc() {
     core::InitialiseModel(m);
-    con.SetScreenMode(platform::ScreenMode::Graphics640);
-    con.SetScreenMode(platform::ScreenMode::Text);
+    con.SetScreenMode(machine::ScreenMode::Graphics640);
+    con.SetScreenMode(machine::ScreenMode::Text);
     con.ClearScreen();
   }
 

@@ -1,0 +1,15 @@
+#pragma once
+#include "app/options.h"
+#include "machine/pc.h"
+
+namespace app {
+
+// The one way the program is run, whatever presents it: the program set up from the options
+// (the clock the front-end wants, the step limit, the record), run over the front-end until one
+// of its ends, the end shown, the outputs written. Returns the exit status.
+int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock);
+
+// Writes a one-line message on stderr and returns the status, for the program's early ends.
+int Fail(const std::string& message, int status);
+
+}  // namespace app

@@ -1,0 +1,181 @@
+#include "frontends/window/sdl_window.h"
+
+#include <algorithm>
+
+#include "machine/screen_render.h"
+#include "frontends/window/cursor_mark.h"
+
+namespace frontends::window {
+
+namespace {
+
+// 1280 x 960 where it fits, else the largest 4:3 size that leaves room for the desktop's
+// panels and the window's frame.
+void DefaultSize(int& width, int& height) {
+  width = 1280;
+  height = 960;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const int roomW = usable.w * 19 / 20, roomH = usable.h * 9 / 10;
+  if (width <= roomW && height <= roomH) return;
+  height = std::min(roomH, roomW * 3 / 4);
+  width = height * 4 / 3;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error) {
+  // The picture is made by the processor and shown through the plain window surface: a frame
+  // costs about a millisecond, and no graphics driver (tens of megabytes, and a shader compiler
+  // where there is no GPU) is loaded. SDL_RENDER_DRIVER, set by the user, still chooses a GPU.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  int width = 0, height = 0;
+  DefaultSize(width, height);
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (w->window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  // No vsync: presenting is limited to the refresh rate by the front-end, and a run is paced
+  // by the clock, never by a renderer that may or may not wait.
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (w->renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  w->software_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  forgetTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::forgetTextures() {
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  if (view_ != nullptr) SDL_DestroyTexture(view_);
+  source_ = scaled_ = view_ = nullptr;
+  nativeWidth_ = nativeHeight_ = 0;
+}
+
+bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport) {
+  const Scale scale = WholeScale(nativeWidth, nativeHeight, viewport);
+  if (source_ != nullptr && nativeWidth == nativeWidth_ && nativeHeight == nativeHeight_ && scale == scale_) {
+    return true;
+  }
+  forgetTextures();
+  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nativeWidth,
+                              nativeHeight);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                              nativeWidth * scale.x, nativeHeight * scale.y);
+  if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  nativeWidth_ = nativeWidth;
+  nativeHeight_ = nativeHeight;
+  scale_ = scale;
+  return true;
+}
+
+void SdlWindow::draw(const machine::Adapter& adapter) {
+  machine::RgbImage image = machine::RenderScreen(adapter);
+  DrawCursorMark(image, adapter);
+
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  viewport_ = AspectViewport(outW, outH);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (software_ && viewport_.w > 0 && viewport_.h > 0) {
+    // Only the borders: the picture covers the rest, and clearing it too costs a whole frame.
+    const SDL_Rect bars[] = {{0, 0, viewport_.x, outH},
+                             {viewport_.x + viewport_.w, 0, outW - viewport_.x - viewport_.w, outH},
+                             {0, 0, outW, viewport_.y},
+                             {0, viewport_.y + viewport_.h, outW, outH - viewport_.y - viewport_.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
+  if (software_) {
+    drawByProcessor(image);
+    return;
+  }
+  if (!makeTextures(image.width, image.height, viewport_)) return;
+
+  SDL_UpdateTexture(source_, nullptr, image.pixels.data(), image.width * static_cast<int>(sizeof(std::uint32_t)));
+  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, source_, nullptr, &dest);
+  }
+}
+
+void SdlWindow::drawByProcessor(const machine::RgbImage& image) {
+  int w = 0, h = 0;
+  if (view_ != nullptr) SDL_QueryTexture(view_, nullptr, nullptr, &w, &h);
+  if (view_ == nullptr || w != viewport_.w || h != viewport_.h) {
+    if (view_ != nullptr) SDL_DestroyTexture(view_);
+    view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, viewport_.w,
+                              viewport_.h);
+    if (view_ == nullptr) return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(view_, nullptr, &pixels, &pitch) != 0) return;
+  scaler_.scale(image, viewport_.w, viewport_.h, static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(view_);
+  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  SDL_RenderCopy(renderer_, view_, nullptr, &dest);
+}
+
+void SdlWindow::present(const machine::Adapter& adapter) {
+  draw(adapter);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::readBack(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                              width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+}
+
+void SdlWindow::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+  return info.name;
+}
+
+}  // namespace frontends::window

@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/adapter.h"
+#include "frontends/window/frame_layout.h"
+#include "frontends/window/viewport_scaler.h"
+
+namespace frontends::window {
+
+// The window that shows the adapter as a 4:3 monitor would: the mode's native image, repeated
+// by whole numbers with nearest neighbour, then smoothed only in the last stretch to the 4:3
+// area of the window, black around it. With SDL's software renderer (the default) the
+// processor makes that picture (ViewportScaler); with a GPU renderer, asked for through
+// SDL_RENDER_DRIVER, the GPU does both stretches through an intermediate texture. Video must
+// be started.
+class SdlWindow {
+ public:
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
+
+  // Draws the screen into the back buffer (with the cursor mark) without showing it.
+  void draw(const machine::Adapter& adapter);
+  // Draws and shows the screen.
+  void present(const machine::Adapter& adapter);
+  // The back buffer as 0xRRGGBB pixels, as last drawn; false when the renderer cannot read.
+  bool readBack(std::vector<std::uint32_t>& pixels, int& width, int& height);
+
+  void toggleFullScreen();
+  void setTitle(const std::string& title);
+  // The textures are gone (a renderer reset); they are made again at the next draw.
+  void forgetTextures();
+
+  // The display's refresh rate in Hz (60 when it does not say).
+  int refreshRate() const;
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+  Rect viewport() const { return viewport_; }
+  std::string rendererName() const;
+
+ private:
+  SdlWindow() = default;
+  bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
+  void drawByProcessor(const machine::RgbImage& image);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;  // the native image
+  SDL_Texture* scaled_ = nullptr;  // the whole-number enlargement (none: renderer has no targets)
+  SDL_Texture* view_ = nullptr;  // software renderer: the finished picture at the viewport's size
+  bool software_ = false;
+  ViewportScaler scaler_;
+  int nativeWidth_ = 0, nativeHeight_ = 0;
+  Scale scale_;
+  Rect viewport_;
+};
+
+}  // namespace frontends::window

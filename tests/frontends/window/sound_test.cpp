@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "frontends/window/window_front_end.h"
+#include "frontends/window/video_start.h"
+
+namespace {
+
+using frontends::window::WindowFrontEnd;
+
+std::unique_ptr<WindowFrontEnd> OpenWindow() {
+  std::string why;
+  EXPECT_TRUE(frontends::window::StartVideo(why)) << why;
+  std::string error;
+  auto script = frontends::KeyScript::Parse("", error);
+  auto fe = WindowFrontEnd::Open(frontends::window::WindowSettings{}, std::move(*script), error);
+  EXPECT_TRUE(fe) << error;
+  return fe;
+}
+
+struct Sounding {
+  double startMs, lengthMs, hertz;
+};
+
+// The stretches of sound in 16-bit mono samples at 44.1 kHz, with the pitch of each from its
+// zero crossings.
+std::vector<Sounding> Soundings(const std::vector<std::int16_t>& s) {
+  std::vector<Sounding> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    int crossings = 0;
+    while (i < s.size() && s[i] != 0) {
+      if (i > start && (s[i] < 0) != (s[i - 1] < 0)) ++crossings;
+      ++i;
+    }
+    const double ms = (i - start) * 1000.0 / 44100;
+    out.push_back({start * 1000.0 / 44100, ms, crossings / 2.0 / (ms / 1000.0)});
+  }
+  return out;
+}
+
+TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
+  const std::string file = ::testing::TempDir() + "circulus-tune.raw";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    app::Program p(machine::ClockKind::Real);
+    auto fe = OpenWindow();
+    ASSERT_TRUE(fe && fe->hasSound());
+    p.pc.frontEnd = fe.get();
+    p.console.PlayTune("cac");
+    p.pc.waitUntil(p.pc.clock.now() + 300);  // the last note out of the device's buffers
+    p.pc.frontEnd = nullptr;
+  }
+  SDL_Quit();
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  std::remove(file.c_str());
+
+  const auto notes = Soundings(samples);
+  ASSERT_EQ(notes.size(), 3u);
+  const double hertz[] = {1047, 1760, 1047};
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_NEAR(notes[n].hertz, hertz[n], 4) << "note " << n;
+    EXPECT_NEAR(notes[n].lengthMs, 437.5, 2) << "note " << n;
+  }
+  // Half a second from note to note, a silent eighth between. The disk driver's own pace
+  // runs a few per cent fast, so the silence it writes between two notes comes out longer.
+  for (int n = 1; n < 3; ++n) {
+    EXPECT_NEAR(notes[n].startMs - notes[n - 1].startMs, 510, 30) << "note " << n;
+    EXPECT_GE(notes[n].startMs - (notes[n - 1].startMs + notes[n - 1].lengthMs), 50) << "note " << n;
+  }
+}
+
+TEST(Sound, NoAudioDeviceMeansSilenceAndOneLine) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ::testing::internal::CaptureStderr();
+  {
+    app::Program p(machine::ClockKind::Real);
+    auto fe = OpenWindow();
+    ASSERT_TRUE(fe);
+    EXPECT_FALSE(fe->hasSound());
+    p.pc.frontEnd = fe.get();
+    p.pc.speaker.play(1047, 50, p.pc.clock.now());
+    p.pc.waitUntil(p.pc.clock.now() + 60);
+    EXPECT_TRUE(p.pc.speaker.pending.empty());  // taken and dropped, not piling up
+    p.pc.frontEnd = nullptr;
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  SDL_Quit();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound"), std::string::npos) << err;
+}
+
+}  // namespace

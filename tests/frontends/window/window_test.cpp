@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "machine/screen_render.h"
+#include "frontends/window/cursor_mark.h"
+#include "frontends/window/window_front_end.h"
+#include "frontends/window/video_start.h"
+
+namespace {
+
+using frontends::window::WindowFrontEnd;
+
+// The window under SDL's dummy video and audio drivers: no display and no sound card needed.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    ASSERT_TRUE(frontends::window::StartVideo(why)) << why;
+  }
+  void TearDown() override {
+    frontEnd.reset();
+    SDL_Quit();
+  }
+
+  void open(const char* keys, unsigned speed = 0) {
+    std::string error;
+    auto script = frontends::KeyScript::Parse(keys, error);
+    ASSERT_TRUE(script) << error;
+    frontends::window::WindowSettings settings;
+    settings.speed = speed;
+    frontEnd = WindowFrontEnd::Open(settings, std::move(*script), error);
+    ASSERT_TRUE(frontEnd) << error;
+    program.pc.frontEnd = frontEnd.get();
+  }
+
+  void resize(int w, int h) {
+    SDL_SetWindowSize(SDL_GetWindowFromID(frontEnd->window().id()), w, h);
+    SDL_PumpEvents();
+  }
+
+  // Runs the program until its end; the end's status.
+  int run(std::uint64_t maxSteps) {
+    program.maxSteps = maxSteps;
+    try {
+      app::RunProgram(program);
+    } catch (const machine::ProgramEnd& end) {
+      return end.status;
+    }
+  }
+
+  // Draws the screen and compares the window, at the centre of every native pixel, with the
+  // rendered screen; and the window outside the 4:3 area with black. Returns the mismatches.
+  // Where a stretch is not whole, smoothing may blend a pixel with its neighbours, so a pixel
+  // whose neighbours differ from it is not counted.
+  int mismatches() {
+    auto& w = frontEnd->window();
+    w.draw(program.pc.adapter);
+    std::vector<std::uint32_t> shown;
+    int width = 0, height = 0;
+    EXPECT_TRUE(w.readBack(shown, width, height)) << SDL_GetError();
+    machine::RgbImage image = machine::RenderScreen(program.pc.adapter);
+    frontends::window::DrawCursorMark(image, program.pc.adapter);
+    const auto v = w.viewport();
+    int bad = 0;
+    checked = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const int wx = v.x + (2 * x + 1) * v.w / (2 * image.width);
+        const int wy = v.y + (2 * y + 1) * v.h / (2 * image.height);
+        const std::uint32_t want = image.pixels[static_cast<std::size_t>(y * image.width + x)] & 0xFFFFFF;
+        const std::uint32_t got = shown[static_cast<std::size_t>(wy * width + wx)] & 0xFFFFFF;
+        bool edge = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = std::clamp(x + dx, 0, image.width - 1), ny = std::clamp(y + dy, 0, image.height - 1);
+            edge = edge || (image.pixels[static_cast<std::size_t>(ny * image.width + nx)] & 0xFFFFFF) != want;
+          }
+        }
+        bad += want != got && !edge;
+        checked += !edge;
+      }
+    }
+    for (int y = 0; y < height; y += 7) {
+      for (int x = 0; x < width; x += 7) {
+        const bool inside = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
+        if (!inside) bad += (shown[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF) != 0;
+      }
+    }
+    return bad;
+  }
+
+  int checked = 0;  // pixels compared by the last mismatches()
+  app::Program program{machine::ClockKind::Real};
+  std::unique_ptr<WindowFrontEnd> frontEnd;
+};
+
+// A picture file of stripes in the four colours, in a directory of its own, so that the
+// session shows a known picture whatever the shipped one looks like.
+class PictureDirectory {
+ public:
+  PictureDirectory() : dir_(std::filesystem::temp_directory_path() / ("circulus-sdl-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream out(dir_ / "DISP4.BAS", std::ios::binary);
+    const unsigned char header[] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 16384; ++i) out.put(static_cast<char>(0x1B * ((i / 80) % 4 + 1)));
+    out.close();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~PictureDirectory() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(Window, ScriptedSessionEndsCleanlyAndShowsTheScreenAsRendered) {
+  PictureDirectory picture;
+  // The first run stopped at once, the results screen, back into a run until the step limit.
+  open("S0{enter}");
+  resize(1280, 960);
+  EXPECT_EQ(run(40), 0);
+  EXPECT_EQ(program.stepsShown, 40u);
+  EXPECT_GE(frontEnd->lastPresent(), 0.0);  // frames were shown on the way
+  EXPECT_TRUE(program.pc.adapter.graphics());
+  EXPECT_EQ(mismatches(), 0);
+}
+
+TEST_F(Window, EveryModeKeepsFourByThreeAtAnyWindowSize) {
+  open("");
+  auto& a = program.pc.adapter;
+  // Text: a row of letters and the cursor; graphics: blocks of every colour, flat inside.
+  for (int c = 0; c < 80; ++c) a.cell(2, c + 1) = static_cast<std::uint8_t>('A' + c % 26);
+  a.cursorVisible = true;
+  a.cursorRow = 2;
+  auto blocks = [&](machine::ScreenMode mode) {
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (mode == machine::ScreenMode::Graphics640) a.setPixel640(x, y, (x / 24 + y / 10) % 2);
+        if (mode == machine::ScreenMode::Graphics320 && x < 320) a.setPixel(x, y, (x / 12 + y / 10) % 4);
+      }
+    }
+  };
+  struct {
+    machine::ScreenMode mode;
+    int columns;
+  } modes[] = {{machine::ScreenMode::Text, 80},
+               {machine::ScreenMode::Text, 40},
+               {machine::ScreenMode::Graphics320, 40},
+               {machine::ScreenMode::Graphics640, 80}};
+  for (auto [w, h] : {std::pair{1280, 960}, std::pair{1600, 960}, std::pair{1000, 1200}, std::pair{700, 500}}) {
+    resize(w, h);
+    for (const auto& m : modes) {
+      a.mode = m.mode;
+      a.columns = m.columns;
+      blocks(m.mode);
+      EXPECT_EQ(mismatches(), 0) << w << "x" << h << " mode " << static_cast<int>(m.mode) << "/" << m.columns;
+      EXPECT_GT(checked, 40000) << w << "x" << h;
+    }
+  }
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheProgramFromAnyWait) {
+  open("");
+  for (int where = 0; where < 3; ++where) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    try {
+      if (where == 0) frontEnd->waitForKey(program.pc);
+      if (where == 1) frontEnd->waitUntil(program.pc, program.pc.clock.now() + 60000);
+      if (where == 2) frontEnd->poll(program.pc);
+      ADD_FAILURE() << "no end at " << where;
+    } catch (const machine::ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+      EXPECT_EQ(end.message, "");
+    }
+  }
+}
+
+TEST_F(Window, TypedKeysComeAfterTheScriptAndAnErrorWaitsForOne) {
+  open("ab");
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.text[0] = 'x';
+  SDL_PushEvent(&text);
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
+  EXPECT_EQ(got, "abx");
+
+  // The error screen stays until a key, and a key typed before the error does not count.
+  SDL_PushEvent(&text);
+  program.pc.pollKey();
+  const auto start = std::chrono::steady_clock::now();
+  SDL_AddTimer(300, [](Uint32, void*) -> Uint32 {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = 'y';
+      SDL_PushEvent(&e);
+      return 0;
+    }, nullptr);
+  frontEnd->holdUntilKey(program.pc, "File not found");
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(frontEnd->window().id())),
+               "Circulus - File not found (press a key to close)");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
+  open("");
+  SDL_Window* w = SDL_GetWindowFromID(frontEnd->window().id());
+  for (bool full : {true, false}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = frontEnd->window().id();
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&e);
+    program.pc.pollKey();
+    EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0, full);
+    EXPECT_TRUE(program.pc.keyboard.empty());
+  }
+}
+
+TEST_F(Window, RunIsPacedToTheAskedSpeed) {
+  open("", 50);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 11; ++i) program.pc.pollKey();
+  // Ten intervals of 20 ms: the steps wait for the pace rather than racing ahead.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
+}
+
+}  // namespace

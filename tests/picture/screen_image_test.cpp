@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "picture_fixture.h"
+#include "machine/screen_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using picture::LoadScreenImage;
+using Bytes = std::vector<std::uint8_t>;
+
+// A ScreenImageFile: the mark, a segment and offset as a saved screen would have them, the
+// length field, then whatever data follow (possibly fewer or more than the length says).
+Bytes ImageFile(unsigned length, const Bytes& data, std::uint8_t mark = 0xFD) {
+  Bytes f = {mark, 0x00, 0xB8, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF),
+             static_cast<std::uint8_t>(length >> 8)};
+  for (std::uint8_t b : data) f.push_back(b);
+  return f;
+}
+
+Bytes Data(std::size_t n) {
+  Bytes d(n);
+  for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(i * 37 + i / 251 + 1);
+  return d;
+}
+
+class ScreenImage : public PictureScreen {
+ protected:
+  void SetUp() override {
+    PictureScreen::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("circulus-image-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const Bytes& contents, const std::string& name = "PICTURE.BAS") {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
+    return path.string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ScreenImage, DataGoIntoTheBufferFromOffsetZero) {
+  const Bytes full = Data(16384);
+  LoadScreenImage(con, Write(ImageFile(16384, full)));
+  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.end()), full);
+
+  // A shorter length fills only the start; what follows the data is not taken.
+  adapter().video.fill(0);
+  Bytes extra = Data(300);
+  LoadScreenImage(con, Write(ImageFile(100, extra)));
+  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.begin() + 100), Bytes(extra.begin(), extra.begin() + 100));
+  EXPECT_EQ(adapter().video[100], 0);
+
+  // A length of 0 loads nothing and is no error.
+  LoadScreenImage(con, Write(ImageFile(0, {})));
+}
+
+TEST_F(ScreenImage, NoLengthWritesPastTheBuffer) {
+  const Bytes data = Data(20000);
+  LoadScreenImage(con, Write(ImageFile(0xFFFF, data)));
+  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.end()), Bytes(data.begin(), data.begin() + 16384));
+  EXPECT_EQ(adapter().background, 9) << "the adapter behind the buffer is untouched";
+  EXPECT_EQ(adapter().palette, 3);
+}
+
+TEST_F(ScreenImage, FaultsEndTheProgramWithTheirMessageOnTheScreen) {
+  struct Case {
+    const char* what;
+    Bytes contents;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wrong mark", ImageFile(16384, Data(16384), 0xFE), "Bad file mode"},
+      {"empty file", {}, "Bad file mode"},
+      {"header cut short", {0xFD, 0x00, 0xB8}, "Input past end"},
+      {"no data at all", ImageFile(50, {}), "Input past end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    picture::EnterPictureScreen(con);
+    EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, Write(c.contents)); }), c.message);
+    EXPECT_EQ(machine::ScreenText(adapter()), c.message + "\n" + std::string(24, '\n'));
+    EXPECT_EQ(con.row(), 2);
+    EXPECT_EQ(con.column(), 1);
+    // Only the message's cells hold anything: no data reached the screen.
+    for (int y = 8; y < 200; ++y) {
+      for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video[adapter().rowByte(y, b)], 0);
+    }
+  }
+}
+
+TEST_F(ScreenImage, AFileThatEndsEarlyLeavesItsBytesOnTheScreen) {
+  // 600 of the 1000 announced bytes are there. The message covers the first 14 cells of text
+  // row 1 (pixel rows 0 to 7, bytes 0..27 of each); beyond them the data stand.
+  const Bytes data = Data(600);
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, Write(ImageFile(1000, data))); }), "Input past end");
+  EXPECT_EQ(machine::ScreenText(adapter()).substr(0, 15), "Input past end\n");
+  for (std::size_t i = 320; i < 600; ++i) ASSERT_EQ(adapter().video[i], data[i]) << i;
+  for (std::size_t i = 600; i < 8192; ++i) ASSERT_EQ(adapter().video[i], 0) << i;
+  EXPECT_EQ(adapter().video[30], data[30]) << "right of the message on pixel row 0";
+}
+
+TEST_F(ScreenImage, AMissingFileIsFileNotFoundOnTheClearedScreen) {
+  PaintPattern();
+  picture::EnterPictureScreen(con);
+  const std::string missing = (dir_ / "NOSUCH.BAS").string();
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, missing); }), "File not found");
+  EXPECT_EQ(machine::ScreenText(adapter()), "File not found\n" + std::string(24, '\n'));
+  for (int y = 8; y < 200; ++y) {
+    for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video[adapter().rowByte(y, b)], 0);
+  }
+  // A directory of that name is no picture file either.
+  fs::create_directory(dir_ / "NOSUCH.BAS");
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, missing); }), "File not found");
+}
+
+TEST_F(ScreenImage, TheNameIsLookedUpInTheCurrentDirectoryFirst) {
+  const Bytes data = Data(64);
+  Write(ImageFile(64, data), "DISP4.BAS");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  LoadScreenImage(con, "DISP4.BAS");
+  fs::current_path(before);
+  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.begin() + 64), data);
+}
+
+}  // namespace
