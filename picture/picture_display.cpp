@@ -26,19 +26,18 @@ constexpr int ScreenRows = 200;
 // background picture as it falls, so that a vessel or a scale under the gauge's path comes
 // back whole. Where the picture is colour 0 the two ways of erasing are the same.
 struct GaugeRow {
-  console::TextConsole& con;
+  machine::Adapter& screen;
   const Gauge& g;
   const PictureDisplayState* restore;  // none: draw in the gauge's colour
 
   void operator()(int row) const {
     if (restore == nullptr) {
-      DrawLine(con, g.x1, row, g.x2, row, g.colour);
+      DrawLine(screen, g.x1, row, g.x2, row, g.colour);
       return;
     }
-    machine::Adapter& a = con.pc().adapter;
     for (int x = g.x1; x <= g.x2; ++x) {
       const std::uint8_t b = restore->Background[machine::Adapter::rowByte(row, x / 4)];
-      a.setPixel(x, row, (b >> (6 - 2 * (x % 4))) & 3);
+      screen.setPixel(x, row, (b >> (6 - 2 * (x % 4))) & 3);
     }
   }
 };
@@ -102,23 +101,26 @@ const std::array<Gauge, 4> Gauges = {{
     {&ModelState::PVP, 243, 244, 2, 56},
 }};
 
-void SetUpPictureDisplay(console::TextConsole& con, const Model& m, PictureDisplayState& d) {
+void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const Model& m,
+                         PictureDisplayState& d) {
   EnterPictureScreen(con);
-  LoadScreenImage(con, "DISP4.BAS");
-  d.Background = con.pc().adapter.video;
+  ShowingErrors(con, [&] {
+    LoadScreenImage(screen, "DISP4.BAS");
+    d.Background = screen.video();
 
-  // Capturing a frame and placing it back where it was clears its corner for the labels.
-  CaptureBlock(con, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);
-  PutBlockXor(con, FrameARect.x1, FrameARect.y1, d.FrameA);
-  CaptureBlock(con, FrameBRect.x1, FrameBRect.y1, FrameBRect.x2, FrameBRect.y2, d.FrameB);
-  PutBlockXor(con, FrameBRect.x1, FrameBRect.y1, d.FrameB);
-  PutBlockXor(con, BeatX, BeatY, d.FrameA);
+    // Capturing a frame and placing it back where it was clears its corner for the labels.
+    CaptureBlock(screen, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);
+    PutBlockXor(screen, FrameARect.x1, FrameARect.y1, d.FrameA);
+    CaptureBlock(screen, FrameBRect.x1, FrameBRect.y1, FrameBRect.x2, FrameBRect.y2, d.FrameB);
+    PutBlockXor(screen, FrameBRect.x1, FrameBRect.y1, d.FrameB);
+    PutBlockXor(screen, BeatX, BeatY, d.FrameA);
 
-  // A gauge of value v covers the rows b down to b - 1 - floor(v).
-  for (const Gauge& g : Gauges) {
-    const Real top = std::floor((m.s.*g.value)[0] + 1.0f);
-    GaugeRows({con, g, nullptr}, -1.0f, top - 1.0f, 1);
-  }
+    // A gauge of value v covers the rows b down to b - 1 - floor(v).
+    for (const Gauge& g : Gauges) {
+      const Real top = std::floor((m.s.*g.value)[0] + 1.0f);
+      GaugeRows({screen, g, nullptr}, -1.0f, top - 1.0f, 1);
+    }
+  });
 
   for (const PictureLabel& l : Labels) {
     con.MoveCursor(l.row, l.column, false);
@@ -126,7 +128,8 @@ void SetUpPictureDisplay(console::TextConsole& con, const Model& m, PictureDispl
   }
 }
 
-void ShowPictureStep(console::TextConsole& con, const Model& m, PictureDisplayState& d, Real n) {
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const Model& m,
+                     PictureDisplayState& d, Real n) {
   const std::size_t k = static_cast<std::size_t>(core::WholeNumber(n));
 
   for (const PictureReadout& r : Readouts) {
@@ -135,24 +138,26 @@ void ShowPictureStep(console::TextConsole& con, const Model& m, PictureDisplaySt
   }
 
   // Exclusive-or placement: the frame on show goes and the other one appears.
-  if (d.FrameToggle == 0) {
-    PutBlockXor(con, BeatX, BeatY, d.FrameA);
-    PutBlockXor(con, BeatX, BeatY, d.FrameB);
-    d.FrameToggle = 1;
-  } else {
-    PutBlockXor(con, BeatX, BeatY, d.FrameB);
-    PutBlockXor(con, BeatX, BeatY, d.FrameA);
-    d.FrameToggle = 0;
-  }
+  ShowingErrors(con, [&] {
+    if (d.FrameToggle == 0) {
+      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
+      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
+      d.FrameToggle = 1;
+    } else {
+      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
+      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
+      d.FrameToggle = 0;
+    }
+  });
 
   // Only the rows between the old and the new whole value change.
   for (const Gauge& g : Gauges) {
     const Real p = (m.s.*g.value)[k - 1];
     const Real v = (m.s.*g.value)[k];
     if (p < v) {
-      GaugeRows({con, g, nullptr}, std::floor(p + 1.0f), std::floor(v), 1);
+      GaugeRows({screen, g, nullptr}, std::floor(p + 1.0f), std::floor(v), 1);
     } else if (p > v) {
-      GaugeRows({con, g, &d}, std::floor(p), std::floor(v + 1.0f), -1);
+      GaugeRows({screen, g, &d}, std::floor(p), std::floor(v + 1.0f), -1);
     }
   }
 }

@@ -66,16 +66,19 @@ struct PictureDisplayState {
   std::array<std::uint8_t, FrameBufferBytes> FrameA{};
   std::array<std::uint8_t, FrameBufferBytes> FrameB{};
   int FrameToggle = 0;
-  std::array<std::uint8_t, machine::Adapter::VideoBytes> Background{};
+  machine::Adapter::Video Background{};
 };
 
 // Enters the picture screen, loads "DISP4.BAS", takes the two frames out of the corners, shows
 // FrameA, draws the gauges from slot 0 and writes the labels; the cursor ends behind "LF".
-void SetUpPictureDisplay(console::TextConsole& con, const core::Model& m, PictureDisplayState& d);
+// The labels and readouts are written through `con`; the picture is drawn on `screen`, the
+// adapter that `con` writes on.
+void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const core::Model& m,
+                         PictureDisplayState& d);
 
 // After the step of slot n: the readouts, the frame swap and the gauges' change from slot
 // n - 1; the cursor ends behind the "LF" readout.
-void ShowPictureStep(console::TextConsole& con, const core::Model& m, PictureDisplayState& d,
-                     core::Real n);
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const core::Model& m,
+                     PictureDisplayState& d, core::Real n);
 
 }  // namespace picture
