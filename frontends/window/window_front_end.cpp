@@ -130,7 +130,7 @@ void WindowFrontEnd::presentIfDue(machine::Pc& pc) {
   const double now = pc.clock.now();
   if (!frameWanted(pc) || now - lastPresent_ < frameMs_) return;
   window_->present(pc.adapter);
-  pc.adapter.changed = false;
+  presentedCount_ = pc.adapter.changeCount();
   windowDirty_ = false;
   lastPresent_ = now;
 }

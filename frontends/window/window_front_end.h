@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL2/SDL_events.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -54,7 +55,9 @@ class WindowFrontEnd : public machine::FrontEnd {
   void handle(const SDL_Event& event, machine::Pc& pc);
   void deliverRealKeys(machine::Pc& pc);
   void presentIfDue(machine::Pc& pc);
-  bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changed || windowDirty_; }
+  bool frameWanted(const machine::Pc& pc) const {
+    return pc.adapter.changeCount() != presentedCount_ || windowDirty_;
+  }
   void throwIfClosed() const;
   void screenshot(const machine::Pc& pc);
   void showTitle(const std::string& note, double now);
@@ -68,6 +71,7 @@ class WindowFrontEnd : public machine::FrontEnd {
   bool videoStarted_ = false;
   bool closed_ = false;
   bool windowDirty_ = true;
+  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double frameMs_ = 1000.0 / 60;
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
