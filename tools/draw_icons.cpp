@@ -49,7 +49,9 @@ bool ReadHeart(const char* path, Heart& heart, std::string& error) {
     error = std::string(path) + " is not a full-screen picture file";
     return false;
   }
-  std::memcpy(adapter.video.data(), bytes.data() + ImageHeaderBytes, adapter.video.size());
+  for (std::size_t i = 0; i < static_cast<std::size_t>(machine::Adapter::VideoBytes); ++i) {
+    adapter.setVideoByte(i, static_cast<std::uint8_t>(bytes[ImageHeaderBytes + i]));
+  }
   const picture::PixelRect r = picture::FrameARect;
   heart.width = r.x2 - r.x1 + 1;
   heart.height = r.y2 - r.y1 + 1;
