@@ -1,12 +1,12 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
-# configure, build and run.
+# configure, build and run. `make package` builds the Debian package in $(BUILD).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps build build-asan clean
+.PHONY: run test bench package deps build build-asan clean
 
 deps:
 	@bash scripts/deps.sh
@@ -28,6 +28,9 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCULUS_TESTS=OFF

@@ -9,6 +9,7 @@ packages=(
   libpng-dev zlib1g-dev
   libsdl2-dev
   xvfb xdotool imagemagick xauth
+  dpkg-dev file desktop-file-utils man-db groff-base
 )
 
 missing=()
