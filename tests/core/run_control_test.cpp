@@ -148,7 +148,7 @@ TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
   Model m = StartState();
   m.ContinuousMode = "N";
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 103.0f);
   EXPECT_NEAR(m.s.SAP[103], 92.4, 0.05);
   EXPECT_NEAR(m.s.RF[103], 92.0, 0.05);
@@ -158,10 +158,10 @@ TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
   EXPECT_EQ(hooks.polls, 103);
 
   m.MenuChoice = 0;
-  EXPECT_TRUE(core::Calculate(m, hooks));
+  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::FreshScreen);
   EXPECT_EQ(m.old.SAP, m.s.SAP[103]);
   EXPECT_EQ(m.s.VPA[0], m.s.VPA[103]);
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 10.0f);
 }
 
@@ -170,13 +170,13 @@ TEST(RunControl, ContinuousRunWrapsAt299AndCalculateKeepsTheScreen) {
   m.DisplayMode = "N";
   m.LoopMode = "OPEN  ";
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Wrapped);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Wrapped);
   EXPECT_EQ(m.N, 299.0f);
   EXPECT_EQ(hooks.polls, 298);  // no key is read in the iteration of slot 299
   EXPECT_EQ(m.MenuChoice, -1.0f);
   const Real sap299 = m.s.SAP[299];
   const Real mcfp = m.MCFP;
-  EXPECT_FALSE(core::Calculate(m, hooks));
+  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::SameScreen);
   EXPECT_EQ(m.s.SAP[0], sap299);
   EXPECT_EQ(m.old.SAP, sap299);
   EXPECT_EQ(m.old.MCFP, mcfp);
@@ -188,7 +188,7 @@ TEST(RunControl, KeysDuringARun) {
   m.LoopMode = "CLOSED";
   RecordingHooks hooks;
   hooks.keys = {{1, "+"}, {2, "r"}, {3, "x"}, {4, std::string("\0H", 2)}, {5, "s"}};
-  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 5.0f);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply", "closed", "select", "closed",
                                                    "closed", "closed"}));
@@ -199,7 +199,7 @@ TEST(RunControl, OutsideContinuousModeSlot299EndsWithoutReadingAKey) {
   m.ContinuousMode = "N";
   m.p.CSA = 1e6f;  // a systemic pressure that never settles within 299 steps
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 299.0f);
   EXPECT_EQ(hooks.polls, 298);
 }
@@ -208,8 +208,8 @@ TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
   Model m = StartState();
   m.ContinuousMode = "N";
   RecordingHooks hooks;
-  core::StartRun(m, hooks, false);
-  const std::size_t n = m.n();
+  core::StartRun(m, hooks, core::RunStart::SameScreen);
+  const std::size_t n = m.currentSlot();
   const Real vsv = m.s.VSV[n];
   const Real before = m.s.VS[n - 1];
   m.s.VS[n] = 20.0f;
