@@ -201,7 +201,7 @@ TEST(ResultsScreen, ComesBackToEightyColumnTextWithTheTune) {
   EXPECT_EQ(pc.adapter.columns(), 80);
   EXPECT_FALSE(pc.adapter.colourBurst());
   std::vector<int> notes;
-  for (const machine::Tone& t : pc.speaker.played) {
+  for (const machine::Tone& t : pc.speaker.pending) {
     if (t.frequency != 0) notes.push_back(t.frequency);
   }
   EXPECT_EQ(notes, (std::vector<int>{1047, 1760, 1047}));

@@ -139,9 +139,9 @@ TEST(ReadNumber, LineHoldsAtMost255CharactersAndBeepsBeyond) {
   t.Type(std::string(254, '0') + "7");
   t.Type("99\r");  // both refused
   EXPECT_EQ(t.con.ReadNumber(""), 7.0f);
-  ASSERT_EQ(t.pc.speaker.played.size(), 2u);
-  EXPECT_GT(t.pc.speaker.played[0].frequency, 0);
-  EXPECT_LE(t.pc.speaker.played[0].duration, 250.0);
+  ASSERT_EQ(t.pc.speaker.pending.size(), 2u);
+  EXPECT_GT(t.pc.speaker.pending[0].frequency, 0);
+  EXPECT_LE(t.pc.speaker.pending[0].duration, 250.0);
   // 255 characters on rows 1 to 4 (80 + 80 + 80 + 15), no nine anywhere.
   EXPECT_EQ(t.Text(4), std::string(14, '0') + "7");
   EXPECT_EQ(t.con.row(), 5);

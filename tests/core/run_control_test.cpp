@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/integration_step.h"
@@ -59,36 +63,44 @@ TEST(IntegrationStep, FirstStepFromStartState) {
   EXPECT_LT(s.VPV[1] - s.VPV[0], 0.0f);
 }
 
-// The arithmetic of the step, written out independently in doubles rounded to float after
-// every operation, must give the same bits.
-TEST(IntegrationStep, EachOperationRoundedToSinglePrecision) {
-  Model m = StartState();
-  m.N = 1;
-  m.F = {1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1};
-  m.p.RV = 0.02f;
-  const Model before = m;
-  core::IntegrationStep(m);
-  auto r = [](double x) { return static_cast<float>(x); };
-  const auto& s = before.s;
-  const auto& p = before.p;
-  const auto& F = before.F;
-  float PAP = r(double(s.VPA[0]) / p.CPA), PVP = r(double(s.VPV[0]) / p.CPV);
-  float SAP = r(double(s.VSA[0]) / p.CSA), SVP = r(double(s.VSV[0]) / p.CSV);
-  float RF = r(double(r(double(r(double(p.SlopeR) * s.RAP[0])) * F[7])) + p.InterceptR);
-  float QR = r(double(RF) * p.DT);
-  float QP = r(double(r(double(r(double(PAP) - PVP)) / r(double(p.RP) * F[1]))) * p.DT);
-  float DVPA = r(double(QR) - QP);
-  EXPECT_EQ(m.s.VPA[1], r(double(s.VPA[0]) + DVPA));
-  EXPECT_EQ(m.s.PAP[1], r(double(PAP) + r(double(DVPA) / r(double(p.CPA) * F[5]))));
-  float LF = r(double(r(double(r(double(p.SlopeL) * PVP)) * F[7])) + p.InterceptL);
-  float QL = r(double(LF) * p.DT);
-  float QS = r(double(r(double(r(double(SAP) - SVP)) / r(double(p.RSA) * F[0]))) * p.DT);
-  float SVPn = r(double(SVP) + r(double(r(double(QS) - QR)) / r(double(p.CSV) * F[4])));
-  EXPECT_EQ(m.s.RF[1], RF);
-  EXPECT_EQ(m.s.LF[1], LF);
-  EXPECT_EQ(m.s.SAP[1], r(double(SAP) + r(double(r(double(QL) - QS)) / r(double(p.CSA) * F[3]))));
-  EXPECT_EQ(m.s.SVP[1], SVPn);
-  EXPECT_EQ(m.s.RAP[1], r(double(SVPn) - r(double(r(double(RF) * p.RV)) * F[2])));
+std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+
+// Slot 1 of every history, bit for bit: each operation of the step rounded to single precision
+// in the grouping of the equations, with no fused or wider arithmetic. The second case puts a
+// different factor on each place a factor enters, and a venous resistance.
+TEST(IntegrationStep, FirstStepBitForBit) {
+  using History = core::ModelState::History core::ModelState::*;
+  using core::ModelState;
+  const History histories[] = {&ModelState::SAP, &ModelState::SVP, &ModelState::PAP, &ModelState::PVP,
+                               &ModelState::RAP, &ModelState::VPA, &ModelState::VPV, &ModelState::VSA,
+                               &ModelState::VSV, &ModelState::VPUL, &ModelState::VSYS, &ModelState::VS,
+                               &ModelState::RF, &ModelState::LF};
+  const char* names[] = {"SAP", "SVP", "PAP", "PVP", "RAP", "VPA", "VPV",
+                         "VSA", "VSV", "VPUL", "VSYS", "VS", "RF", "LF"};
+  struct Case {
+    std::array<Real, 10> F;
+    Real RV;
+    std::array<std::uint32_t, 14> slot1;  // in the order of `histories`
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.0f,
+       {0x40C5AC64, 0x4078C5BD, 0x41CBF08A, 0x406164FD, 0x4078C5BD, 0x3E8BA869, 0x3FA0FA0C,
+        0x3ECB5DCC, 0x4105460B, 0x3FC3E426, 0x410BA0F9, 0x41241D7E, 0x43720000, 0x430C0000}},
+      {{1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1}, 0.02f,
+       {0x40D2BCB7, 0x407AB74C, 0x420D16A2, 0x40637691, 0xBFCD20C4, 0x3E8743A8, 0x3FA16F65,
+        0x3EC7C84C, 0x41057732, 0x3FC3404F, 0x410BB574, 0x41241D7E, 0x43660000, 0x43050000}},
+  };
+  for (const Case& c : cases) {
+    Model m = StartState();
+    m.N = 1;
+    m.F = c.F;
+    m.p.RV = c.RV;
+    core::IntegrationStep(m);
+    for (std::size_t i = 0; i < std::size(histories); ++i) {
+      EXPECT_EQ(Bits((m.s.*histories[i])[1]), c.slot1[i])
+          << names[i] << "(1) = " << (m.s.*histories[i])[1] << " with RV " << c.RV;
+    }
+  }
 }
 
 TEST(IntegrationStep, RightAtrialFloorAndOutputLimits) {
