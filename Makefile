@@ -1,19 +1,22 @@
 # The commands of the README: `make run`, `make test`, `make golden`, `make bench`. Each installs
 # what it is missing (scripts/deps.sh: `run` only what building and running needs), configures,
-# builds and runs.
+# builds and runs. `make package` builds the Debian package in $(BUILD).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test golden bench deps deps-run build build-asan clean
+.PHONY: run test golden bench package deps deps-run deps-package build build-asan clean
 
 deps:
 	@bash scripts/deps.sh test
 
 deps-run:
 	@bash scripts/deps.sh run
+
+deps-package:
+	@bash scripts/deps.sh package
 
 build: deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -41,6 +44,9 @@ golden: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target circulus
 	cd $(BUILD) && GOLDEN_UPDATE=1 ctest -R '^golden\.' --no-tests=error -j $(JOBS)
+
+package: deps-package build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCULUS_TESTS=OFF

@@ -11,12 +11,14 @@ enum class FrontEndChoice { Automatic, Window, Headless };
 struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
   std::optional<std::string> keys;
+  std::optional<std::string> keysFile;  // a key-script file, played before --keys
   std::optional<std::string> screenFile;
   std::optional<std::string> pngFile;
   std::optional<std::string> recordFile;
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line (without the program name). On a fault returns nothing and sets

@@ -2,9 +2,10 @@
 # Installs the Debian packages that Circulus needs, and only those that are missing. Uses sudo
 # when not run as root.
 #
-#   scripts/deps.sh run    what building and running the program needs (make run)
-#   scripts/deps.sh test   that and what the tests and benchmarks need (make test, make bench);
-#                          the default
+#   scripts/deps.sh run      what building and running the program needs (make run)
+#   scripts/deps.sh package  that and what building the Debian package needs (make package)
+#   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
+#                            make bench); the default
 #
 # One package a line, so that additions merge cleanly.
 set -euo pipefail
@@ -18,6 +19,11 @@ run_packages=(
   libsdl2-dev
 )
 
+package_packages=(
+  dpkg-dev
+  file
+)
+
 test_packages=(
   libgtest-dev
   libbenchmark-dev
@@ -26,13 +32,18 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The installed program's desktop entry and manual page checked.
+  desktop-file-utils
+  man-db
+  groff-base
 )
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|package|test]" >&2
     exit 2
     ;;
 esac

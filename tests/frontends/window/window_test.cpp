@@ -245,4 +245,15 @@ TEST_F(Window, RunIsPacedToTheAskedSpeed) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
 }
 
+// A script's answer to a question is typed at a pace a class can follow, not all at once.
+TEST_F(Window, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
+  open("12{enter}", 20);
+  const auto start = std::chrono::steady_clock::now();
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
+  EXPECT_EQ(got, "12\r");
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(static_cast<int>(2 * WindowFrontEnd::ScriptTypingMs) - 5));
+}
+
 }  // namespace
