@@ -1,5 +1,7 @@
 #include "core/integration_step.h"
 
+#include "core/stressed_volume.h"
+
 namespace core {
 
 // Each line is one Real operation in the grouping of the model's equations; the order matters,
@@ -63,9 +65,7 @@ void IntegrationStep(Model& m) {
   // Right atrium: the venous pressure less the drop across the venous resistance.
   s.RAP[n] = s.SVP[n] - ((s.RF[n] * p.RV) * F[factor::RV]);
 
-  s.VPUL[n] = s.VPA[n] + s.VPV[n];
-  s.VSYS[n] = s.VSA[n] + s.VSV[n];
-  s.VS[n] = s.VPUL[n] + s.VSYS[n];
+  SumVolumes(s, n);
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/integration_step.h"
+#include "core/stressed_volume.h"
 
 namespace core {
 
@@ -65,6 +66,7 @@ RunStart Calculate(Model& m, RunHooks& hooks) {
   ModelState& s = m.s;
   const std::size_t n = m.currentSlot();
   const Real lastVSV = s.VSV[n];
+  const Real lastVS = s.VS[n - 1];
 
   // A stressed volume typed at the menu went into VS(N); its difference goes to the veins.
   s.VSV[0] = (s.VSV[n] - s.VS[n - 1]) + s.VS[n];
@@ -78,6 +80,9 @@ RunStart Calculate(Model& m, RunHooks& hooks) {
   s.LF[0] = s.LF[n];
   s.SVP[0] = s.VSV[0] / m.p.CSV;
   s.RAP[0] = s.SVP[0] - (m.p.RV * s.RF[0]);
+  // The sums of the start state follow its volumes, so that a run stopped after its first step
+  // compares VS(1) with the volume it started from, not with that of an older run.
+  SumVolumes(s, 0);
 
   OldValues& o = m.old;
   o.SAP = s.SAP[n];
@@ -87,7 +92,7 @@ RunStart Calculate(Model& m, RunHooks& hooks) {
   o.RF = s.RF[n];
   o.LF = s.LF[n];
   o.RAP = s.RAP[n];
-  o.VS = s.VS[n - 1];
+  o.VS = lastVS;
   o.VPA = s.VPA[n];
   o.VPV = s.VPV[n];
   o.VSA = s.VSA[n];

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/stressed_volume.h"
+
 namespace picture {
 
 namespace {
@@ -120,7 +122,11 @@ void ApplyAdjustment(TextConsole& con, core::Model& m, AdjustmentChoice& a) {
 
   const Target target = ChosenQuantity(m, a);
   if (target.quantity == nullptr) return;
-  *target.quantity = *target.quantity * a.AdjustFactor;
+  if (a.AdjustFunction == "V") {
+    core::ScaleVenousVolume(m, a.AdjustFactor);  // the slot's volume sums follow
+  } else {
+    *target.quantity = *target.quantity * a.AdjustFactor;
+  }
 
   Real shown = *target.quantity;
   if (a.AdjustFunction == "V") {

@@ -38,11 +38,11 @@ struct Heart {
 
 bool ReadHeart(const char* path, Heart& heart, std::string& error) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && !in) {
-    error = std::string("cannot read ") + path;
+  if (!in) {
+    error = std::string("cannot open ") + path;
     return false;
   }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   machine::Adapter adapter;
   if (bytes.size() != static_cast<std::size_t>(ImageHeaderBytes + machine::Adapter::VideoBytes) ||
       static_cast<unsigned char>(bytes[0]) != 0xFD) {

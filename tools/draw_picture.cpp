@@ -290,12 +290,14 @@ void DrawPicture(Canvas& c) {
   c.line(156, 16, 151, 22, White);
   c.line(161, 16, 166, 22, White);
 
-  // Standpipes on their vessels, with their scales.
+  // Standpipes on their vessels, with their scales. The pulmonary ones reach the top of the
+  // screen, where their gauges end, and stand in front of the pulmonary vein that passes behind
+  // them, so that a column of blood rising that far meets only glass.
   Standpipe(c, sap, 8, 189);
   Scale(c, sap, 10, 88, sap.x1 - 3, -1, 50);
-  Standpipe(c, pap, 10, 56);
+  Standpipe(c, pap, 0, 56);
   Scale(c, pap, 10, 10, pap.x2 + 2, 1, 50);
-  Standpipe(c, pvp, 10, 56);
+  Standpipe(c, pvp, 0, 56);
   Scale(c, pvp, 10, 10, pvp.x1 - 2, -1, 50);
   // The venous reservoir holds most of the blood: a wide tank on the veins.
   c.fillRect(svp.x1 - 2, 128, svp.x1 - 1, 189, White);

@@ -10,6 +10,7 @@
 #include "core/integration_step.h"
 #include "core/model_state.h"
 #include "core/run_control.h"
+#include "core/stressed_volume.h"
 
 namespace {
 
@@ -231,6 +232,90 @@ TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
   EXPECT_EQ(m.old.VSV, vsv);
   EXPECT_EQ(m.old.VS, before);
   EXPECT_EQ(m.s.SVP[0], m.s.VSV[0] / m.p.CSV);
+}
+
+// The sums of a slot agree with its four compartments.
+void ExpectSumsOfSlot(const core::ModelState& s, std::size_t k) {
+  EXPECT_EQ(s.VPUL[k], s.VPA[k] + s.VPV[k]) << "slot " << k;
+  EXPECT_EQ(s.VSYS[k], s.VSA[k] + s.VSV[k]) << "slot " << k;
+  EXPECT_EQ(s.VS[k], s.VPUL[k] + s.VSYS[k]) << "slot " << k;
+}
+
+// A run stopped right after its first step reads slot 0 as the state before it: the stressed
+// volume typed before that run is what the next one has, and the OLD row shows it too.
+TEST(Calculate, RunStoppedAfterItsFirstStepAddsNoVolume) {
+  Model m = StartState();
+  RecordingHooks hooks;
+  hooks.keys = {{50, "S"}};
+  core::StartRun(m, hooks, true);
+  m.s.VS[m.n()] = 20.0f;  // typed at the menu
+  m.MenuChoice = 0;
+  core::Calculate(m, hooks);
+  ExpectSumsOfSlot(m.s, 0);
+  EXPECT_NEAR(m.s.VS[0], 20.0, 1e-5);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    hooks.polls = 0;
+    hooks.keys = {{1, "S"}};
+    core::StartRun(m, hooks, true);
+    ASSERT_EQ(m.N, 1.0f);
+    EXPECT_NEAR(m.s.VS[1], 20.0, 1e-5);
+    m.MenuChoice = 0;
+    core::Calculate(m, hooks);
+    EXPECT_NEAR(m.old.VS, 20.0, 1e-5);
+    EXPECT_NEAR(m.s.VSV[0], m.s.VSV[1], 1e-5);
+    ExpectSumsOfSlot(m.s, 0);
+  }
+}
+
+// The live volume key scales VSV(N) during a run: the slot's sums follow it, and Calculate
+// carries the new volume into the next run once, however soon after the key the run ends.
+TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
+  struct VolumeKeyHooks : RecordingHooks {
+    Model* m = nullptr;
+    Real veinsBefore = 0;
+    void ApplyAdjustment() override {
+      veinsBefore = m->s.VSV[m->n()];
+      core::ScaleVenousVolume(*m, 1.05f);
+    }
+  };
+  struct Case {
+    const char* name;
+    const char* continuous;
+    int keyPoll;
+    int stopPoll;  // 0: none
+    Real lastSlot;
+  };
+  const Case cases[] = {
+      {"stopped one step after the key", "Y", 20, 21, 21},
+      {"stopped later", "Y", 20, 40, 40},
+      {"continuous wrap one step after the key", "Y", 298, 0, 299},
+      // The steady state is reached in the very iteration of the key.
+      {"steady state in the key's iteration", "N", 103, 0, 103},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model m = StartState();
+    m.ContinuousMode = c.continuous;
+    VolumeKeyHooks hooks;
+    hooks.m = &m;
+    hooks.keys = {{c.keyPoll, "+"}};
+    if (c.stopPoll != 0) hooks.keys.push_back({c.stopPoll, "S"});
+    core::StartRun(m, hooks, true);
+    ASSERT_EQ(m.N, c.lastSlot);
+    const std::size_t n = m.n();
+    const auto key = static_cast<std::size_t>(c.keyPoll);
+    ExpectSumsOfSlot(m.s, key);
+    const Real start = m.s.VS[0];
+    const Real added = hooks.veinsBefore * 0.05f;
+    EXPECT_NEAR(m.s.VS[n], start + added, 1e-4);
+
+    m.MenuChoice = c.stopPoll != 0 || c.continuous[0] == 'N' ? 0.0f : -1.0f;
+    core::Calculate(m, hooks);
+    EXPECT_NEAR(m.s.VSV[0], m.s.VSV[n], 1e-5);
+    EXPECT_NEAR(m.s.VS[0], start + added, 1e-4);
+    EXPECT_NEAR(m.old.VS, m.s.VS[n], 1e-5);
+  }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ expect_layout() {
     share/icons/hicolor/128x128/apps/circulus.png
     share/icons/hicolor/256x256/apps/circulus.png
     share/icons/hicolor/scalable/apps/circulus.svg
-    share/man/man1/circulus.1
+    share/man/man1/circulus.1.gz
     share/doc/circulus/README.md
   )
   local lesson
@@ -40,6 +40,13 @@ expect_layout() {
   [ -x "$root$prefix/bin/circulus" ] || fail "$prefix/bin/circulus is not executable"
   cmp -s "$source/assets/DISP4.BAS" "$root$prefix/share/circulus/DISP4.BAS" ||
     fail "the installed DISP4.BAS differs from the asset"
+  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | cmp -s - "$source/doc/circulus.1" ||
+    fail "the installed manual page is not doc/circulus.1"
+  # `man circulus` finds the page by name where man-db is installed.
+  if command -v man >/dev/null 2>&1; then
+    [ "$(MANPATH="$root$prefix/share/man" man -w circulus)" = "$root$prefix/share/man/man1/circulus.1.gz" ] ||
+      fail "man does not find circulus under $prefix/share/man"
+  fi
 }
 
 # Runs the program headless from an empty directory far from its own, with the session of
