@@ -247,8 +247,8 @@ TEST(Calculate, RunStoppedAfterItsFirstStepAddsNoVolume) {
   Model m = StartState();
   RecordingHooks hooks;
   hooks.keys = {{50, "S"}};
-  core::StartRun(m, hooks, true);
-  m.s.VS[m.n()] = 20.0f;  // typed at the menu
+  core::StartRun(m, hooks, core::RunStart::FreshScreen);
+  m.s.VS[m.currentSlot()] = 20.0f;  // typed at the menu
   m.MenuChoice = 0;
   core::Calculate(m, hooks);
   ExpectSumsOfSlot(m.s, 0);
@@ -257,7 +257,7 @@ TEST(Calculate, RunStoppedAfterItsFirstStepAddsNoVolume) {
     SCOPED_TRACE(run);
     hooks.polls = 0;
     hooks.keys = {{1, "S"}};
-    core::StartRun(m, hooks, true);
+    core::StartRun(m, hooks, core::RunStart::FreshScreen);
     ASSERT_EQ(m.N, 1.0f);
     EXPECT_NEAR(m.s.VS[1], 20.0, 1e-5);
     m.MenuChoice = 0;
@@ -275,7 +275,7 @@ TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
     Model* m = nullptr;
     Real veinsBefore = 0;
     void ApplyAdjustment() override {
-      veinsBefore = m->s.VSV[m->n()];
+      veinsBefore = m->s.VSV[m->currentSlot()];
       core::ScaleVenousVolume(*m, 1.05f);
     }
   };
@@ -301,9 +301,9 @@ TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
     hooks.m = &m;
     hooks.keys = {{c.keyPoll, "+"}};
     if (c.stopPoll != 0) hooks.keys.push_back({c.stopPoll, "S"});
-    core::StartRun(m, hooks, true);
+    core::StartRun(m, hooks, core::RunStart::FreshScreen);
     ASSERT_EQ(m.N, c.lastSlot);
-    const std::size_t n = m.n();
+    const std::size_t n = m.currentSlot();
     const auto key = static_cast<std::size_t>(c.keyPoll);
     ExpectSumsOfSlot(m.s, key);
     const Real start = m.s.VS[0];
