@@ -12,7 +12,7 @@ void InitialiseModel(Model& m) {
   const Real setPoints[10] = {125, 125, 125, 2, 4, 4, 20, 20, 125, 125};
   for (int i = 0; i < 10; ++i) m.reflex.SP(i) = setPoints[i];
 
-  m.LoopMode = std::string("OFF   ");
+  m.LoopMode = std::string(loop_mode::Off);
   m.p.DT = 0.001f;
   m.p.HR = 60.0f;
   m.reference[16] = 60.0f;

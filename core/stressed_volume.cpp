@@ -10,7 +10,7 @@ void SumVolumes(ModelState& s, std::size_t k) {
 
 void ScaleVenousVolume(Model& m, Real factor) {
   ModelState& s = m.s;
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const Real before = s.VS[n];
   s.VSV[n] = s.VSV[n] * factor;
   SumVolumes(s, n);

@@ -123,7 +123,7 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
   });
 
   for (const PictureLabel& l : Labels) {
-    con.MoveCursor(l.row, l.column, false);
+    con.MoveCursor(l.row, l.column, console::Cursor::Hidden);
     con.WriteText(l.text);
   }
 }
@@ -133,7 +133,7 @@ void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const 
   const std::size_t k = static_cast<std::size_t>(core::WholeNumber(n));
 
   for (const PictureReadout& r : Readouts) {
-    con.MoveCursor(r.row, r.column, false);
+    con.MoveCursor(r.row, r.column, console::Cursor::Hidden);
     con.WriteFormatted(r.picture, {r.value(m, k)});
   }
 

@@ -247,7 +247,7 @@ TEST_F(Adjust, DialogueClearsOnlyItsAreaAndReadsTheSameOnBothScreens) {
     EXPECT_EQ(width, mode == ScreenMode::Text ? 80 : 40);
     // Rows of numbers (or the picture's labels) standing where the dialogue writes.
     for (int row = 3; row <= 12; ++row) {
-      con.MoveCursor(row, 1, false);
+      con.MoveCursor(row, 1, console::Cursor::Hidden);
       con.WriteRaw(std::string(static_cast<std::size_t>(width), '7'));
     }
     Select("i", "L");
