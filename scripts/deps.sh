@@ -32,6 +32,9 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
+  clang
+  libclang-rt-dev
   # The installed program's desktop entry and manual page checked.
   desktop-file-utils
   man-db
