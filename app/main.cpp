@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run_front_end.h"
+#include "app/script_from_options.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/terminal/open_terminal.h"
@@ -41,7 +42,7 @@ int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
 // there is nothing to show the program on, and the user is told so.
 int RunChosenFrontEnd(const app::Options& o) {
   std::string error;
-  auto script = frontends::KeyScript::Parse(o.keys.value_or(""), error);
+  auto script = app::ScriptFromOptions(o, error);
   if (!script) return app::Fail(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {

@@ -11,18 +11,19 @@ namespace frontends::terminal {
 
 namespace {
 
-bool Wide(const machine::Adapter& a) { return a.mode == machine::ScreenMode::Graphics640; }
+bool Wide(const machine::Adapter& a) { return a.mode() == machine::ScreenMode::Graphics640; }
 int TextColumns(const machine::Adapter& a) { return Wide(a) ? 80 : 40; }
 
 int PixelAt(const machine::Adapter& a, int x, int y) { return Wide(a) ? a.pixel640(x, y) : a.pixel(x, y); }
 
 // The bytes of the video buffer under one text cell: two a row at 320 x 200, one at 640 x 200.
-bool SameCellBytes(const machine::Adapter& a, const machine::Adapter& b, int textRow, int textColumn) {
-  const int bytes = Wide(a) ? 1 : 2;
+bool SameCellBytes(const machine::Adapter::Video& a, const machine::Adapter::Video& b, bool wide, int textRow,
+                   int textColumn) {
+  const int bytes = wide ? 1 : 2;
   for (int y = 8 * textRow; y < 8 * textRow + 8; ++y) {
     const std::size_t at = machine::Adapter::rowByte(y, bytes * textColumn);
     for (int i = 0; i < bytes; ++i) {
-      if (a.video[at + static_cast<std::size_t>(i)] != b.video[at + static_cast<std::size_t>(i)]) return false;
+      if (a[at + static_cast<std::size_t>(i)] != b[at + static_cast<std::size_t>(i)]) return false;
     }
   }
   return true;
@@ -111,11 +112,11 @@ void PictureCells::draw(const machine::Adapter& a, int scale, int row, int colum
   if (Wide(a)) {
     colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
   } else {
-    colours = machine::PictureColours(a.background, a.palette);
+    colours = machine::PictureColours(a.background(), a.palette());
   }
-  if (!valid_ || colours != colours_ || a.mode != last_.mode || scale != scale_ || row != row_ || column != column_) {
+  if (!valid_ || colours != colours_ || a.mode() != lastMode_ || scale != scale_ || row != row_ || column != column_) {
     // Other colours or another mode give the same pixel keys another look.
-    if (colours != colours_ || a.mode != last_.mode) symbols_.forget();
+    if (colours != colours_ || a.mode() != lastMode_) symbols_.forget();
     colours_ = colours;
     scale_ = scale;
     row_ = row;
@@ -124,13 +125,16 @@ void PictureCells::draw(const machine::Adapter& a, int scale, int row, int colum
   }
   for (int r = 0; r < machine::Adapter::Rows; ++r) {
     for (int c = 0; c < TextColumns(a); ++c) {
-      if (valid_ && a.cell(r + 1, c + 1) == last_.cell(r + 1, c + 1) && SameCellBytes(a, last_, r, c)) continue;
+      if (valid_ && a.cell(r + 1, c + 1) == lastChars_[static_cast<std::size_t>(r * machine::Adapter::MaxColumns + c)] &&
+          SameCellBytes(a.video(), lastVideo_, Wide(a), r, c)) {
+        continue;
+      }
       drawTextCell(a, r, c, frame);
     }
   }
-  last_.mode = a.mode;
-  last_.video = a.video;
-  last_.chars = a.chars;
+  lastMode_ = a.mode();
+  lastVideo_ = a.video();
+  lastChars_ = a.chars();
   valid_ = true;
 }
 

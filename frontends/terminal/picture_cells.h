@@ -33,7 +33,10 @@ class PictureCells {
   ColourDepth depth_;
   SymbolCells symbols_;
   bool valid_ = false;
-  machine::Adapter last_;
+  // The screen as last drawn.
+  machine::ScreenMode lastMode_ = machine::ScreenMode::Text;
+  machine::Adapter::Video lastVideo_{};
+  machine::Adapter::Cells lastChars_{};
   int scale_ = 0, row_ = 0, column_ = 0;
   std::array<std::uint32_t, 4> colours_{};  // the screen's pixel values in 0xRRGGBB
 };

@@ -68,9 +68,9 @@ void ScreenPainter::paintTooSmall() {
 void ScreenPainter::paintText(const machine::Adapter& a) {
   const Cell blank{U' ', TerminalColour(TextForeground, depth_), TerminalColour(TextBackground, depth_)};
   const int top = (rows_ - MinRows) / 2, left = (columns_ - MinColumns) / 2;
-  const int width = a.columns == 40 ? 2 : 1;  // terminal columns a cell
+  const int width = a.columns() == 40 ? 2 : 1;  // terminal columns a cell
   for (int r = 0; r < machine::Adapter::Rows; ++r) {
-    for (int c = 0; c < a.columns; ++c) {
+    for (int c = 0; c < a.columns(); ++c) {
       Cell cell = blank;
       const unsigned char ch = a.cell(r + 1, c + 1);
       if (ch > 32 && ch < 127) cell.ch = ch;
@@ -78,9 +78,9 @@ void ScreenPainter::paintText(const machine::Adapter& a) {
       if (width == 2) frame_.at(top + r, left + width * c + 1) = blank;
     }
   }
-  frame_.cursorVisible = a.cursorVisible;
-  frame_.cursorRow = top + std::clamp(a.cursorRow, 1, machine::Adapter::Rows) - 1;
-  frame_.cursorColumn = left + width * (std::clamp(a.cursorColumn, 1, a.columns) - 1);
+  frame_.cursorVisible = a.cursorVisible();
+  frame_.cursorRow = top + std::clamp(a.cursorRow(), 1, machine::Adapter::Rows) - 1;
+  frame_.cursorColumn = left + width * (std::clamp(a.cursorColumn(), 1, a.columns()) - 1);
 }
 
 std::string ScreenPainter::paintImage(const machine::Adapter& a) {
@@ -94,17 +94,17 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
     imageShown_ = false;
   }
   std::string out;
-  if (imageShown_ && a.mode == imageOf_.mode && a.video == imageOf_.video && a.background == imageOf_.background &&
-      a.palette == imageOf_.palette) {
+  if (imageShown_ && a.mode() == imageMode_ && a.video() == imageVideo_ && a.background() == imageBackground_ &&
+      a.palette() == imagePalette_) {
     return out;
   }
   out += clearImages();
   out += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
   out += image_->encode(a);
-  imageOf_.mode = a.mode;
-  imageOf_.video = a.video;
-  imageOf_.background = a.background;
-  imageOf_.palette = a.palette;
+  imageMode_ = a.mode();
+  imageVideo_ = a.video();
+  imageBackground_ = a.background();
+  imagePalette_ = a.palette();
   imageShown_ = true;
   return out;
 }
@@ -112,7 +112,7 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
 std::string ScreenPainter::paint(const machine::Adapter& a) {
   const bool small = tooSmall();
   const bool image = !small && a.graphics() && pixels_ != PixelMode::Off;
-  const int kind = small ? 0 : !a.graphics() ? 1 + a.columns : image ? 2 : 3 + static_cast<int>(a.mode);
+  const int kind = small ? 0 : !a.graphics() ? 1 + a.columns() : image ? 2 : 3 + static_cast<int>(a.mode());
   std::string out;
   if (kind != layoutKind_) {
     if (wasImage_ && !image) {
@@ -122,7 +122,9 @@ std::string ScreenPainter::paint(const machine::Adapter& a) {
       differ_.invalidate();
     }
     std::uint32_t border = TextBackground;
-    if (a.mode == machine::ScreenMode::Graphics320 && !small) border = machine::PictureColours(a.background, a.palette)[0];
+    if (a.mode() == machine::ScreenMode::Graphics320 && !small) {
+      border = machine::PictureColours(a.background(), a.palette())[0];
+    }
     frame_.reset(columns_, rows_, Cell{U' ', TerminalColour(TextForeground, depth_), TerminalColour(border, depth_)});
     picture_.invalidate();
     imageShown_ = false;

@@ -61,7 +61,10 @@ class ScreenPainter {
   std::unique_ptr<PixelImage> image_;
   bool imageShown_ = false;
   bool wasImage_ = false;
-  machine::Adapter imageOf_;  // the screen that the image on show was made of
+  // The screen that the image on show was made of.
+  machine::ScreenMode imageMode_ = machine::ScreenMode::Text;
+  machine::Adapter::Video imageVideo_{};
+  std::uint8_t imageBackground_ = 0, imagePalette_ = 0;
   int layoutKind_ = -1;  // what the frame was last laid out for
 };
 

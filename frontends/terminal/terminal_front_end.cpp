@@ -138,7 +138,7 @@ void TerminalFrontEnd::takeTones(machine::Pc& pc) {
 
 void TerminalFrontEnd::present(machine::Pc& pc) {
   std::string out = painter_.paint(pc.adapter);
-  pc.adapter.changed = false;
+  presentedCount_ = pc.adapter.changeCount();
   dirty_ = false;
   lastPresent_ = pc.clock.now();
   if (bell_) {
@@ -150,7 +150,7 @@ void TerminalFrontEnd::present(machine::Pc& pc) {
 
 void TerminalFrontEnd::presentIfDue(machine::Pc& pc) {
   takeTones(pc);
-  const bool wanted = pc.adapter.changed || dirty_;
+  const bool wanted = frameWanted(pc);
   if ((wanted && pc.clock.now() - lastPresent_ >= frameMs()) || bell_) {
     if (wanted && pc.clock.now() - lastPresent_ >= frameMs()) {
       present(pc);
@@ -167,7 +167,7 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
   };
-  if (pc.adapter.changed || dirty_) earlier(lastPresent_ + frameMs());
+  if (frameWanted(pc)) earlier(lastPresent_ + frameMs());
   if (!pc.speaker.pending.empty()) earlier(pc.speaker.pending.front().start);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;

@@ -43,6 +43,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   void present(machine::Pc& pc);
   void takeTones(machine::Pc& pc);
   void throwIfEnding() const;
+  bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changeCount() != presentedCount_ || dirty_; }
   void takeSize();
   double frameMs() const;
 
@@ -57,6 +58,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   bool bell_ = false;               // a note has begun since the last frame
   int ending_ = 0;                  // the signal that ends the program; 0: none
   double escapeSince_ = -1;         // clock time the pending Esc came; < 0: none pending
+  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
 };

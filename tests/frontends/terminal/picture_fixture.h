@@ -10,13 +10,15 @@
 // read straight from the picture file (a 7-byte header, then the video buffer).
 inline machine::Adapter PictureScreen() {
   machine::Adapter a;
-  a.mode = machine::ScreenMode::Graphics320;
-  a.columns = 40;
-  a.background = 9;
-  a.palette = 3;
+  a.setMode(machine::ScreenMode::Graphics320);
+  a.setColumns(40);
+  a.setBackground(9);
+  a.setPalette(3);
   std::ifstream in(CIRCULUS_SOURCE_DIR "/assets/DISP4.BAS", std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (std::size_t i = 7; i < file.size() && i - 7 < a.video.size(); ++i) a.video[i - 7] = static_cast<std::uint8_t>(file[i]);
+  for (std::size_t i = 7; i < file.size() && i - 7 < machine::Adapter::VideoBytes; ++i) {
+    a.setVideoByte(i - 7, static_cast<std::uint8_t>(file[i]));
+  }
   return a;
 }
 
@@ -33,6 +35,6 @@ inline void WriteOnPicture(machine::Adapter& a, int row, int column, const std::
         a.setPixel(8 * (c - 1) + x, 8 * (row - 1) + y, (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : paper);
       }
     }
-    if (keepChar) a.cell(row, c) = static_cast<std::uint8_t>(text[i]);
+    if (keepChar) a.setCell(row, c, static_cast<std::uint8_t>(text[i]));
   }
 }

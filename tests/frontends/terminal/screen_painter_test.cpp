@@ -16,7 +16,7 @@ constexpr std::uint32_t White = 0xFFFFFF, LightBlue = 0x5555FF, Grey = 0xAAAAAA,
 bool IsSymbol(char32_t c) { return c == U' ' || (c >= 0x2580 && c <= 0x259F); }
 
 void Write(machine::Adapter& a, int row, int column, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) a.cell(row, column + static_cast<int>(i)) = static_cast<std::uint8_t>(text[i]);
+  a.setCells(row, column, text);
 }
 
 TEST(TerminalColour, TheAdapterColoursAtEachDepth) {
@@ -46,9 +46,8 @@ TEST(ScreenPainter, TheEightyColumnTextModeCellForCell) {
   Write(a, 1, 1, "        sap      svp");
   Write(a, 23, 1, "Input number of parameter to change ");
   Write(a, 25, 80, "#");
-  a.cursorVisible = true;
-  a.cursorRow = 23;
-  a.cursorColumn = 37;
+  a.setCursorVisible(true);
+  a.setCursor(23, 37);
   ScreenPainter p(ColourDepth::Full, PixelMode::Off);
   VtermScreen vt(80, 25);
   vt.feed(p.paint(a));
@@ -62,7 +61,7 @@ TEST(ScreenPainter, TheEightyColumnTextModeCellForCell) {
   EXPECT_EQ(vt.cursor().row, 22);
   EXPECT_EQ(vt.cursor().col, 36);
 
-  a.cursorVisible = false;
+  a.setCursorVisible(false);
   Write(a, 23, 37, "11");
   const std::string update = p.paint(a);
   EXPECT_LT(update.size(), 30u) << "two characters typed are a small update";
@@ -73,12 +72,11 @@ TEST(ScreenPainter, TheEightyColumnTextModeCellForCell) {
 
 TEST(ScreenPainter, FortyColumnsTakeTwoTerminalColumnsACellAndABigTerminalIsCentred) {
   machine::Adapter a;
-  a.columns = 40;
+  a.setColumns(40);
   Write(a, 1, 1, "AB");
   Write(a, 25, 40, "Z");
-  a.cursorVisible = true;
-  a.cursorRow = 1;
-  a.cursorColumn = 3;
+  a.setCursorVisible(true);
+  a.setCursor(1, 3);
   ScreenPainter p(ColourDepth::Colours256, PixelMode::Off);
   p.resize(100, 31);
   VtermScreen vt(100, 31);
