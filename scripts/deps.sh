@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   libsdl2-dev
+  libchafa-dev
+  libvterm-dev tmux
   xvfb xdotool imagemagick xauth
 )
 
