@@ -57,7 +57,7 @@ void PictureCells::drawTextCell(const machine::Adapter& a, int textRow, int text
       for (int col = 0; col < across; ++col) frame.at(top + r, left + col) = c;
     }
   };
-  const auto colour = [&](int v) { return TerminalColour(colours_[static_cast<std::size_t>(v)], depth_); };
+  const auto colour = [&](int v) { return terminalColours_[static_cast<std::size_t>(v)]; };
   if (count == 1) {
     fill(Cell{U' ', colour(first), colour(first)});
     return;
@@ -118,6 +118,7 @@ void PictureCells::draw(const machine::Adapter& a, int scale, int row, int colum
     // Other colours or another mode give the same pixel keys another look.
     if (colours != colours_ || a.mode() != lastMode_) symbols_.forget();
     colours_ = colours;
+    for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
     scale_ = scale;
     row_ = row;
     column_ = column;

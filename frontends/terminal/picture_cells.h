@@ -39,6 +39,7 @@ class PictureCells {
   machine::Adapter::Cells lastChars_{};
   int scale_ = 0, row_ = 0, column_ = 0;
   std::array<std::uint32_t, 4> colours_{};  // the screen's pixel values in 0xRRGGBB
+  std::array<std::uint32_t, 4> terminalColours_{};  // and as the terminal is told them
 };
 
 }  // namespace frontends::terminal

@@ -31,6 +31,10 @@ SymbolCells::SymbolCells(ColourDepth depth) : depth_(depth) {
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(depth));
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  // The median keeps a cell's colours among the screen's own few wherever most of its pixels
+  // have them, which looks crisper than the average and lets neighbouring cells share their
+  // colour sequences.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_work_factor(config, 1.0f);
   canvas_ = chafa_canvas_new(config);
