@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> pixels;   // the terminal's pixels: "auto", "off", "sixel" or "kitty"
   bool quiet = false;                  // the terminal rings no bell for the tune
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line (without the program name). On a fault returns nothing and sets
