@@ -36,16 +36,24 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUI
 struct sigaction g_previous[sizeof CrashSignals / sizeof CrashSignals[0]];
 bool g_handlersInstalled = false;
 
-void WriteAll(int fd, const char* data, std::size_t length) {
+// Set from a signal handler when the program is to end: output that waits on a terminal that
+// takes nothing (a stalled connection) is given up.
+volatile sig_atomic_t g_abandonOutput = 0;
+
+// Writes all of it, waiting while the terminal is slow; gives up when the terminal is gone, when
+// the program is ending, and after `patienceMs` without progress (< 0: no limit).
+void WriteAll(int fd, const char* data, std::size_t length, int patienceMs) {
   while (length > 0) {
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, patienceMs);
+    if (ready < 0 && errno == EINTR) {
+      if (g_abandonOutput) return;
+      continue;
+    }
+    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
     const ssize_t n = ::write(fd, data, length);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        continue;
-      }
+      if ((errno == EINTR && !g_abandonOutput) || errno == EAGAIN) continue;
       return;
     }
     data += n;
@@ -57,8 +65,10 @@ void WriteAll(int fd, const char* data, std::size_t length) {
 void Restore() {
   if (!g_taken.active) return;
   g_taken.active = 0;
-  WriteAll(g_taken.out, TerminalDevice::LeaveSequence, std::strlen(TerminalDevice::LeaveSequence));
-  ::tcsetattr(g_taken.in, TCSADRAIN, &g_taken.saved);
+  // A terminal that takes nothing for a while is not waited for: the settings come back anyway.
+  g_abandonOutput = 0;
+  WriteAll(g_taken.out, TerminalDevice::LeaveSequence, std::strlen(TerminalDevice::LeaveSequence), 250);
+  ::tcsetattr(g_taken.in, TCSANOW, &g_taken.saved);
   if (g_taken.savedError >= 0) {
     ::dup2(g_taken.savedError, STDERR_FILENO);
     char buffer[4096];
@@ -66,7 +76,7 @@ void Restore() {
     for (;;) {
       const ssize_t n = ::pread(g_taken.keptError, buffer, sizeof buffer, at);
       if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n), 250);
       at += n;
     }
     ::close(g_taken.keptError);
@@ -140,11 +150,12 @@ bool TerminalDevice::enter(std::string& error) {
   g_taken.in = in_;
   g_taken.out = out_;
   g_taken.saved = saved;
-  if (::tcsetattr(in_, TCSADRAIN, &raw) != 0) {
+  if (::tcsetattr(in_, TCSANOW, &raw) != 0) {
     error = std::string("cannot set the terminal's raw mode (") + std::strerror(errno) + ")";
     return false;
   }
   g_taken.active = 1;
+  g_abandonOutput = 0;
   entered_ = true;
   raw_ = raw;
   KeepStandardError();
@@ -154,7 +165,7 @@ bool TerminalDevice::enter(std::string& error) {
 
 void TerminalDevice::retake() {
   if (!entered_) return;
-  ::tcsetattr(in_, TCSADRAIN, &raw_);
+  ::tcsetattr(in_, TCSANOW, &raw_);
   write(EnterSequence);
 }
 
@@ -164,7 +175,9 @@ void TerminalDevice::leave() {
   Restore();
 }
 
-void TerminalDevice::write(std::string_view bytes) const { WriteAll(out_, bytes.data(), bytes.size()); }
+void TerminalDevice::write(std::string_view bytes) const { WriteAll(out_, bytes.data(), bytes.size(), -1); }
+
+void TerminalDevice::AbandonOutput() { g_abandonOutput = 1; }
 
 std::string TerminalDevice::read() const {
   std::string bytes;

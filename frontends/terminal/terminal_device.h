@@ -33,6 +33,8 @@ class TerminalDevice {
   // Writes all of `bytes` (waiting in poll while the terminal is slow); a terminal that is gone
   // is no error here: the hang-up ends the program on its own.
   void write(std::string_view bytes) const;
+  // From a signal handler: the program is ending, so a write waiting on the terminal gives up.
+  static void AbandonOutput();
   // Reads what is waiting, without blocking; empty when nothing is.
   std::string read() const;
   // The size in cells, and in pixels where the terminal tells it (else 0); false when unknown.

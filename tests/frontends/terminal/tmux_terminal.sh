@@ -12,10 +12,12 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d)
-sock="$work/tmux.sock"
+sock=  # a tmux server of our own for each run, so that one's end never races the next's start
 t() { tmux -S "$sock" -f /dev/null "$@"; }
 cleanup() {
-  t kill-server 2>/dev/null || true
+  for s in "$work"/tmux-*.sock; do
+    [ -e "$s" ] && tmux -S "$s" kill-server 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,7 +71,8 @@ headless() {  # KEYS FILE
 start() {  # NAME ARGS...
   local name=$1
   shift
-  t kill-server 2>/dev/null || true
+  [ -z "$sock" ] || t kill-server 2>/dev/null || true
+  sock="$work/tmux-$name.sock"
   cat >"$work/run-$name.sh" <<SCRIPT
 echo \$\$ >"$work/shell-$name"
 echo "MARK before $name"
