@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/shared/interrupt.h"
+
 namespace frontends::terminal {
 
 // Alternate screen, attributes reset, screen cleared, cursor hidden, bracketed paste off.
@@ -36,24 +38,23 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUI
 struct sigaction g_previous[sizeof CrashSignals / sizeof CrashSignals[0]];
 bool g_handlersInstalled = false;
 
-// Set from a signal handler when the program is to end: output that waits on a terminal that
-// takes nothing (a stalled connection) is given up.
-volatile sig_atomic_t g_abandonOutput = 0;
-
 // Writes all of it, waiting while the terminal is slow; gives up when the terminal is gone, when
-// the program is ending, and after `patienceMs` without progress (< 0: no limit).
-void WriteAll(int fd, const char* data, std::size_t length, int patienceMs) {
+// the program is to end (output that waits on a terminal that takes nothing, a stalled
+// connection, is then abandoned: the ending signals interrupt the wait), and after `patienceMs`
+// without progress (< 0: no limit).
+void WriteAll(int fd, const char* data, std::size_t length, int patienceMs, bool abandonable) {
+  const auto abandoned = [&] { return abandonable && frontends::InterruptSignal() != 0; };
   while (length > 0) {
     pollfd p{fd, POLLOUT, 0};
     const int ready = ::poll(&p, 1, patienceMs);
     if (ready < 0 && errno == EINTR) {
-      if (g_abandonOutput) return;
+      if (abandoned()) return;
       continue;
     }
     if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
     const ssize_t n = ::write(fd, data, length);
     if (n < 0) {
-      if ((errno == EINTR && !g_abandonOutput) || errno == EAGAIN) continue;
+      if ((errno == EINTR && !abandoned()) || errno == EAGAIN) continue;
       return;
     }
     data += n;
@@ -66,8 +67,7 @@ void Restore() {
   if (!g_taken.active) return;
   g_taken.active = 0;
   // A terminal that takes nothing for a while is not waited for: the settings come back anyway.
-  g_abandonOutput = 0;
-  WriteAll(g_taken.out, TerminalDevice::LeaveSequence, std::strlen(TerminalDevice::LeaveSequence), 250);
+  WriteAll(g_taken.out, TerminalDevice::LeaveSequence, std::strlen(TerminalDevice::LeaveSequence), 250, false);
   ::tcsetattr(g_taken.in, TCSANOW, &g_taken.saved);
   if (g_taken.savedError >= 0) {
     ::dup2(g_taken.savedError, STDERR_FILENO);
@@ -76,7 +76,7 @@ void Restore() {
     for (;;) {
       const ssize_t n = ::pread(g_taken.keptError, buffer, sizeof buffer, at);
       if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n), 250);
+      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n), 250, false);
       at += n;
     }
     ::close(g_taken.keptError);
@@ -155,7 +155,6 @@ bool TerminalDevice::enter(std::string& error) {
     return false;
   }
   g_taken.active = 1;
-  g_abandonOutput = 0;
   entered_ = true;
   raw_ = raw;
   KeepStandardError();
@@ -175,9 +174,7 @@ void TerminalDevice::leave() {
   Restore();
 }
 
-void TerminalDevice::write(std::string_view bytes) const { WriteAll(out_, bytes.data(), bytes.size(), -1); }
-
-void TerminalDevice::AbandonOutput() { g_abandonOutput = 1; }
+void TerminalDevice::write(std::string_view bytes) const { WriteAll(out_, bytes.data(), bytes.size(), -1, true); }
 
 std::string TerminalDevice::read() const {
   std::string bytes;

@@ -30,11 +30,10 @@ class TerminalDevice {
   void retake();
   bool entered() const { return entered_; }
 
-  // Writes all of `bytes` (waiting in poll while the terminal is slow); a terminal that is gone
-  // is no error here: the hang-up ends the program on its own.
+  // Writes all of `bytes` (waiting in poll while the terminal is slow, but not once SIGINT,
+  // SIGTERM or a hang-up has come); a terminal that is gone is no error here: the hang-up ends
+  // the program on its own.
   void write(std::string_view bytes) const;
-  // From a signal handler: the program is ending, so a write waiting on the terminal gives up.
-  static void AbandonOutput();
   // Reads what is waiting, without blocking; empty when nothing is.
   std::string read() const;
   // The size in cells, and in pixels where the terminal tells it (else 0); false when unknown.

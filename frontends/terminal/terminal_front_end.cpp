@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontends/shared/interrupt.h"
 #include "frontends/terminal/terminal_detect.h"
 #include "machine/program_end.h"
 
@@ -38,7 +39,11 @@ TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script)
 
 TerminalFrontEnd::TerminalFrontEnd(const TerminalSettings& settings, KeyScript script, int in, int out,
                                    ColourDepth depth, PixelMode pixels)
-    : settings_(settings), script_(std::move(script)), device_(in, out), painter_(depth, pixels) {}
+    : settings_(settings), script_(std::move(script)), device_(in, out), painter_(depth, pixels) {
+  // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
+  // back on the way out.
+  NoteInterrupts();
+}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   if (device_.entered()) device_.write(painter_.clearImages());
@@ -67,17 +72,13 @@ double TerminalFrontEnd::frameMs() const {
 }
 
 void TerminalFrontEnd::throwIfEnding() const {
-  if (ending_ != 0) throw machine::ProgramEnd{128 + ending_, ""};
+  EndIfInterrupted();
+  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
 }
 
 void TerminalFrontEnd::handleSignals(machine::Pc& pc) {
   for (const int sig : signals_.take()) {
     switch (sig) {
-      case SIGINT:
-      case SIGTERM:
-      case SIGHUP:
-        if (ending_ == 0) ending_ = sig;
-        break;
       case SIGTSTP:
         // Suspended: the shell gets its terminal back as it was; on resume the screen is
         // drawn afresh.
@@ -90,7 +91,7 @@ void TerminalFrontEnd::handleSignals(machine::Pc& pc) {
         if (device_.entered()) {
           device_.retake();
         } else if (!device_.enter(error)) {
-          if (ending_ == 0) ending_ = SIGHUP;
+          terminalGone_ = true;
         }
         painter_.invalidate();
         takeSize();
@@ -107,7 +108,7 @@ void TerminalFrontEnd::readKeys(machine::Pc& pc) {
   const std::string bytes = device_.read();
   if (bytes.empty()) {
     // Readable yet empty: the terminal has gone, as with a hang-up.
-    if (ending_ == 0) ending_ = SIGHUP;
+    terminalGone_ = true;
     return;
   }
   for (const machine::Key& k : decoder_.feed(bytes)) typed_.push_back(k);
@@ -172,8 +173,10 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
   if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
-  pollfd fds[2] = {{device_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeout);
+  pollfd fds[3] = {{device_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
+  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
+  if (InterruptSignal() != 0) timeout = 0;
+  const int ready = ::poll(fds, 3, timeout);
   if (ready > 0) {
     if (fds[1].revents & POLLIN) handleSignals(pc);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(pc);

@@ -56,7 +56,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   std::deque<machine::Key> typed_;  // typed while the script still had keys
   bool dirty_ = true;               // the terminal needs a frame whatever the adapter says
   bool bell_ = false;               // a note has begun since the last frame
-  int ending_ = 0;                  // the signal that ends the program; 0: none
+  bool terminalGone_ = false;       // the input has ended: nothing will ever come again
   double escapeSince_ = -1;         // clock time the pending Esc came; < 0: none pending
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;

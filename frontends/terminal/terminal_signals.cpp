@@ -1,7 +1,5 @@
 #include "frontends/terminal/terminal_signals.h"
 
-#include "frontends/terminal/terminal_device.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,14 +10,13 @@ namespace frontends::terminal {
 
 namespace {
 
-constexpr int Watched[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int Watched[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t WatchedCount = sizeof Watched / sizeof Watched[0];
 struct sigaction g_before[WatchedCount];
 int g_pipe[2] = {-1, -1};
 
 void Note(int sig) {
   const int saved = errno;
-  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) TerminalDevice::AbandonOutput();
   const unsigned char b = static_cast<unsigned char>(sig);
   // A full pipe already holds enough to wake the front-end.
   [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &b, 1);
@@ -33,18 +30,8 @@ TerminalSignals::TerminalSignals() {
   struct sigaction sa {};
   sa.sa_handler = Note;
   sigemptyset(&sa.sa_mask);
-  for (std::size_t i = 0; i < WatchedCount; ++i) {
-    // The signals that end the program interrupt a write that waits on the terminal; the
-    // others let it carry on.
-    const bool ends = Watched[i] == SIGINT || Watched[i] == SIGTERM || Watched[i] == SIGHUP;
-    sa.sa_flags = ends ? 0 : SA_RESTART;
-    ::sigaction(Watched[i], &sa, &g_before[i]);
-    // A program started with interrupts or hang-ups ignored (nohup, a background job) keeps
-    // ignoring them.
-    if (g_before[i].sa_handler == SIG_IGN && (Watched[i] == SIGINT || Watched[i] == SIGHUP)) {
-      ::sigaction(Watched[i], &g_before[i], nullptr);
-    }
-  }
+  sa.sa_flags = SA_RESTART;  // a write to the terminal carries on
+  for (std::size_t i = 0; i < WatchedCount; ++i) ::sigaction(Watched[i], &sa, &g_before[i]);
 }
 
 TerminalSignals::~TerminalSignals() {

@@ -4,11 +4,11 @@
 
 namespace frontends::terminal {
 
-// The signals that a program in a terminal must answer, noted by their handlers and handed to
-// the front-end through a pipe that its poll waits on as well as on the keys: a hang-up,
-// SIGINT or SIGTERM (to end), SIGTSTP (to suspend), SIGCONT (to take the terminal again and
-// redraw) and SIGWINCH (to redraw at the new size). One instance at a time; the destructor puts
-// the signals' earlier handling back.
+// The signals that a program in a terminal must answer beyond those that end it (noted by the
+// front-ends' shared interrupt handling): SIGTSTP (to suspend), SIGCONT (to take the terminal
+// again and redraw) and SIGWINCH (to redraw at the new size), noted by their handlers and
+// handed to the front-end through a pipe that its poll waits on as well as on the keys. One
+// instance at a time; the destructor puts the signals' earlier handling back.
 class TerminalSignals {
  public:
   TerminalSignals();

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "frontends/shared/interrupt.h"
 #include "machine/program_end.h"
 
 namespace {
@@ -152,7 +153,9 @@ TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
       ADD_FAILURE() << "signal " << sig << " did not end the wait";
     } catch (const machine::ProgramEnd& end) {
       EXPECT_EQ(end.status, 128 + sig);
+      EXPECT_EQ(end.message, "interrupted by " + frontends::SignalName(sig));
     }
+    frontends::ForgetInterrupt();
   }
 }
 
