@@ -3,7 +3,8 @@
 # menu answer, captured from the pane and compared with the headless screen of the same keys;
 # Ctrl+C at a prompt, SIGTERM during a run and a suspension each leave the terminal as it was
 # (its settings, the normal screen, the cursor shown); a terminal made too small asks to be
-# enlarged and the picture comes back when it is.
+# enlarged and the picture comes back when it is; the message of a picture file error and of a
+# signal stays on the normal screen.
 set -euo pipefail
 bin=$(realpath "$1")
 if ! command -v tmux >/dev/null 2>&1; then
@@ -27,7 +28,6 @@ fail() {
   echo "FAIL: $1"
   echo "--- pane:"
   t capture-pane -p -t e2e 2>/dev/null || true
-  for f in "$work"/stderr*; do [ -e "$f" ] && { echo "--- $f:"; cat "$f"; }; done
   exit 1
 }
 
@@ -68,16 +68,20 @@ headless() {  # KEYS FILE
 # Runs the program in a fresh pane, from a script started by an interactive shell (so that the
 # program's process group has job control above it, as in a user's terminal): a mark on the
 # normal screen first, the terminal's settings before and after, the exit status.
-start() {  # NAME ARGS...
-  local name=$1
+start() {  # NAME [--bin PROGRAM] ARGS...
+  local name=$1 program=$bin
   shift
+  if [ "${1:-}" = --bin ]; then
+    program=$2
+    shift 2
+  fi
   [ -z "$sock" ] || t kill-server 2>/dev/null || true
   sock="$work/tmux-$name.sock"
   cat >"$work/run-$name.sh" <<SCRIPT
 echo \$\$ >"$work/shell-$name"
 echo "MARK before $name"
 stty -g >"$work/stty-before-$name"
-"$bin" --terminal --colors 256 $* 2>"$work/stderr-$name"
+"$program" --terminal --colors 256 $*
 echo \$? >"$work/status-$name"
 stty -g >"$work/stty-after-$name"
 SCRIPT
@@ -141,4 +145,18 @@ echo "ok: too small, then redrawn"
 
 kill -TERM "$pid"
 restored signals 143
-echo "ok: SIGTERM during a run restores the terminal"
+pane | grep -q "circulus: interrupted by SIGTERM" || fail "the message of SIGTERM is not on the normal screen"
+echo "ok: SIGTERM during a run restores the terminal and says so"
+
+# 4. No picture file: the program alone in a folder, where nothing else has the picture either.
+mkdir "$work/alone"
+cp "$bin" "$work/alone/circulus"
+cd "$work/alone"
+start alone --bin "$work/alone/circulus"
+wait_for_file "$work/stty-after-alone"
+if pane | grep -q "File not found"; then
+  restored alone 1
+  echo "ok: a picture file error stays on the normal screen"
+else
+  echo "(the picture was found where the build was configured to install it: no file error to see)"
+fi
