@@ -106,14 +106,20 @@ restored() {  # NAME STATUS
   pane | grep -q "MARK before $1" || fail "$1: the normal screen is not back"
 }
 
-# 1. S at the second step (one step a second), then a menu answer, then Ctrl+C at a prompt.
-headless '{idle 1}S' "$work/after-s.txt"
-headless '{idle 1}S11{enter}3{enter}' "$work/after-answer.txt"
-break_status=0
-"$bin" --headless --keys '{idle 1}S1{ctrl-c}' >/dev/null 2>&1 || break_status=$?
-start results --speed 1
+# 1. S during the first run, then a menu answer, then Ctrl+C at a prompt. The step that S
+# stopped at is read off the results screen ("iterations"), so that the headless session of the
+# same keys can stop at the same step: its S comes at that step's key poll.
+start results
 wait_for_text 'F U N C T I O N'
 t send-keys -t e2e S
+wait_for_text 'Input number of parameter to change'
+steps=$(pane | awk '$1 == "NEW" && NF == 9 { print $9; exit }')
+[ -n "$steps" ] && [ "$steps" -ge 1 ] || fail "no step count on the results screen"
+idle="{idle $((steps - 1))}"
+headless "${idle}S" "$work/after-s.txt"
+headless "${idle}S11{enter}3{enter}" "$work/after-answer.txt"
+break_status=0
+"$bin" --headless --keys "${idle}S1{ctrl-c}" >/dev/null 2>&1 || break_status=$?
 wait_for_screen "$work/after-s.txt"
 t send-keys -t e2e 11 Enter
 sleep 0.3
