@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage, stdout);
     return 0;
   }
+  if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
 }

@@ -28,7 +28,10 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 }
 
 void ProgramHooks::StepShown() {
+  if (p_.model.n() == 1) ++p_.runsStarted;
   p_.recorder.record(p_.model);
+  if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
+  if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
   // The step limit ends the program right after the step's display, before any key is read.
   if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
 }
@@ -43,7 +46,9 @@ void ProgramHooks::SelectAdjustment() {
   picture::SelectAdjustment(p_.console, p_.model, p_.adjustment);
 }
 
-void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
+void ProgramHooks::ShowResults() {
+  screens::ShowResults(p_.console, p_.model, [this] { p_.results.add(p_.model, p_.runsStarted); });
+}
 
 void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }
 

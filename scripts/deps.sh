@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   libsdl2-dev
+  libplplot-dev plplot-driver-cairo
   xvfb xdotool imagemagick xauth
 )
 
