@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage, stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts("circulus " CIRCULUS_VERSION);
+    return 0;
+  }
   if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
 }

@@ -29,7 +29,8 @@ const char* const Usage =
     "  --plot FILE      at the end, a figure of the session (.png, .svg or .pdf)\n"
     "  --plot-record R  with --plot FILE: a figure of the run record R, nothing run\n"
     "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the program's name and version\n";
 
 namespace {
 
@@ -55,6 +56,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.frontEnd = FrontEndChoice::Headless;
     } else if (a == "--window") {

@@ -28,7 +28,7 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 }
 
 void ProgramHooks::StepShown() {
-  if (p_.model.n() == 1) ++p_.runsStarted;
+  if (p_.model.currentSlot() == 1) ++p_.runsStarted;
   p_.recorder.record(p_.model);
   if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
   if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);

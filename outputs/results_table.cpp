@@ -62,7 +62,7 @@ bool ResultsTable::open(const std::string& path, std::string& error) {
 void ResultsTable::add(const core::Model& m, long run) {
   if (!file_) return;
   static const char* const endings[] = {"stop key", "slot 299", "steady state"};
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const core::OldValues& o = m.old;
   const core::ParameterTable& p = m.p;

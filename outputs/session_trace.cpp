@@ -38,7 +38,7 @@ bool ReadWhole(std::string_view text, T& out) {
 }  // namespace
 
 void SessionTrace::add(const core::Model& m, long run) {
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   TracePoint p;
   p.run = static_cast<std::int32_t>(run);

@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Circulus need,
-# and only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that Circulus needs, and only those that are missing. Uses sudo
+# when not run as root.
+#
+#   scripts/deps.sh run      what building and running the program needs (make run)
+#   scripts/deps.sh package  that and what building the Debian package needs (make package)
+#   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
+#                            make bench); the default
+#
+# One package a line, so that additions merge cleanly.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libgtest-dev libbenchmark-dev
-  libpng-dev zlib1g-dev
+run_packages=(
+  build-essential
+  cmake
+  pkg-config
+  libpng-dev
+  zlib1g-dev
   libsdl2-dev
-  libplplot-dev plplot-driver-cairo
-  xvfb xdotool imagemagick xauth
+  libplplot-dev
+  plplot-driver-cairo
 )
+
+package_packages=(
+  dpkg-dev
+  file
+)
+
+test_packages=(
+  libgtest-dev
+  libbenchmark-dev
+  # The window on a virtual X display: the X server, typed keys, screenshots compared.
+  xvfb
+  xdotool
+  imagemagick
+  xauth
+  # The installed program's desktop entry and manual page checked.
+  desktop-file-utils
+  man-db
+  groff-base
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
