@@ -12,6 +12,10 @@
 
 #include "outputs/plot/session_plot.h"
 
+// The font configuration that cairo's text brings in, and the driver loader of PLplot, keep
+// caches for the life of the process; in the sanitizer build they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libltdl\n"; }
+
 namespace {
 
 using outputs::SessionTrace;
