@@ -29,7 +29,8 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 
 void ProgramHooks::StepShown() {
   if (p_.model.currentSlot() == 1) ++p_.runsStarted;
-  p_.recorder.record(p_.model);
+  // A record that cannot be written ends the run at once rather than losing the rest unseen.
+  if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
   if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
   if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
   // The step limit ends the program right after the step's display, before any key is read.

@@ -4,14 +4,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "frontends/shared/interrupt.h"
 #include "machine/program_end.h"
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
+#include "outputs/output_file.h"
 #include "outputs/plot/session_plot.h"
 #include "outputs/png_writer.h"
 #include "outputs/progress_line.h"
@@ -19,12 +22,6 @@
 namespace app {
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
 
 // Runs the program on the front-end until one of its ends, which is told on stderr when it
 // carries a message.
@@ -43,13 +40,53 @@ machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs
   return result;
 }
 
+// The files the program writes, each named by its option. All of them are opened before the
+// first step, so that a bad path is told at once and not after a long run.
+struct OutputPlan {
+  const char* option;
+  const std::optional<std::string>& path;
+  outputs::OutputFile& file;
+};
+
+// 0 when every output named is open and no two of them are one file; else the exit status,
+// with the message written.
+int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results) {
+  std::string error;
+  for (const OutputPlan& out : plan) {
+    if (!out.path) continue;
+    const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
+                        : &out.file == &results.file() ? results.open(*out.path, error)
+                                                       : out.file.open(*out.path, error);
+    if (!opened) {
+      // A signal while waiting to open a pipe ends the program as any interruption does.
+      if (const int s = frontends::InterruptSignal(); s != 0) {
+        return Fail("interrupted by " + frontends::SignalName(s), 128 + s);
+      }
+      return Fail(error, 2);
+    }
+  }
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    for (std::size_t j = i + 1; j < plan.size(); ++j) {
+      if (plan[i].path && plan[j].path && plan[i].file.sameAs(plan[j].file)) {
+        return Fail(std::string(plan[i].option) + " and " + plan[j].option + " name the same file (" +
+                        *plan[j].path + ")",
+                    2);
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int PlotRecord(const Options& o) {
   std::string error;
+  outputs::OutputFile figure;
+  if (!figure.open(*o.plotFile, error)) return Fail(error, 2);
+  // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
-  if (!trace) return Fail(error, 1);
-  if (!outputs::plot::WritePlot(*trace, *o.plotFile, error)) return Fail(error, 1);
+  if (!trace) return Fail(error, 2);
+  if (!outputs::plot::WritePlot(*trace, figure, error)) return Fail(error, 1);
   return 0;
 }
 
@@ -66,10 +103,20 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   } else if (clock == machine::ClockKind::Virtual) {
     p.maxSteps = 1000000;  // a headless run without a limit would never end in continuous mode
   }
-  std::string error;
-  if (o.recordFile && !p.recorder.open(*o.recordFile, error)) return Fail(error, 2);
-  if (o.resultsFile && !p.results.open(*o.resultsFile, error)) return Fail(error, 2);
-  p.traceSession = o.plotFile.has_value();
+
+  outputs::OutputFile screen;
+  outputs::OutputFile png;
+  outputs::OutputFile figure;
+  const std::vector<OutputPlan> plan = {
+      {"--record", o.recordFile, p.recorder.file()},
+      {"--screen", o.screenFile, screen},
+      {"--png", o.pngFile, png},
+      {"--results", o.resultsFile, p.results.file()},
+      {"--plot", o.plotFile, figure},
+  };
+  if (const int status = OpenOutputs(plan, p.recorder, p.results); status != 0) return status;
+  p.traceSession = figure.isOpen();
+
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
   std::unique_ptr<outputs::ProgressLine> progress;
   if (clock == machine::ClockKind::Virtual && isatty(STDERR_FILENO)) {
@@ -80,15 +127,22 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   }
 
   int status = RunUntilEnd(p, frontEnd, progress.get()).status;
-  if (!p.recorder.close()) status = Fail("could not write " + *o.recordFile, 1);
-  if (!p.results.close()) status = Fail("could not write " + *o.resultsFile, 1);
-  if (o.plotFile && !outputs::plot::WritePlot(p.trace, *o.plotFile, error)) status = Fail(error, 1);
-  if (o.screenFile && !WriteFile(*o.screenFile, machine::ScreenText(p.pc.adapter))) {
-    status = Fail("could not write " + *o.screenFile, 1);
+  // Any later failure is told too; the status stays that of the first thing that went wrong.
+  auto failed = [&](const std::string& error) {
+    Fail(error, 1);
+    if (status == 0) status = 1;
+  };
+  std::string error;
+  // A record that could not be written ended the run with its own message.
+  const bool recordFailed = p.recorder.file().failed();
+  if (!p.recorder.close(error) && !recordFailed) failed(error);
+  if (screen.isOpen()) {
+    screen.write(machine::ScreenText(p.pc.adapter));
+    if (!screen.commit(error)) failed(error);
   }
-  if (o.pngFile && !outputs::WritePng(machine::RenderScreen(p.pc.adapter), *o.pngFile, error)) {
-    status = Fail(error, 1);
-  }
+  if (png.isOpen() && !outputs::WritePng(machine::RenderScreen(p.pc.adapter), png, error)) failed(error);
+  if (p.results.isOpen() && !p.results.close(error)) failed(error);
+  if (figure.isOpen() && !outputs::plot::WritePlot(p.trace, figure, error)) failed(error);
   return status;
 }
 

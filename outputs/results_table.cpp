@@ -1,25 +1,18 @@
 #include "outputs/results_table.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string_view>
+
+#include "outputs/run_recorder.h"
 
 namespace outputs {
 
 namespace {
-
-// Nine significant digits read back as the same float; the non-numbers in the words that
-// spreadsheets read.
-void WriteValue(std::FILE* f, core::Real v) {
-  if (std::isnan(v)) {
-    std::fputs(",NaN", f);
-  } else if (std::isinf(v)) {
-    std::fputs(v > 0 ? ",inf" : ",-inf", f);
-  } else {
-    std::fprintf(f, ",%.9g", static_cast<double>(v));
-  }
-}
 
 std::string_view Trimmed(const std::string& flag) {
   std::string_view t(flag);
@@ -45,28 +38,37 @@ RunEnding HowRunEnded(const core::Model& m) {
 }
 
 bool ResultsTable::open(const std::string& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "a");
-  if (!file_) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+  // The rows a table already has stay; a device or a pipe is only written to.
+  std::string kept;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    kept = text.str();
   }
-  // A table that has rows already goes on under its header.
-  if (std::ftell(file_) == 0) {
-    std::fputs(Header, file_);
-    std::fputc('\n', file_);
-    failed_ = std::fflush(file_) != 0;
+  if (!file_.open(path, error)) return false;
+  if (kept.empty()) {
+    kept = std::string(Header) + "\n";
+  } else if (kept.back() != '\n') {
+    kept += '\n';
   }
+  file_.write(kept);
   return true;
 }
 
 void ResultsTable::add(const core::Model& m, long run) {
-  if (!file_) return;
+  if (!file_.isOpen()) return;
   static const char* const endings[] = {"stop key", "slot 299", "steady state"};
   const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const core::OldValues& o = m.old;
   const core::ParameterTable& p = m.p;
-  std::fprintf(file_, "%ld,%s,%zu", run, endings[static_cast<int>(HowRunEnded(m))], n);
+  std::string row = std::to_string(run) + "," + endings[static_cast<int>(HowRunEnded(m))] + "," + std::to_string(n);
   const core::Real values[] = {
       o.SAP,    o.SVP,    o.PAP,    o.PVP,    o.RF,     o.LF,     o.RAP,
       o.VS,     o.VPA,    o.VPV,    o.VSA,    o.VSV,    o.VU,     o.MCFP,
@@ -74,18 +76,17 @@ void ResultsTable::add(const core::Model& m, long run) {
       s.VS[n],  s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], p.VU,     m.MCFP,
       p.SlopeR, p.InterceptR, p.MaxRCO, p.SlopeL, p.InterceptL, p.MaxLCO,
       p.CPA,    p.CPV,    p.CSA,    p.CSV,    p.RSA,    p.RP,     p.RV,     p.HR};
-  for (core::Real v : values) WriteValue(file_, v);
-  std::fprintf(file_, ",%.*s,%s,%s\n", static_cast<int>(Trimmed(m.LoopMode).size()), Trimmed(m.LoopMode).data(),
-               m.ContinuousMode.c_str(), m.DisplayMode.c_str());
-  if (std::fflush(file_) != 0) failed_ = true;
+  for (core::Real v : values) {
+    row += ',';
+    AppendRecordValue(row, v);
+  }
+  row += "," + std::string(Trimmed(m.LoopMode)) + "," + m.ContinuousMode + "," + m.DisplayMode + "\n";
+  file_.write(row);
 }
 
-bool ResultsTable::close() {
-  if (!file_) return true;
-  const bool ok = !failed_ && std::ferror(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok && closed;
+bool ResultsTable::close(std::string& error) {
+  if (!file_.isOpen()) return true;
+  return file_.commit(error);
 }
 
 }  // namespace outputs

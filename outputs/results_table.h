@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "core/model_state.h"
+#include "outputs/output_file.h"
 
 namespace outputs {
 
@@ -13,30 +13,26 @@ enum class RunEnding { StopKey, LastSlot, SteadyState };
 // otherwise the stop key ended it, or else the steady-state tests did.
 RunEnding HowRunEnded(const core::Model& m);
 
-// The results screens of a session as a table: one CSV row per summary shown, appended to the
-// file so that one table can gather several sessions. A new (or empty) file gets the header.
+// The results screens of a session as a table: one CSV row per summary shown, added to the
+// rows the file already has, so that one table can gather several sessions. A new (or empty)
+// file gets the header. The table is put in place whole when the program ends; until then the
+// file keeps the rows it had.
 class ResultsTable {
  public:
   static const char* const Header;
 
-  ResultsTable() = default;
-  ResultsTable(const ResultsTable&) = delete;
-  ResultsTable& operator=(const ResultsTable&) = delete;
-  ~ResultsTable() { close(); }
-
-  // Opens the file for appending; false with `error` set on failure.
+  // Opens the output, keeping the rows of an existing table; false with `error` set.
   bool open(const std::string& path, std::string& error);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
   // The row of the summary now shown: run number, ending, N, the OLD and the NEW rows and the
-  // parameters and flags of the menu as they were for the run. Each row reaches the file at
-  // once, so that a session that is cut off loses none.
+  // parameters and flags of the menu as they were for the run.
   void add(const core::Model& m, long run);
-  // Closes the file; false when something could not be written.
-  bool close();
+  // Puts the table in place; false with `error` set when it could not be written.
+  bool close(std::string& error);
+  OutputFile& file() { return file_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  bool failed_ = false;
+  OutputFile file_;
 };
 
 }  // namespace outputs

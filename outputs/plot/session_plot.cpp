@@ -1,13 +1,16 @@
 #include "outputs/plot/session_plot.h"
 
 #include <plplot/plstream.h>
-#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -170,12 +173,6 @@ void SetDash(plstream& pls, bool dashed) {
   }
 }
 
-bool IsRegularFileOrMissing(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode);
-}
-
 void Draw(plstream& pls, const SessionTrace& trace, const Timeline& t, const Page& page) {
   pls.col0(Ink);
   const double xmax = t.end > 0 ? t.end : 1.0;
@@ -298,43 +295,56 @@ Timeline TimelineOf(const SessionTrace& trace) {
   return t;
 }
 
-bool WritePlot(const SessionTrace& trace, const std::string& path, std::string& error) {
-  const auto format = FormatOf(path);
+bool WritePlot(const SessionTrace& trace, OutputFile& out, std::string& error) {
+  const auto format = FormatOf(out.path());
   if (!format) {
-    error = "cannot plot to " + path + ": the name must end in .png, .svg or .pdf";
+    error = "cannot plot to " + out.path() + ": the name must end in .png, .svg or .pdf";
+    out.discard();
     return false;
   }
-  // The figure is drawn beside its target and renamed into place when complete; a device
-  // or a pipe is written directly.
-  const bool direct = !IsRegularFileOrMissing(path);
-  const std::string target = direct ? path : path + ".part" + std::to_string(getpid());
-  // PLplot ends the program on a file it cannot open: the file is opened here first.
-  if (std::FILE* probe = std::fopen(target.c_str(), "wb")) {
-    std::fclose(probe);
-  } else {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  // PLplot draws into a scratch file of its own, which it opens by name and closes at its end
+  // (it ends the program on a file it cannot open, so the file is made here first); the figure
+  // then goes out as a whole.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/circulus-plot-XXXXXX";
+  const int fd = mkstemp(scratch.data());
+  if (fd < 0) {
+    error = "cannot draw " + out.path() + ": no scratch file: " + std::strerror(errno);
+    out.discard();
     return false;
   }
-
+  close(fd);
   const Page page = PageOf(*format);
   {
-    auto pls = std::make_unique<plstream>();
-    pls->sdev(page.device);
-    pls->sfnam(target.c_str());
-    pls->spage(0, 0, page.width, page.height, 0, 0);
-    for (int i = 0; i < static_cast<int>(std::size(Palette)); ++i) pls->scol0(i, Palette[i].r, Palette[i].g, Palette[i].b);
-    pls->init();
-    pls->schr(0, page.charScale);
-    pls->adv(0);
-    Draw(*pls, trace, TimelineOf(trace), page);
-  }  // the stream ends here and closes its file
-
-  if (!direct && std::rename(target.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(target.c_str());
+    plstream pls;
+    pls.sdev(page.device);
+    pls.sfnam(scratch.c_str());
+    pls.spage(0, 0, page.width, page.height, 0, 0);
+    for (int i = 0; i < static_cast<int>(std::size(Palette)); ++i) pls.scol0(i, Palette[i].r, Palette[i].g, Palette[i].b);
+    pls.init();
+    pls.schr(0, page.charScale);
+    pls.adv(0);
+    Draw(pls, trace, TimelineOf(trace), page);
+  }  // the stream ends here and finishes the figure
+  std::ifstream in(scratch, std::ios::binary);
+  std::ostringstream figure;
+  figure << in.rdbuf();
+  const bool read = static_cast<bool>(in) || in.eof();
+  in.close();
+  std::remove(scratch.c_str());
+  if (!read || figure.str().empty()) {
+    error = "cannot draw " + out.path() + ": the figure could not be read back";
+    out.discard();
     return false;
   }
-  return true;
+  out.write(figure.str());
+  return out.commit(error);
+}
+
+bool WritePlot(const SessionTrace& trace, const std::string& path, std::string& error) {
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  return WritePlot(trace, out, error);
 }
 
 }  // namespace outputs::plot

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "outputs/output_file.h"
 #include "outputs/session_trace.h"
 
 namespace outputs::plot {
@@ -27,7 +28,10 @@ Timeline TimelineOf(const SessionTrace& trace);
 
 // One figure of the whole session for a slide: pressures, flows and volumes in three stacked
 // panels against time, each run's start marked and numbered. NaN and the infinities are gaps
-// in the lines and take no part in the scales. False with `error` set on failure.
+// in the lines and take no part in the scales. The format is that of the output's name; the
+// figure is put in place when complete. False with `error` set on failure.
+bool WritePlot(const SessionTrace& trace, OutputFile& out, std::string& error);
+// The same into the file at `path`.
 bool WritePlot(const SessionTrace& trace, const std::string& path, std::string& error);
 
 }  // namespace outputs::plot

@@ -46,7 +46,7 @@ TEST(ResultsTable, AppendsUnderOneHeader) {
     std::string error;
     ASSERT_TRUE(table.open(path, error)) << error;
     table.add(m, run);
-    EXPECT_TRUE(table.close());
+    EXPECT_TRUE(table.close(error)) << error;
   }
   std::ifstream in(path);
   std::string line;
