@@ -19,6 +19,7 @@ run_packages=(
   libsdl2-dev
   libplplot-dev
   plplot-driver-cairo
+  libchafa-dev
 )
 
 package_packages=(
@@ -34,6 +35,9 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
+  libvterm-dev
+  tmux
   # The installed program's desktop entry and manual page checked.
   desktop-file-utils
   man-db
