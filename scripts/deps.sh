@@ -17,6 +17,9 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  libplplot-dev
+  plplot-driver-cairo
+  libchafa-dev
 )
 
 package_packages=(
@@ -35,6 +38,9 @@ test_packages=(
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev
+  # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
+  libvterm-dev
+  tmux
   # The installed program's desktop entry and manual page checked.
   desktop-file-utils
   man-db
