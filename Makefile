@@ -3,10 +3,12 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps build build-asan clean
+.PHONY: run test bench deps build build-asan clean web serve-web bench-web
 
 deps:
 	@bash scripts/deps.sh
@@ -34,5 +36,13 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The simulator as a static web page (index.html and the one-file circulus-one-file.html).
+web: deps
+	bash scripts/build_web.sh $(WEB_BUILD) $(JOBS)
+
+# The page on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve-web: web
+	node scripts/serve_web.mjs $(WEB_BUILD) $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

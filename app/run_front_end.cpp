@@ -60,8 +60,12 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (o.screenFile && !WriteFile(*o.screenFile, machine::ScreenText(p.pc.adapter))) {
     status = Fail("could not write " + *o.screenFile, 1);
   }
-  if (o.pngFile && !outputs::WritePng(machine::RenderScreen(p.pc.adapter), *o.pngFile, error)) {
-    status = Fail(error, 1);
+  if (o.pngFile) {
+#ifdef CIRCULUS_WITH_PNG
+    if (!outputs::WritePng(machine::RenderScreen(p.pc.adapter), *o.pngFile, error)) status = Fail(error, 1);
+#else
+    status = Fail("this build writes no PNG pictures", 1);  // the page saves them from its canvas
+#endif
   }
   return status;
 }

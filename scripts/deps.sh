@@ -9,6 +9,7 @@ packages=(
   libpng-dev zlib1g-dev
   libsdl2-dev
   xvfb xdotool imagemagick xauth
+  emscripten nodejs chromium
 )
 
 missing=()

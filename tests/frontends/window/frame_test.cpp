@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frontends/window/cursor_mark.h"
+#include "frontends/shared/cursor_mark.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/speaker_output.h"
 #include "frontends/window/viewport_scaler.h"
@@ -71,7 +71,7 @@ TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
   a.cursorStartLine = 6;
   a.cursorEndLine = 7;
   auto img = Blank(640);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 632, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(LitLines(img, 639, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0xAAAAAAu), 16);
@@ -82,7 +82,7 @@ TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
   a.cursorStartLine = 6;
   a.cursorEndLine = 1;
   img = Blank(320);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 0, 0), (std::vector<int>{0, 1, 6, 7}));
 }
 
@@ -90,10 +90,10 @@ TEST(CursorMark, NoneWhenHiddenOrInGraphics) {
   machine::Adapter a;
   a.cursorVisible = false;
   auto img = Blank(640);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   a.cursorVisible = true;
   a.mode = machine::ScreenMode::Graphics320;
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0u), 640 * 200);
 }
 
