@@ -44,5 +44,9 @@ web: deps
 serve-web: web
 	node scripts/serve_web.mjs $(WEB_BUILD) $(WEB_PORT)
 
+# The picture step as WebAssembly under node beside the native build.
+bench-web: deps
+	bash bench/web_vs_native.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web-bench
