@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run_front_end.h"
+#include "app/script_from_options.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/window/open_window.h"
@@ -15,7 +16,7 @@ namespace {
 // is there. Without one there is nothing to show the program on, and the user is told so.
 int RunChosenFrontEnd(const app::Options& o) {
   std::string error;
-  auto script = frontends::KeyScript::Parse(o.keys.value_or(""), error);
+  auto script = app::ScriptFromOptions(o, error);
   if (!script) return app::Fail(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {

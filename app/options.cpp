@@ -5,8 +5,9 @@
 namespace app {
 
 const char* const Usage =
-    "usage: circulus [--window] [--speed N] [--record FILE]\n"
-    "       circulus --headless [--keys TEXT] [--screen FILE] [--png FILE] [--record FILE]\n"
+    "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
+    "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
+    "                [--record FILE]\n"
     "                [--max-steps N]\n"
     "\n"
     "  --window         the simulator in a window (the default where a display exists)\n"
@@ -14,7 +15,10 @@ const char* const Usage =
     "  --headless       no display: keys from --keys, the screen written at the end\n"
     "  --keys TEXT      keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c}\n"
     "                   {ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {,\n"
-    "                   and {idle N}: the next N key polls of a run find no key\n"
+    "                   {space} {hash}, {idle N}: the next N key polls of a run find no key,\n"
+    "                   {wait}: the keys after it wait until the program asks for a key\n"
+    "  --keys-file FILE keys to type from a file (a lesson), before those of --keys: line\n"
+    "                   ends and the spaces around a line are layout, # starts a comment\n"
     "  --screen FILE    at the end, write the 25 screen rows as text\n"
     "  --png FILE       at the end, write the screen as a PNG picture\n"
     "  --record FILE    write every step of every run as a CSV line\n"
@@ -51,6 +55,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.frontEnd = FrontEndChoice::Window;
     } else if (a == "--keys") {
       if (!value(o.keys)) return std::nullopt;
+    } else if (a == "--keys-file") {
+      if (!value(o.keysFile)) return std::nullopt;
     } else if (a == "--screen") {
       if (!value(o.screenFile)) return std::nullopt;
     } else if (a == "--png") {

@@ -11,6 +11,7 @@ enum class FrontEndChoice { Automatic, Window, Headless };
 struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
   std::optional<std::string> keys;
+  std::optional<std::string> keysFile;  // a key-script file, played before --keys
   std::optional<std::string> screenFile;
   std::optional<std::string> pngFile;
   std::optional<std::string> recordFile;

@@ -14,7 +14,7 @@ namespace app {
 void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
 
 void ProgramHooks::SetUpPictureDisplay() {
-  picture::SetUpPictureDisplay(p_.console, p_.model, p_.pictureDisplay);
+  picture::SetUpPictureDisplay(p_.console, p_.pc.adapter, p_.model, p_.pictureDisplay);
 }
 
 void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
@@ -24,7 +24,7 @@ void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
 void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
 
 void ProgramHooks::ShowPictureStep(core::Real n) {
-  picture::ShowPictureStep(p_.console, p_.model, p_.pictureDisplay, n);
+  picture::ShowPictureStep(p_.console, p_.pc.adapter, p_.model, p_.pictureDisplay, n);
 }
 
 void ProgramHooks::StepShown() {
@@ -48,7 +48,7 @@ void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
 void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }
 
 void RunProgram(Program& p) {
-  picture::CheckDisplayAdapter(p.console);
+  picture::CheckDisplayAdapter(p.pc, p.console);
   core::InitialiseModel(p.model);
   // The step limit counts steps shown; a limit of none leaves no step to make.
   if (p.maxSteps == 0) throw machine::ProgramEnd{0, ""};

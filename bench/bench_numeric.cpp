@@ -31,7 +31,7 @@ void BM_NumericStep(benchmark::State& state) {
     m.N = static_cast<core::Real>(n);
     core::IntegrationStep(m);
     screens::ShowNumericStep(con, m);
-    benchmark::DoNotOptimize(pc.adapter.chars.data());
+    benchmark::DoNotOptimize(pc.adapter.chars().data());
   }
   state.SetItemsProcessed(state.iterations());
 }

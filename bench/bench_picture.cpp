@@ -26,12 +26,12 @@ void BM_PictureStep(benchmark::State& state) {
   core::InitialiseModel(start);
   core::Model m = start;
   picture::PictureDisplayState d;
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
   m.N = 1.0f;
   for (auto _ : state) {
     core::IntegrationStep(m);
-    picture::ShowPictureStep(con, m, d, m.N);
-    benchmark::DoNotOptimize(pc.adapter.video.data());
+    picture::ShowPictureStep(con, pc.adapter, m, d, m.N);
+    benchmark::DoNotOptimize(pc.adapter.video().data());
     if (m.N == 299.0f) {
       m.s = start.s;
       m.N = 1.0f;

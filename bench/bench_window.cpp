@@ -79,14 +79,14 @@ void BM_Frame(benchmark::State& state) {
   SDL_PumpEvents();
   machine::Adapter a;
   const int mode = static_cast<int>(state.range(0));
-  a.mode = mode < 2 ? machine::ScreenMode::Text : mode == 2 ? machine::ScreenMode::Graphics320
-                                                              : machine::ScreenMode::Graphics640;
-  a.columns = mode == 1 || mode == 2 ? 40 : 80;
+  a.setMode(mode < 2 ? machine::ScreenMode::Text : mode == 2 ? machine::ScreenMode::Graphics320
+                                                             : machine::ScreenMode::Graphics640);
+  a.setColumns(mode == 1 || mode == 2 ? 40 : 80);
   for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c) a.cell(r, c) = static_cast<std::uint8_t>('!' + (r * c) % 90);
+    for (int c = 1; c <= 80; ++c) a.setCell(r, c, static_cast<std::uint8_t>('!' + (r * c) % 90));
   }
-  for (std::size_t i = 0; i < a.video.size(); ++i) a.video[i] = static_cast<std::uint8_t>(i * 37);
-  a.cursorVisible = true;
+  for (std::size_t i = 0; i < a.video().size(); ++i) a.setVideoByte(i, static_cast<std::uint8_t>(i * 37));
+  a.setCursorVisible(true);
   for (auto _ : state) fe->window().present(a);
   const auto v = fe->window().viewport();
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + fe->window().rendererName() + " " +

@@ -17,16 +17,12 @@ constexpr double BeepMilliseconds = 125;
 // Shows the cursor while a line is typed and puts back what it was, however the line ends.
 class CursorShown {
  public:
-  explicit CursorShown(machine::Adapter& a) : a_(a), was_(a.cursorVisible) { Set(true); }
-  ~CursorShown() { Set(was_); }
+  explicit CursorShown(machine::Adapter& a) : a_(a), was_(a.cursorVisible()) { a_.setCursorVisible(true); }
+  ~CursorShown() { a_.setCursorVisible(was_); }
   CursorShown(const CursorShown&) = delete;
   CursorShown& operator=(const CursorShown&) = delete;
 
  private:
-  void Set(bool shown) {
-    a_.cursorVisible = shown;
-    a_.changed = true;
-  }
   machine::Adapter& a_;
   bool was_;
 };
@@ -77,8 +73,8 @@ std::string TextConsole::ReadLine() {
       pc_.speaker.play(BeepHertz, BeepMilliseconds, pc_.clock.now());
       continue;
     }
-    const Place here{a.cursorRow, a.cursorColumn};
-    const bool scrolls = here.column == a.columns && here.row >= 24;
+    const Place here{a.cursorRow(), a.cursorColumn()};
+    const bool scrolls = here.column == a.columns() && here.row >= 24;
     placed.push_back(here);
     line += static_cast<char>(k.code);
     // A tab stands in the line as it was typed and shows as a blank.

@@ -21,7 +21,7 @@ void DrawCell(Adapter& a, int row, int column, unsigned char c) {
   const int y0 = 8 * (row - 1);
   for (int dy = 0; dy < 8; ++dy) {
     const int y = y0 + dy;
-    if (a.mode == ScreenMode::Graphics320) {
+    if (a.mode() == ScreenMode::Graphics320) {
       // A cell is two bytes of the buffer: pixels 0-3 and 4-7.
       const std::uint8_t bits = g[static_cast<std::size_t>(dy)];
       for (int half = 0; half < 2; ++half) {
@@ -29,50 +29,56 @@ void DrawCell(Adapter& a, int row, int column, unsigned char c) {
         for (int i = 0; i < 4; ++i) {
           if (bits & (0x80 >> (4 * half + i))) b = static_cast<std::uint8_t>(b | (3 << (6 - 2 * i)));
         }
-        a.video[Adapter::rowByte(y, x0 / 4 + half)] = b;
+        a.setVideoByte(Adapter::rowByte(y, x0 / 4 + half), b);
       }
     } else {
-      a.video[Adapter::rowByte(y, x0 / 8)] = g[static_cast<std::size_t>(dy)];
+      a.setVideoByte(Adapter::rowByte(y, x0 / 8), g[static_cast<std::size_t>(dy)]);
     }
   }
-  a.changed = true;
 }
+
+constexpr std::string_view BlankLine =
+    "                                                                                ";
+static_assert(BlankLine.size() == Adapter::MaxColumns);
 
 }  // namespace
 
 void TextConsole::ClearAll() {
   Adapter& a = pc_.adapter;
-  a.chars.fill(0x20);
-  a.video.fill(0);
-  a.cursorRow = 1;
-  a.cursorColumn = 1;
-  a.changed = true;
+  a.fillCells(0x20);
+  a.fillVideo(0);
+  a.setCursor(1, 1);
 }
 
 void TextConsole::SetScreenMode(ScreenMode mode) {
   Adapter& a = pc_.adapter;
-  int columns = a.columns;
+  int columns = a.columns();
   bool burst = true;
   switch (mode) {
     case ScreenMode::Graphics320: columns = 40; break;
     case ScreenMode::Graphics640: columns = 80; break;
     case ScreenMode::Text: burst = false; break;
   }
-  if (a.mode == mode && a.columns == columns && a.colourBurst == burst) return;
-  a.mode = mode;
-  a.columns = columns;
-  a.colourBurst = burst;
+  if (a.mode() == mode && a.columns() == columns && a.colourBurst() == burst) return;
+  a.setMode(mode);
+  a.setColumns(columns);
+  a.setColourBurst(burst);
   // Default colours of the new mode: black background, palette 0.
-  a.background = 0;
-  a.palette = 0;
+  a.setBackground(0);
+  a.setPalette(0);
   ClearAll();
 }
 
 void TextConsole::SetTextWidth(int columns) {
   Adapter& a = pc_.adapter;
-  if (a.columns == columns) return;
-  a.columns = columns;
+  if (a.columns() == columns) return;
+  a.setColumns(columns);
   ClearAll();
+}
+
+void TextConsole::SetColours(std::uint8_t background, std::uint8_t palette) {
+  pc_.adapter.setBackground(background);
+  pc_.adapter.setPalette(palette);
 }
 
 void TextConsole::ClearScreen() { ClearAll(); }
@@ -85,63 +91,49 @@ void TextConsole::HideKeyLegend() {
 
 void TextConsole::MoveCursor(int row, int column, bool shown) {
   Adapter& a = pc_.adapter;
-  a.cursorRow = std::clamp(row, 1, Adapter::Rows);
-  a.cursorColumn = std::clamp(column, 1, a.columns);
-  a.cursorVisible = shown;
-  a.changed = true;
+  a.setCursor(std::clamp(row, 1, Adapter::Rows), std::clamp(column, 1, a.columns()));
+  a.setCursorVisible(shown);
 }
 
 void TextConsole::BlankRow(int row) {
   Adapter& a = pc_.adapter;
-  for (int c = 1; c <= a.columns; ++c) a.cell(row, c) = 0x20;
+  a.setCells(row, 1, BlankLine.substr(0, static_cast<std::size_t>(a.columns())));
   if (a.graphics()) {
-    for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-      for (int b = 0; b < 80; ++b) a.video[Adapter::rowByte(y, b)] = 0;
-    }
+    for (int y = 8 * (row - 1); y < 8 * row; ++y) a.fillPixelRow(y, 0);
   }
-  a.changed = true;
 }
 
 void TextConsole::ScrollUp() {
   Adapter& a = pc_.adapter;
-  std::copy(a.chars.begin() + Adapter::MaxColumns, a.chars.begin() + ScrollRows * Adapter::MaxColumns,
-            a.chars.begin());
+  a.moveRowsUp(2, ScrollRows);
   if (a.graphics()) {
     // Pixel rows 8..191 move up by one text row; rows 184..191 become background.
-    for (int y = 0; y < 8 * (ScrollRows - 1); ++y) {
-      std::copy_n(a.video.begin() + static_cast<std::ptrdiff_t>(Adapter::rowByte(y + 8, 0)), 80,
-                  a.video.begin() + static_cast<std::ptrdiff_t>(Adapter::rowByte(y, 0)));
-    }
+    for (int y = 0; y < 8 * (ScrollRows - 1); ++y) a.copyPixelRow(y + 8, y);
   }
   BlankRow(ScrollRows);
 }
 
 void TextConsole::LineEnd() {
   Adapter& a = pc_.adapter;
-  a.cursorColumn = 1;
-  if (a.cursorRow >= ScrollRows) {
+  if (a.cursorRow() >= ScrollRows) {
     ScrollUp();
-    a.cursorRow = ScrollRows;
+    a.setCursor(ScrollRows, 1);
   } else {
-    ++a.cursorRow;
+    a.setCursor(a.cursorRow() + 1, 1);
   }
-  a.changed = true;
 }
 
 void TextConsole::PutCell(int row, int column, unsigned char c) {
   Adapter& a = pc_.adapter;
-  a.cell(row, column) = c;
-  if (a.graphics()) {
-    DrawCell(a, row, column, c);
-  } else {
-    a.changed = true;
-  }
+  a.setCell(row, column, c);
+  if (a.graphics()) DrawCell(a, row, column, c);
 }
 
 void TextConsole::PutCharacter(unsigned char c) {
   Adapter& a = pc_.adapter;
-  PutCell(a.cursorRow, a.cursorColumn, c);
-  if (++a.cursorColumn > a.columns) LineEnd();
+  PutCell(a.cursorRow(), a.cursorColumn(), c);
+  a.setCursor(a.cursorRow(), a.cursorColumn() + 1);
+  if (a.cursorColumn() > a.columns()) LineEnd();
 }
 
 void TextConsole::WriteRaw(std::string_view text) {
@@ -153,13 +145,12 @@ void TextConsole::WriteRaw(std::string_view text) {
   // In the text modes a run of characters is one copy per row: the same cells and cursor as
   // one character at a time, with the line end whenever the cursor passes the last column.
   while (!text.empty()) {
-    const auto room = static_cast<std::size_t>(a.columns - a.cursorColumn + 1);
+    const auto room = static_cast<std::size_t>(a.columns() - a.cursorColumn() + 1);
     const std::size_t n = std::min(room, text.size());
-    std::copy_n(text.data(), n, &a.cell(a.cursorRow, a.cursorColumn));
+    a.setCells(a.cursorRow(), a.cursorColumn(), text.substr(0, n));
     text.remove_prefix(n);
-    a.cursorColumn += static_cast<int>(n);
-    a.changed = true;
-    if (a.cursorColumn > a.columns) LineEnd();
+    a.setCursor(a.cursorRow(), a.cursorColumn() + static_cast<int>(n));
+    if (a.cursorColumn() > a.columns()) LineEnd();
   }
 }
 

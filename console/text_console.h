@@ -21,16 +21,17 @@ class TextConsole {
  public:
   explicit TextConsole(machine::Pc& pc) : pc_(pc) {}
 
-  machine::Pc& pc() { return pc_; }
-  int width() const { return pc_.adapter.columns; }
-  int row() const { return pc_.adapter.cursorRow; }
-  int column() const { return pc_.adapter.cursorColumn; }
+  int width() const { return pc_.adapter.columns(); }
+  int row() const { return pc_.adapter.cursorRow(); }
+  int column() const { return pc_.adapter.cursorColumn(); }
 
   // Selecting the text mode keeps the width of the mode before it (40 after the 320 x 200
   // mode, 80 after the 640 x 200 mode); the text mode is always the colour-burst-off variant.
   void SetScreenMode(machine::ScreenMode mode);
   // The width of the text mode, as the start-up display check sets it.
   void SetTextWidth(int columns);
+  // Background colour and palette of the 320 x 200 mode.
+  void SetColours(std::uint8_t background, std::uint8_t palette);
   void ClearScreen();
   void HideKeyLegend();
   void MoveCursor(int row, int column, bool shown);

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace machine {
 
@@ -11,6 +13,11 @@ enum class ScreenMode : std::uint8_t { Text, Graphics320, Graphics640 };
 // The colour display adapter: the mode, the character grid, the 16,384-byte interleaved video
 // buffer of the graphics modes, background and palette, and the cursor. It keeps no rules of
 // its own beyond the memory layout; the console decides what is written where.
+//
+// Every write goes through a member below, and each one counts a change: a front-end that
+// remembers the count it last presented knows whether the screen has to be shown again. The
+// count may run ahead of what is visible (a write of the value already there counts too), never
+// behind it.
 class Adapter {
  public:
   static constexpr int Rows = 25;
@@ -19,65 +26,134 @@ class Adapter {
   static constexpr int Width320 = 320;
   static constexpr int Width640 = 640;
   static constexpr int Height = 200;
+  static constexpr int RowBytes = 80;  // bytes of one pixel row of the video buffer
 
-  ScreenMode mode = ScreenMode::Text;
-  int columns = 80;
-  bool colourBurst = true;  // off: the black-and-white variant of the text modes
+  using Cells = std::array<std::uint8_t, Rows * MaxColumns>;
+  using Video = std::array<std::uint8_t, VideoBytes>;
 
-  // The character last written into each cell (also in the graphics modes), row-major with
-  // MaxColumns cells a row; 0x20 is a blank.
-  std::array<std::uint8_t, Rows * MaxColumns> chars{};
-  std::array<std::uint8_t, VideoBytes> video{};
+  Adapter() { chars_.fill(0x20); }
 
-  std::uint8_t background = 0;
-  std::uint8_t palette = 0;
+  // Changes made so far; it only grows.
+  std::uint64_t changeCount() const { return changes_; }
 
-  int cursorRow = 1;  // 1..25
-  int cursorColumn = 1;  // 1..columns
-  bool cursorVisible = false;
-  int cursorStartLine = 6;
-  int cursorEndLine = 7;
+  // --- Mode and colours.
+  ScreenMode mode() const { return mode_; }
+  bool graphics() const { return mode_ != ScreenMode::Text; }
+  int columns() const { return columns_; }
+  bool colourBurst() const { return colourBurst_; }  // off: the black-and-white text variant
+  std::uint8_t background() const { return background_; }
+  std::uint8_t palette() const { return palette_; }
 
-  // Set by every change that a front-end would show; a front-end clears it when it presents.
-  bool changed = true;
+  void setMode(ScreenMode mode) { mode_ = mode; count(); }
+  void setColumns(int columns) { columns_ = columns; count(); }
+  void setColourBurst(bool on) { colourBurst_ = on; count(); }
+  void setBackground(std::uint8_t colour) { background_ = colour; count(); }
+  void setPalette(std::uint8_t palette) { palette_ = palette; count(); }
 
-  Adapter() { chars.fill(0x20); }
-
-  std::uint8_t& cell(int row, int column) {
-    return chars[static_cast<std::size_t>((row - 1) * MaxColumns + (column - 1))];
+  // --- The character grid: the character last written into each cell (also in the graphics
+  // modes), row-major with MaxColumns cells a row; 0x20 is a blank.
+  const Cells& chars() const { return chars_; }
+  std::uint8_t cell(int row, int column) const { return chars_[cellIndex(row, column)]; }
+  void setCell(int row, int column, std::uint8_t c) { chars_[cellIndex(row, column)] = c; count(); }
+  // Characters into consecutive cells of one row from `column` on; they must fit in the row.
+  void setCells(int row, int column, std::string_view text) {
+    std::copy(text.begin(), text.end(), chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, column)));
+    count();
   }
-  std::uint8_t cell(int row, int column) const {
-    return chars[static_cast<std::size_t>((row - 1) * MaxColumns + (column - 1))];
+  void fillCells(std::uint8_t c) { chars_.fill(c); count(); }
+  // Rows `first`..`last` move up by one; row `last` keeps its old contents until written.
+  void moveRowsUp(int first, int last) {
+    std::copy(chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(first, 1)),
+              chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(last + 1, 1)),
+              chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(first - 1, 1)));
+    count();
   }
 
+  // --- The video buffer of the graphics modes.
+  const Video& video() const { return video_; }
   // Byte of the video buffer holding pixel row y at byte column `byteColumn` (80 bytes a row):
   // even rows from offset 0, odd rows from offset 8192.
   static std::size_t rowByte(int y, int byteColumn) {
-    return static_cast<std::size_t>(8192 * (y % 2) + 80 * (y / 2) + byteColumn);
+    return static_cast<std::size_t>(8192 * (y % 2) + RowBytes * (y / 2) + byteColumn);
+  }
+  void setVideoByte(std::size_t offset, std::uint8_t value) { video_[offset] = value; count(); }
+  void xorVideoByte(std::size_t offset, std::uint8_t bits) {
+    video_[offset] = static_cast<std::uint8_t>(video_[offset] ^ bits);
+    count();
+  }
+  void fillVideo(std::uint8_t value) { video_.fill(value); count(); }
+  // Copies pixel row `from` over pixel row `to`.
+  void copyPixelRow(int from, int to) {
+    std::copy_n(video_.begin() + static_cast<std::ptrdiff_t>(rowByte(from, 0)), RowBytes,
+                video_.begin() + static_cast<std::ptrdiff_t>(rowByte(to, 0)));
+    count();
+  }
+  void fillPixelRow(int y, std::uint8_t value) {
+    std::fill_n(video_.begin() + static_cast<std::ptrdiff_t>(rowByte(y, 0)), RowBytes, value);
+    count();
   }
 
   // 320 x 200, two bits a pixel, the leftmost pixel in the most significant pair.
   int pixel(int x, int y) const {
-    const std::uint8_t b = video[rowByte(y, x / 4)];
+    const std::uint8_t b = video_[rowByte(y, x / 4)];
     return (b >> (6 - 2 * (x % 4))) & 3;
   }
   void setPixel(int x, int y, int colour) {
-    std::uint8_t& b = video[rowByte(y, x / 4)];
+    std::uint8_t& b = video_[rowByte(y, x / 4)];
     const int shift = 6 - 2 * (x % 4);
     b = static_cast<std::uint8_t>((b & ~(3 << shift)) | ((colour & 3) << shift));
-    changed = true;
+    count();
   }
 
   // 640 x 200, one bit a pixel, the leftmost pixel in the most significant bit.
-  int pixel640(int x, int y) const { return (video[rowByte(y, x / 8)] >> (7 - x % 8)) & 1; }
+  int pixel640(int x, int y) const { return (video_[rowByte(y, x / 8)] >> (7 - x % 8)) & 1; }
   void setPixel640(int x, int y, int colour) {
-    std::uint8_t& b = video[rowByte(y, x / 8)];
+    std::uint8_t& b = video_[rowByte(y, x / 8)];
     const int shift = 7 - x % 8;
     b = static_cast<std::uint8_t>((b & ~(1 << shift)) | ((colour & 1) << shift));
-    changed = true;
+    count();
   }
 
-  bool graphics() const { return mode != ScreenMode::Text; }
+  // --- The cursor.
+  int cursorRow() const { return cursorRow_; }  // 1..25
+  int cursorColumn() const { return cursorColumn_; }  // 1..columns
+  bool cursorVisible() const { return cursorVisible_; }
+  int cursorStartLine() const { return cursorStartLine_; }  // scan lines of its 8-line cell
+  int cursorEndLine() const { return cursorEndLine_; }
+
+  void setCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    count();
+  }
+  void setCursorVisible(bool shown) { cursorVisible_ = shown; count(); }
+  void setCursorShape(int startLine, int endLine) {
+    cursorStartLine_ = startLine;
+    cursorEndLine_ = endLine;
+    count();
+  }
+
+ private:
+  static std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * MaxColumns + (column - 1));
+  }
+  void count() { ++changes_; }
+
+  ScreenMode mode_ = ScreenMode::Text;
+  int columns_ = 80;
+  bool colourBurst_ = true;
+  Cells chars_{};
+  Video video_{};
+  std::uint8_t background_ = 0;
+  std::uint8_t palette_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = false;
+  int cursorStartLine_ = 6;
+  int cursorEndLine_ = 7;
+  // Starts above 0, so that a front-end that has presented nothing yet (count 0) shows the first
+  // screen.
+  std::uint64_t changes_ = 1;
 };
 
 }  // namespace machine

@@ -18,7 +18,7 @@ constexpr std::uint32_t TextBackground = 0x000000;
 
 void RenderText(const Adapter& a, RgbImage& img) {
   for (int row = 1; row <= Adapter::Rows; ++row) {
-    for (int column = 1; column <= a.columns; ++column) {
+    for (int column = 1; column <= a.columns(); ++column) {
       const Glyph& g = GlyphOf(a.cell(row, column));
       for (int dy = 0; dy < 8; ++dy) {
         std::uint32_t* out = &img.pixels[static_cast<std::size_t>(
@@ -33,10 +33,10 @@ void RenderText(const Adapter& a, RgbImage& img) {
 }
 
 void RenderGraphics320(const Adapter& a, RgbImage& img) {
-  const std::array<std::uint32_t, 4> colours = PictureColours(a.background, a.palette);
+  const std::array<std::uint32_t, 4> colours = PictureColours(a.background(), a.palette());
   for (int y = 0; y < Adapter::Height; ++y) {
     std::uint32_t* out = &img.pixels[static_cast<std::size_t>(y * Adapter::Width320)];
-    const std::uint8_t* in = &a.video[Adapter::rowByte(y, 0)];
+    const std::uint8_t* in = &a.video()[Adapter::rowByte(y, 0)];
     for (int b = 0; b < Adapter::Width320 / 4; ++b) {
       const unsigned byte = in[b];
       out[4 * b + 0] = colours[(byte >> 6) & 3];
@@ -50,7 +50,7 @@ void RenderGraphics320(const Adapter& a, RgbImage& img) {
 void RenderGraphics640(const Adapter& a, RgbImage& img) {
   for (int y = 0; y < Adapter::Height; ++y) {
     std::uint32_t* out = &img.pixels[static_cast<std::size_t>(y * Adapter::Width640)];
-    const std::uint8_t* in = &a.video[Adapter::rowByte(y, 0)];
+    const std::uint8_t* in = &a.video()[Adapter::rowByte(y, 0)];
     for (int x = 0; x < Adapter::Width640; ++x) {
       out[x] = ((in[x / 8] >> (7 - x % 8)) & 1) ? 0xFFFFFFu : 0x000000u;
     }
@@ -74,14 +74,14 @@ std::array<std::uint32_t, 4> PictureColours(int background, int palette) {
 
 RgbImage RenderScreen(const Adapter& a) {
   RgbImage img;
-  switch (a.mode) {
-    case ScreenMode::Text: img.width = 8 * a.columns; break;
+  switch (a.mode()) {
+    case ScreenMode::Text: img.width = 8 * a.columns(); break;
     case ScreenMode::Graphics320: img.width = Adapter::Width320; break;
     case ScreenMode::Graphics640: img.width = Adapter::Width640; break;
   }
   img.height = Adapter::Height;
   img.pixels.assign(static_cast<std::size_t>(img.width * img.height), 0);
-  switch (a.mode) {
+  switch (a.mode()) {
     case ScreenMode::Text: RenderText(a, img); break;
     case ScreenMode::Graphics320: RenderGraphics320(a, img); break;
     case ScreenMode::Graphics640: RenderGraphics640(a, img); break;

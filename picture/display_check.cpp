@@ -2,18 +2,14 @@
 
 namespace picture {
 
-void CheckDisplayAdapter(console::TextConsole& con) {
-  machine::Pc& pc = con.pc();
+void CheckDisplayAdapter(machine::Pc& pc, console::TextConsole& con) {
   if ((pc.equipment & 0x30) != 0x30) return;
   pc.equipment = static_cast<std::uint8_t>((pc.equipment & 0xCF) | 0x10);
   con.SetScreenMode(machine::ScreenMode::Graphics320);
   con.SetScreenMode(machine::ScreenMode::Text);
   con.SetTextWidth(40);
-  machine::Adapter& a = pc.adapter;
-  a.cursorVisible = true;
-  a.cursorStartLine = 6;
-  a.cursorEndLine = 7;
-  a.changed = true;
+  pc.adapter.setCursorVisible(true);
+  pc.adapter.setCursorShape(6, 7);
 }
 
 }  // namespace picture

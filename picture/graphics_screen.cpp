@@ -24,12 +24,7 @@ constexpr std::uint8_t ImageMark = 0xFD;
 constexpr int HeaderBytes = 7;  // mark, segment, offset, length
 constexpr std::size_t BlockHeaderBytes = 4;  // width in bits, height
 
-// A picture-screen error: the message goes on the screen at the cursor, like any text, and the
-// program ends with it.
-[[noreturn]] void Fail(console::TextConsole& con, const std::string& message) {
-  con.WriteText(message, console::Ending::NewLine);
-  throw machine::ProgramEnd{1, message};
-}
+[[noreturn]] void Fail(const std::string& message) { throw GraphicsError{message}; }
 
 int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
 int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
@@ -54,15 +49,15 @@ std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
 
 // Opens the first candidate that is a file. A file that is there but cannot be opened is an
 // error of its own: falling back to another copy would hide it.
-std::FILE* OpenPicture(console::TextConsole& con, std::string_view fileName) {
+std::FILE* OpenPicture(std::string_view fileName) {
   for (const std::filesystem::path& place : Candidates(fileName)) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(place, ec)) continue;
     std::FILE* f = std::fopen(place.c_str(), "rb");
     if (f) return f;
-    Fail(con, std::strerror(errno));
+    Fail(std::strerror(errno));
   }
-  Fail(con, "File not found");
+  Fail("File not found");
 }
 
 // Closes the picture file on every way out of the loader, errors included.
@@ -73,38 +68,39 @@ struct FileCloser {
 
 }  // namespace
 
+void ShowErrorAndEnd(console::TextConsole& con, const std::string& message) {
+  con.WriteText(message, console::Ending::NewLine);
+  throw machine::ProgramEnd{1, message};
+}
+
 void EnterPictureScreen(console::TextConsole& con) {
   con.SetScreenMode(machine::ScreenMode::Graphics320);  // colour on, 40 columns
-  Adapter& a = con.pc().adapter;
-  a.background = 9;
-  a.palette = 3;
+  con.SetColours(9, 3);
   con.HideKeyLegend();
   con.ClearScreen();  // every pixel 0, cursor at row 1, column 1
 }
 
-void LoadScreenImage(console::TextConsole& con, std::string_view fileName) {
-  const FileCloser file{OpenPicture(con, fileName)};
+void LoadScreenImage(Adapter& screen, std::string_view fileName) {
+  const FileCloser file{OpenPicture(fileName)};
   const int mark = std::fgetc(file.f);
-  if (mark != ImageMark) Fail(con, "Bad file mode");
+  if (mark != ImageMark) Fail("Bad file mode");
   unsigned char header[HeaderBytes - 1];
-  if (std::fread(header, 1, sizeof header, file.f) != sizeof header) Fail(con, "Input past end");
+  if (std::fread(header, 1, sizeof header, file.f) != sizeof header) Fail("Input past end");
   // The saved segment and offset (header bytes 0 to 3) only told where the image came from.
   const unsigned length = header[4] | (header[5] << 8);
 
   // The data go into the buffer one byte at a time, each on the screen at once, so that a file
   // that ends early leaves what it had. A length beyond the buffer has no meaning: the buffer
   // takes what fits and nothing is written past its end.
-  Adapter& a = con.pc().adapter;
   const unsigned count = std::min<unsigned>(length, Adapter::VideoBytes);
   for (unsigned i = 0; i < count; ++i) {
     const int byte = std::fgetc(file.f);
-    if (byte == EOF) Fail(con, "Input past end");
-    a.video[i] = static_cast<std::uint8_t>(byte);
-    a.changed = true;
+    if (byte == EOF) Fail("Input past end");
+    screen.setVideoByte(i, static_cast<std::uint8_t>(byte));
   }
 }
 
-void CaptureBlock(console::TextConsole& con, int x1, int y1, int x2, int y2,
+void CaptureBlock(const Adapter& screen, int x1, int y1, int x2, int y2,
                   std::span<std::uint8_t> buffer) {
   x1 = ClampX(x1);
   x2 = ClampX(x2);
@@ -117,44 +113,42 @@ void CaptureBlock(console::TextConsole& con, int x1, int y1, int x2, int y2,
   const int widthInBits = 2 * width;
   const std::size_t rowBytes = RowBytes(widthInBits);
   if (buffer.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) {
-    Fail(con, "Illegal function call");
+    Fail("Illegal function call");
   }
 
   buffer[0] = static_cast<std::uint8_t>(widthInBits & 0xFF);
   buffer[1] = static_cast<std::uint8_t>(widthInBits >> 8);
   buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
   buffer[3] = static_cast<std::uint8_t>(height >> 8);
-  const Adapter& a = con.pc().adapter;
   std::uint8_t* out = buffer.data() + BlockHeaderBytes;
   for (int row = 0; row < height; ++row, out += rowBytes) {
     std::fill_n(out, rowBytes, std::uint8_t{0});
     for (int i = 0; i < width; ++i) {
-      const int value = a.pixel(left + i, top + row);
+      const int value = screen.pixel(left + i, top + row);
       out[i / 4] = static_cast<std::uint8_t>(out[i / 4] | (value << (6 - 2 * (i % 4))));
     }
   }
 }
 
-void PutBlockXor(console::TextConsole& con, int x, int y, std::span<const std::uint8_t> block) {
-  if (block.size() < BlockHeaderBytes) Fail(con, "Illegal function call");
+void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> block) {
+  if (block.size() < BlockHeaderBytes) Fail("Illegal function call");
   const int widthInBits = block[0] | (block[1] << 8);
   const int height = block[2] | (block[3] << 8);
   const int width = widthInBits / 2;
   const std::size_t rowBytes = RowBytes(widthInBits);
   // A block whose rows are not all in the buffer cannot be placed.
   if (block.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) {
-    Fail(con, "Illegal function call");
+    Fail("Illegal function call");
   }
   if (width == 0 || height == 0) return;
   if (x < 0 || y < 0 || x + width - 1 >= ScreenWidth || y + height - 1 >= ScreenHeight) {
-    Fail(con, "Illegal function call");
+    Fail("Illegal function call");
   }
 
   // A byte of the block holds four pixels; placed at x, it falls on the screen byte of x and,
   // unless x is on a byte boundary, spills into the next. Exclusive-or with the block's 0 bits
   // changes nothing, and the bits behind the block's last pixel are masked off, so the screen
   // pixels right of the block stay as they are even where they share a byte with it.
-  Adapter& a = con.pc().adapter;
   const int shift = 2 * (x % 4);
   const std::size_t firstByte = static_cast<std::size_t>(x / 4);
   const int lastPixels = width % 4;
@@ -163,21 +157,20 @@ void PutBlockXor(console::TextConsole& con, int x, int y, std::span<const std::u
   const std::size_t usedBytes = static_cast<std::size_t>((width + 3) / 4);
   const std::uint8_t* in = block.data() + BlockHeaderBytes;
   for (int row = 0; row < height; ++row, in += rowBytes) {
-    std::uint8_t* line = a.video.data() + Adapter::rowByte(y + row, 0) + firstByte;
+    const std::size_t line = Adapter::rowByte(y + row, 0) + firstByte;
     for (std::size_t b = 0; b < usedBytes; ++b) {
       const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
       if (v == 0) continue;
-      line[b] = static_cast<std::uint8_t>(line[b] ^ (v >> shift));
+      screen.xorVideoByte(line + b, static_cast<std::uint8_t>(v >> shift));
       if (shift != 0) {
         const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
-        if (spill != 0) line[b + 1] = static_cast<std::uint8_t>(line[b + 1] ^ spill);
+        if (spill != 0) screen.xorVideoByte(line + b + 1, spill);
       }
     }
   }
-  a.changed = true;
 }
 
-void DrawLine(console::TextConsole& con, int x1, int y1, int x2, int y2, int colour) {
+void DrawLine(Adapter& screen, int x1, int y1, int x2, int y2, int colour) {
   x1 = ClampX(x1);
   x2 = ClampX(x2);
   y1 = ClampY(y1);
@@ -191,12 +184,11 @@ void DrawLine(console::TextConsole& con, int x1, int y1, int x2, int y2, int col
   const int shorter = xLonger ? dy : dx;
 
   // The error term counts how far the shorter axis has fallen behind the ideal segment.
-  Adapter& a = con.pc().adapter;
   int error = longer / 2;
   int x = x1;
   int y = y1;
   for (int i = 0; i <= longer; ++i) {
-    a.setPixel(x, y, colour);
+    screen.setPixel(x, y, colour);
     error += shorter;
     const bool stepShorter = error >= longer;
     if (stepShorter) error -= longer;
@@ -208,7 +200,6 @@ void DrawLine(console::TextConsole& con, int x1, int y1, int x2, int y2, int col
       if (stepShorter) x += sx;
     }
   }
-  a.changed = true;
 }
 
 }  // namespace picture

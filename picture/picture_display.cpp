@@ -26,26 +26,26 @@ constexpr int ScreenRows = 200;
 // Rows beyond the screen land on its edge row, so the part of the loop beyond the screen is
 // cut where it leaves it: the pixels are the same, and a pressure of any size, even one that a
 // counter in steps of 1 could never reach, costs at most the screen's height of lines.
-void GaugeRows(console::TextConsole& con, const Gauge& g, Real from, Real to, int step, int colour) {
+void GaugeRows(machine::Adapter& screen, const Gauge& g, Real from, Real to, int step, int colour) {
   if (!(step > 0 ? from <= to : from >= to)) return;
   const Real lo = step > 0 ? from : to;
   const Real hi = step > 0 ? to : from;
   const Real top = static_cast<Real>(g.bottom - 1);  // the Y of row 0
   const Real low = static_cast<Real>(g.bottom - ScreenRows);  // the Y of row 199
   if (lo > top) {
-    DrawLine(con, g.x1, 0, g.x2, 0, colour);
+    DrawLine(screen, g.x1, 0, g.x2, 0, colour);
     return;
   }
   if (hi < low) {
-    DrawLine(con, g.x1, ScreenRows - 1, g.x2, ScreenRows - 1, colour);
+    DrawLine(screen, g.x1, ScreenRows - 1, g.x2, ScreenRows - 1, colour);
     return;
   }
   const int y1 = static_cast<int>(std::fmax(lo, low));
   const int y2 = static_cast<int>(std::fmin(hi, top));
   if (step > 0) {
-    for (int y = y1; y <= y2; ++y) DrawLine(con, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
+    for (int y = y1; y <= y2; ++y) DrawLine(screen, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
   } else {
-    for (int y = y2; y >= y1; --y) DrawLine(con, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
+    for (int y = y2; y >= y1; --y) DrawLine(screen, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
   }
 }
 
@@ -80,22 +80,25 @@ const std::array<Gauge, 4> Gauges = {{
     {&ModelState::PVP, 243, 244, 2, 56},
 }};
 
-void SetUpPictureDisplay(console::TextConsole& con, const Model& m, PictureDisplayState& d) {
+void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const Model& m,
+                         PictureDisplayState& d) {
   EnterPictureScreen(con);
-  LoadScreenImage(con, "DISP4.BAS");
+  ShowingErrors(con, [&] {
+    LoadScreenImage(screen, "DISP4.BAS");
 
-  // Capturing a frame and placing it back where it was clears its corner for the labels.
-  CaptureBlock(con, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);
-  PutBlockXor(con, FrameARect.x1, FrameARect.y1, d.FrameA);
-  CaptureBlock(con, FrameBRect.x1, FrameBRect.y1, FrameBRect.x2, FrameBRect.y2, d.FrameB);
-  PutBlockXor(con, FrameBRect.x1, FrameBRect.y1, d.FrameB);
-  PutBlockXor(con, BeatX, BeatY, d.FrameA);
+    // Capturing a frame and placing it back where it was clears its corner for the labels.
+    CaptureBlock(screen, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);
+    PutBlockXor(screen, FrameARect.x1, FrameARect.y1, d.FrameA);
+    CaptureBlock(screen, FrameBRect.x1, FrameBRect.y1, FrameBRect.x2, FrameBRect.y2, d.FrameB);
+    PutBlockXor(screen, FrameBRect.x1, FrameBRect.y1, d.FrameB);
+    PutBlockXor(screen, BeatX, BeatY, d.FrameA);
 
-  // A gauge of value v covers the rows b down to b - 1 - floor(v).
-  for (const Gauge& g : Gauges) {
-    const Real top = std::floor((m.s.*g.value)[0] + 1.0f);
-    GaugeRows(con, g, -1.0f, top - 1.0f, 1, g.colour);
-  }
+    // A gauge of value v covers the rows b down to b - 1 - floor(v).
+    for (const Gauge& g : Gauges) {
+      const Real top = std::floor((m.s.*g.value)[0] + 1.0f);
+      GaugeRows(screen, g, -1.0f, top - 1.0f, 1, g.colour);
+    }
+  });
 
   for (const PictureLabel& l : Labels) {
     con.MoveCursor(l.row, l.column, false);
@@ -103,7 +106,8 @@ void SetUpPictureDisplay(console::TextConsole& con, const Model& m, PictureDispl
   }
 }
 
-void ShowPictureStep(console::TextConsole& con, const Model& m, PictureDisplayState& d, Real n) {
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const Model& m,
+                     PictureDisplayState& d, Real n) {
   const std::size_t k = static_cast<std::size_t>(core::WholeNumber(n));
 
   for (const PictureReadout& r : Readouts) {
@@ -112,24 +116,26 @@ void ShowPictureStep(console::TextConsole& con, const Model& m, PictureDisplaySt
   }
 
   // Exclusive-or placement: the frame on show goes and the other one appears.
-  if (d.FrameToggle == 0) {
-    PutBlockXor(con, BeatX, BeatY, d.FrameA);
-    PutBlockXor(con, BeatX, BeatY, d.FrameB);
-    d.FrameToggle = 1;
-  } else {
-    PutBlockXor(con, BeatX, BeatY, d.FrameB);
-    PutBlockXor(con, BeatX, BeatY, d.FrameA);
-    d.FrameToggle = 0;
-  }
+  ShowingErrors(con, [&] {
+    if (d.FrameToggle == 0) {
+      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
+      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
+      d.FrameToggle = 1;
+    } else {
+      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
+      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
+      d.FrameToggle = 0;
+    }
+  });
 
   // Only the rows between the old and the new whole value change.
   for (const Gauge& g : Gauges) {
     const Real p = (m.s.*g.value)[k - 1];
     const Real v = (m.s.*g.value)[k];
     if (p < v) {
-      GaugeRows(con, g, std::floor(p + 1.0f), std::floor(v), 1, g.colour);
+      GaugeRows(screen, g, std::floor(p + 1.0f), std::floor(v), 1, g.colour);
     } else if (p > v) {
-      GaugeRows(con, g, std::floor(p), std::floor(v + 1.0f), -1, 0);
+      GaugeRows(screen, g, std::floor(p), std::floor(v + 1.0f), -1, 0);
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "console/text_console.h"
 #include "core/model_state.h"
+#include "machine/adapter.h"
 
 namespace picture {
 
@@ -68,11 +69,14 @@ struct PictureDisplayState {
 
 // Enters the picture screen, loads "DISP4.BAS", takes the two frames out of the corners, shows
 // FrameA, draws the gauges from slot 0 and writes the labels; the cursor ends behind "LF".
-void SetUpPictureDisplay(console::TextConsole& con, const core::Model& m, PictureDisplayState& d);
+// The labels and readouts are written through `con`; the picture is drawn on `screen`, the
+// adapter that `con` writes on.
+void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const core::Model& m,
+                         PictureDisplayState& d);
 
 // After the step of slot n: the readouts, the frame swap and the gauges' change from slot
 // n - 1; the cursor ends behind the "LF" readout.
-void ShowPictureStep(console::TextConsole& con, const core::Model& m, PictureDisplayState& d,
-                     core::Real n);
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const core::Model& m,
+                     PictureDisplayState& d, core::Real n);
 
 }  // namespace picture

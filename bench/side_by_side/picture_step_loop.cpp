@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
     if (ns / Steps < best) best = ns / Steps;
-    checksum += pc.adapter.video[static_cast<std::size_t>(round * 97)];
+    checksum += pc.adapter.video()[static_cast<std::size_t>(round * 97)];
   }
   std::printf("picture step: %.0f ns (best of %d rounds of %d steps; check %u)\n", best, Rounds, Steps, checksum);
   return 0;

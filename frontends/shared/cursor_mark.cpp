@@ -8,13 +8,14 @@ constexpr int CellSize = 8;
 }  // namespace
 
 void DrawCursorMark(machine::RgbImage& image, const machine::Adapter& a) {
-  if (a.graphics() || !a.cursorVisible) return;
-  if (a.cursorRow < 1 || a.cursorRow > machine::Adapter::Rows || a.cursorColumn < 1 || a.cursorColumn > a.columns) return;
-  const int x0 = (a.cursorColumn - 1) * CellSize;
-  const int y0 = (a.cursorRow - 1) * CellSize;
+  if (a.graphics() || !a.cursorVisible()) return;
+  const int row = a.cursorRow(), column = a.cursorColumn();
+  if (row < 1 || row > machine::Adapter::Rows || column < 1 || column > a.columns()) return;
+  const int x0 = (column - 1) * CellSize;
+  const int y0 = (row - 1) * CellSize;
   if (x0 + CellSize > image.width || y0 + CellSize > image.height) return;
   for (int line = 0; line < CellSize; ++line) {
-    const int start = a.cursorStartLine, end = a.cursorEndLine;
+    const int start = a.cursorStartLine(), end = a.cursorEndLine();
     const bool lit = start <= end ? (line >= start && line <= end) : (line >= start || line <= end);
     if (!lit) continue;
     for (int x = x0; x < x0 + CellSize; ++x) {

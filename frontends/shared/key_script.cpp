@@ -1,7 +1,13 @@
 #include "frontends/shared/key_script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace frontends {
 
@@ -12,7 +18,7 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
       {"enter", {13, 0x1C}},     {"esc", {27, 0x01}},        {"backspace", {8, 0x0E}},
       {"tab", {9, 0x0F}},        {"ctrl-c", machine::CtrlCKey},       {"ctrl-break", machine::CtrlBreakKey},
       {"up", {0, machine::scan::Up}},     {"down", {0, machine::scan::Down}},  {"left", {0, machine::scan::Left}},
-      {"right", {0, machine::scan::Right}},
+      {"right", {0, machine::scan::Right}}, {"space", {' ', 0}},   {"hash", {'#', 0}},
   };
   for (const auto& [n, k] : names) {
     if (n == name) return k;
@@ -27,40 +33,56 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 }  // namespace
 
-std::optional<KeyScript> KeyScript::Parse(std::string_view text, std::string& error) {
+// The characters of a script together with where each stood in its source, so that a fault is
+// told at its line and column.
+struct KeyScript::Located {
+  std::string chars;
+  std::vector<std::pair<std::size_t, std::size_t>> where;  // line, column (from 1)
+};
+
+std::optional<KeyScript> KeyScript::ParseLocated(const Located& source, std::string& problem, std::size_t& at) {
+  const std::string& text = source.chars;
   KeyScript script;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '{') {
-      script.items_.push_back({machine::Key{static_cast<std::uint8_t>(c), 0}, 0});
+      script.items_.push_back({machine::Key{static_cast<std::uint8_t>(c), 0}});
       continue;
     }
+    at = i;
     if (i + 1 < text.size() && text[i + 1] == '{') {
-      script.items_.push_back({machine::Key{'{', 0}, 0});
+      script.items_.push_back({machine::Key{'{', 0}});
       ++i;
       continue;
     }
-    const std::size_t close = text.find('}', i);
-    if (close == std::string_view::npos) {
-      error = "key script: '{' at position " + std::to_string(i + 1) + " is not closed (write {{ for a literal {)";
+    // A brace closes on the line it opens on.
+    auto onItsLine = [&](std::size_t k) { return k < text.size() && source.where[k].first == source.where[i].first; };
+    std::size_t close = i + 1;
+    while (onItsLine(close) && text[close] != '}') ++close;
+    if (!onItsLine(close)) {
+      problem = "'{' is not closed (write {{ for a literal {)";
       return std::nullopt;
     }
-    const std::string_view name = text.substr(i + 1, close - i - 1);
+    const std::string_view name = std::string_view(text).substr(i + 1, close - i - 1);
     if (name.starts_with("idle ")) {
       const std::string_view count = name.substr(5);
       std::uint64_t n = 0;
       auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
       if (count.empty() || ec != std::errc() || end != count.data() + count.size()) {
-        error = "key script: bad count in {" + std::string(name) + "}";
+        problem = "bad count in {" + std::string(name) + "}";
         return std::nullopt;
       }
       if (n > 0) script.items_.push_back({machine::Key{}, n});
+    } else if (name == "wait") {
+      script.items_.push_back({machine::Key{}, 0, true});
     } else if (auto k = NamedKey(name)) {
-      script.items_.push_back({*k, 0});
+      script.items_.push_back({*k});
     } else {
-      error = "key script: unknown key {" + std::string(name) + "}";
+      problem = "unknown key {" + std::string(name) + "}";
       return std::nullopt;
     }
     i = close;
@@ -68,9 +90,71 @@ std::optional<KeyScript> KeyScript::Parse(std::string_view text, std::string& er
   return script;
 }
 
+std::optional<KeyScript> KeyScript::Parse(std::string_view text, std::string& error) {
+  Located source;
+  source.chars = std::string(text);
+  for (std::size_t i = 0; i < text.size(); ++i) source.where.emplace_back(1, i + 1);
+  std::string problem;
+  std::size_t at = 0;
+  auto script = ParseLocated(source, problem, at);
+  if (!script) error = "key script, position " + std::to_string(at + 1) + ": " + problem;
+  return script;
+}
+
+std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::string& name, std::string& error) {
+  Located source;
+  std::size_t line = 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view content = text.substr(start, end - start);
+    content = content.substr(0, content.find('#'));
+    std::size_t first = 0;
+    while (first < content.size() && IsLayoutSpace(content[first])) ++first;
+    std::size_t last = content.size();
+    while (last > first && IsLayoutSpace(content[last - 1])) --last;
+    for (std::size_t i = first; i < last; ++i) {
+      source.chars.push_back(content[i]);
+      source.where.emplace_back(line, i + 1);
+    }
+    ++line;
+    start = end + 1;
+  }
+  std::string problem;
+  std::size_t at = 0;
+  auto script = ParseLocated(source, problem, at);
+  if (!script) {
+    error = name + ":" + std::to_string(source.where[at].first) + ":" + std::to_string(source.where[at].second) +
+            ": " + problem;
+  }
+  return script;
+}
+
+std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return ParseFile(text.str(), path, error);
+}
+
+void KeyScript::append(KeyScript other) {
+  items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
+                std::make_move_iterator(other.items_.end()));
+}
+
 std::optional<machine::Key> KeyScript::nextForPoll() {
   if (items_.empty()) return std::nullopt;
   Item& front = items_.front();
+  if (front.hold) return std::nullopt;
   if (front.idle > 0) {
     if (--front.idle == 0) items_.pop_front();
     return std::nullopt;
@@ -81,8 +165,13 @@ std::optional<machine::Key> KeyScript::nextForPoll() {
 }
 
 std::optional<machine::Key> KeyScript::nextForWait() {
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if (it->idle == 0) {
+  for (auto it = items_.begin(); it != items_.end();) {
+    if (it->hold) {
+      // The program waits for a key: the hold has done its work.
+      it = items_.erase(it);
+    } else if (it->idle > 0) {
+      ++it;
+    } else {
       const machine::Key k = it->key;
       items_.erase(it);
       return k;
@@ -93,7 +182,7 @@ std::optional<machine::Key> KeyScript::nextForWait() {
 
 bool KeyScript::usedUp() const {
   for (const Item& item : items_) {
-    if (item.idle == 0) return false;
+    if (item.idle == 0 && !item.hold) return false;
   }
   return true;
 }

@@ -9,25 +9,42 @@
 
 namespace frontends {
 
-// The keys a headless run is given: literal characters, named keys in braces, and idle
-// stretches ("{idle N}") during which the next N non-blocking polls find no key. Blocking reads
-// are not affected by idle stretches: they take the next key of the script.
+// The keys a run is given: literal characters, named keys in braces, idle stretches
+// ("{idle N}") during which the next N non-blocking polls find no key, and holds ("{wait}")
+// that keep the keys after them back from the polls of a run until the program next waits for a
+// key (a question, the menu). Blocking reads are not affected by idle stretches: they take the
+// next key of the script, and they release a hold.
 class KeyScript {
  public:
-  // Parses TEXT; on a malformed script returns nothing and sets `error` to what is wrong.
+  // Parses TEXT; on a malformed script returns nothing and sets `error` to what is wrong and
+  // where.
   static std::optional<KeyScript> Parse(std::string_view text, std::string& error);
+  // Parses the text of a key-script file: line ends are not keys, "#" starts a comment to the
+  // end of its line, and the spaces and tabs that begin or end a line (or stand before its
+  // comment) are layout, not keys. On a malformed file returns nothing and sets `error` to one
+  // line "NAME:LINE:COLUMN: problem".
+  static std::optional<KeyScript> ParseFile(std::string_view text, const std::string& name, std::string& error);
+  // Reads and parses the key-script file at PATH.
+  static std::optional<KeyScript> Load(const std::string& path, std::string& error);
 
-  // The key for a non-blocking poll, or nothing (idle, or the script is used up).
+  // The keys of OTHER played after this script's.
+  void append(KeyScript other);
+
+  // The key for a non-blocking poll, or nothing (idle, held, or the script is used up).
   std::optional<machine::Key> nextForPoll();
   // The key for a blocking read, or nothing when no key is left.
   std::optional<machine::Key> nextForWait();
+  // No key is left (idle stretches and holds may be).
   bool usedUp() const;
 
  private:
   struct Item {
     machine::Key key;
     std::uint64_t idle = 0;  // > 0: an idle stretch of this many polls
+    bool hold = false;       // a {wait}: polls find nothing until the next blocking read
   };
+  struct Located;
+  static std::optional<KeyScript> ParseLocated(const Located& text, std::string& problem, std::size_t& at);
   std::deque<Item> items_;
 };
 

@@ -268,12 +268,15 @@
     }).then(function (buffer) { return new Uint8Array(buffer); });
   }
 
-  // The one-file page carries the picture and the lessons inside; a served page fetches them.
-  function lessonText(name) {
+  // The one-file page carries the picture and the lessons inside; a served page fetches them
+  // into the same place. Resolves to the lesson's path for the program.
+  function lessonFile(name) {
     var path = LessonFolder + '/' + name + '.keys';
-    if (exists(path)) return Promise.resolve(Module.FS.readFile(path, { encoding: 'utf8' }));
+    if (exists(path)) return Promise.resolve(path);
     return fetchBytes('lessons/' + name + '.keys').then(function (bytes) {
-      return new TextDecoder().decode(bytes);
+      if (!exists(LessonFolder)) Module.FS.mkdir(LessonFolder);
+      Module.FS.writeFile(path, bytes);
+      return path;
     }, function (e) {
       throw new Error('no lesson named "' + name + '" (' + e.message + ')');
     });
@@ -296,11 +299,12 @@
       return;
     }
     state.lesson = link.lesson;
-    var script = link.lesson !== undefined ? lessonText(link.lesson) : Promise.resolve(link.keys);
-    Promise.all([script, loadPicture()]).then(function (results) {
+    var lesson = link.lesson !== undefined ? lessonFile(link.lesson) : Promise.resolve();
+    Promise.all([lesson, loadPicture()]).then(function (results) {
       Module.FS.createDevice('/dev', RecordDevice.slice(5), null, keepRecordByte);
       var args = ['--record', RecordDevice];
-      if (results[0] !== undefined) args.push('--keys', results[0]);
+      if (results[0] !== undefined) args.push('--keys-file', results[0]);
+      if (link.keys !== undefined) args.push('--keys', link.keys);
       if (link.speed !== undefined) args.push('--speed', link.speed);
       if (link.lesson !== undefined) showStatus('Playing the lesson "' + link.lesson + '"...');
       Module.callMain(args);

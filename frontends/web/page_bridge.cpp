@@ -51,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
 
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
 EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
-  return exposedPc ? static_cast<int>(exposedPc->adapter.mode) : -1;
+  return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : -1;
 }
 
 // Before the page hands out the record: every line written so far reaches it.

@@ -55,18 +55,19 @@ void WebFrontEnd::deliverPageKeys(machine::Pc& pc) {
 
 void WebFrontEnd::presentIfDue(machine::Pc& pc) {
   const double now = pc.clock.now();
-  if (!pc.adapter.changed || now - lastPresent_ < settings_.frameMs) return;
+  if (!frameWanted(pc) || now - lastPresent_ < settings_.frameMs) return;
   machine::RgbImage image = machine::RenderScreen(pc.adapter);
   DrawCursorMark(image, pc.adapter);
   PresentImage(image);
-  pc.adapter.changed = false;
+  presentedCount_ = pc.adapter.changeCount();
+  redraw_ = false;
   lastPresent_ = now;
 }
 
 void WebFrontEnd::yieldUntil(machine::Pc& pc, double until) {
   const double now = pc.clock.now();
   double wake = until;
-  if (pc.adapter.changed) {
+  if (frameWanted(pc)) {
     const double frame = lastPresent_ + settings_.frameMs;
     if (wake < 0 || frame < wake) wake = frame;
   }
@@ -102,14 +103,19 @@ void WebFrontEnd::poll(machine::Pc& pc) {
 void WebFrontEnd::waitForKey(machine::Pc& pc) {
   attach(pc);
   takeTones(pc);
-  if (auto k = script_.nextForWait()) {
-    pc.keyboard.push(*k);
-    // The script's keys go no faster than the browser can show them.
-    presentIfDue(pc);
-    return;
+  presentIfDue(pc);
+  if (!script_.usedUp()) {
+    if (settings_.speed != 0) {
+      const double due = lastTyped_ + ScriptTypingMs;
+      while (pc.clock.now() < due) yieldUntil(pc, due);
+    }
+    if (auto k = script_.nextForWait()) {
+      pc.keyboard.push(*k);
+      lastTyped_ = pc.clock.now();
+      return;
+    }
   }
   deliverPageKeys(pc);
-  presentIfDue(pc);
   while (pc.keyboard.empty()) yieldUntil(pc, -1);
 }
 
@@ -123,7 +129,7 @@ void WebFrontEnd::waitUntil(machine::Pc& pc, double time) {
 
 void WebFrontEnd::showEnd(machine::Pc& pc, const machine::ProgramEnd& end) {
   // The last screen stays on the canvas; what ended the program is told beside it.
-  pc.adapter.changed = true;
+  redraw_ = true;
   lastPresent_ = -1e9;
   presentIfDue(pc);
   ShowEnd(end.status, end.message);

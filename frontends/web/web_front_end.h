@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -18,6 +19,10 @@ struct WebSettings {
 // and no wait spins: the browser wakes the program for a key or at the time it asked for.
 class WebFrontEnd : public machine::FrontEnd {
  public:
+  // A script answers a question no faster than this, a key at a time, so that a class sees
+  // the answer typed before the program takes it (unless the pace is off, speed 0).
+  static constexpr double ScriptTypingMs = 150;
+
   WebFrontEnd(const WebSettings& settings, KeyScript script);
   ~WebFrontEnd() override;
 
@@ -34,14 +39,20 @@ class WebFrontEnd : public machine::FrontEnd {
   void deliverPageKeys(machine::Pc& pc);
   void presentIfDue(machine::Pc& pc);
   void attach(machine::Pc& pc);
+  bool frameWanted(const machine::Pc& pc) const {
+    return pc.adapter.changeCount() != presentedCount_ || redraw_;
+  }
 
   WebSettings settings_;
   KeyScript script_;
   std::deque<machine::Key> pageKeys_;  // typed while the script still had keys
   const machine::Pc* attached_ = nullptr;
   bool scriptDone_ = false;
+  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
+  bool redraw_ = true;  // the page is to be drawn afresh, changed or not
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
+  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
 };
 
 }  // namespace frontends::web

@@ -130,7 +130,7 @@ void WindowFrontEnd::presentIfDue(machine::Pc& pc) {
   const double now = pc.clock.now();
   if (!frameWanted(pc) || now - lastPresent_ < frameMs_) return;
   window_->present(pc.adapter);
-  pc.adapter.changed = false;
+  presentedCount_ = pc.adapter.changeCount();
   windowDirty_ = false;
   lastPresent_ = now;
 }
@@ -174,9 +174,20 @@ bool WindowFrontEnd::waitForKeyFor(machine::Pc& pc, double timeoutMs) {
   handleWaiting(pc);
   throwIfClosed();
   presentIfDue(pc);
-  if (auto k = script_.nextForWait()) {
-    pc.keyboard.push(*k);
-    return true;
+  if (!script_.usedUp()) {
+    if (settings_.speed != 0) {
+      const double due = lastTyped_ + ScriptTypingMs;
+      while (pc.clock.now() < due) {
+        waitEvents(pc, due);
+        throwIfClosed();
+        presentIfDue(pc);
+      }
+    }
+    if (auto k = script_.nextForWait()) {
+      pc.keyboard.push(*k);
+      lastTyped_ = pc.clock.now();
+      return true;
+    }
   }
   const double until = timeoutMs < 0 ? -1 : pc.clock.now() + timeoutMs;
   while (pc.keyboard.empty()) {

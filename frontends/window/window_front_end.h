@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL2/SDL_events.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -19,6 +20,10 @@ namespace frontends::window {
 // the PC's blocking points, and every wait sleeps in SDL's event wait.
 class WindowFrontEnd : public machine::FrontEnd {
  public:
+  // A script answers a question no faster than this, a key at a time, so that a class sees
+  // the answer typed before the program takes it (unless the pace is off, speed 0).
+  static constexpr double ScriptTypingMs = 150;
+
   // Starts video and opens the window; nothing, with `error` set, when either fails. No sound
   // device is no error: the program runs silently with one line on stderr.
   static std::unique_ptr<WindowFrontEnd> Open(const WindowSettings& settings, KeyScript script,
@@ -54,7 +59,9 @@ class WindowFrontEnd : public machine::FrontEnd {
   void handle(const SDL_Event& event, machine::Pc& pc);
   void deliverRealKeys(machine::Pc& pc);
   void presentIfDue(machine::Pc& pc);
-  bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changed || windowDirty_; }
+  bool frameWanted(const machine::Pc& pc) const {
+    return pc.adapter.changeCount() != presentedCount_ || windowDirty_;
+  }
   void throwIfClosed() const;
   void screenshot(const machine::Pc& pc);
   void showTitle(const std::string& note, double now);
@@ -68,9 +75,11 @@ class WindowFrontEnd : public machine::FrontEnd {
   bool videoStarted_ = false;
   bool closed_ = false;
   bool windowDirty_ = true;
+  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double frameMs_ = 1000.0 / 60;
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
+  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
   double titleResetAt_ = -1;  // clock time to put the plain title back; < 0: none due
 };
 

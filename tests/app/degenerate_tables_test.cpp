@@ -35,7 +35,7 @@ struct Session {
   std::string Row(int row) const {
     std::string s;
     const machine::Adapter& a = program->pc.adapter;
-    for (int c = 1; c <= a.columns; ++c) s += static_cast<char>(a.cell(row, c));
+    for (int c = 1; c <= a.columns(); ++c) s += static_cast<char>(a.cell(row, c));
     return s;
   }
 

@@ -29,7 +29,7 @@ std::unique_ptr<HeadlessFrontEnd> FrontEndFor(std::string_view keys) {
 
 std::string RowOf(const machine::Adapter& a, int row) {
   std::string text;
-  for (int c = 1; c <= a.columns; ++c) text += static_cast<char>(a.cell(row, c));
+  for (int c = 1; c <= a.columns(); ++c) text += static_cast<char>(a.cell(row, c));
   return text;
 }
 
@@ -129,8 +129,8 @@ TEST(ResultsScreen, EachItemAsksItsQuestionAndStoresIntoItsOwnTarget) {
     // The question stands at row 23, column 1, with the cursor behind it.
     const Session asking("S" + std::to_string(item) + "{enter}");
     EXPECT_EQ(asking.Field(23, 1, static_cast<int>(prompt.size())), prompt);
-    EXPECT_EQ(asking.screen().cursorRow, 23);
-    EXPECT_EQ(asking.screen().cursorColumn, static_cast<int>(prompt.size()) + 1);
+    EXPECT_EQ(asking.screen().cursorRow(), 23);
+    EXPECT_EQ(asking.screen().cursorColumn(), static_cast<int>(prompt.size()) + 1);
 
     const Session answered("S" + std::to_string(item) + "{enter}7.5{enter}");
     for (int other = 1; other <= 25; ++other) {
@@ -197,9 +197,9 @@ TEST(ResultsScreen, ComesBackToEightyColumnTextWithTheTune) {
   core::InitialiseModel(m);
   con.SetScreenMode(machine::ScreenMode::Graphics320);
   EXPECT_THROW(screens::ShowResults(con, m), machine::ProgramEnd);
-  EXPECT_EQ(pc.adapter.mode, machine::ScreenMode::Text);
-  EXPECT_EQ(pc.adapter.columns, 80);
-  EXPECT_FALSE(pc.adapter.colourBurst);
+  EXPECT_EQ(pc.adapter.mode(), machine::ScreenMode::Text);
+  EXPECT_EQ(pc.adapter.columns(), 80);
+  EXPECT_FALSE(pc.adapter.colourBurst());
   std::vector<int> notes;
   for (const machine::Tone& t : pc.speaker.played) {
     if (t.frequency != 0) notes.push_back(t.frequency);

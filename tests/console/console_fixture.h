@@ -14,7 +14,7 @@ struct ConsoleOnPc {
   // One row of the screen, trailing blanks kept.
   std::string Row(int row) const {
     std::string s;
-    for (int c = 1; c <= pc.adapter.columns; ++c) s += static_cast<char>(pc.adapter.cell(row, c));
+    for (int c = 1; c <= pc.adapter.columns(); ++c) s += static_cast<char>(pc.adapter.cell(row, c));
     return s;
   }
   // The same without trailing blanks.

@@ -61,7 +61,7 @@ TEST(ReadNumber, PromptUnchangedEchoThenLineEnd) {
   EXPECT_EQ(t.Text(5), "Value 42");
   EXPECT_EQ(t.con.row(), 6);
   EXPECT_EQ(t.con.column(), 1);
-  EXPECT_FALSE(t.pc.adapter.cursorVisible);  // shown while typing, then as it was
+  EXPECT_FALSE(t.pc.adapter.cursorVisible());  // shown while typing, then as it was
 }
 
 TEST(ReadNumber, PromptFollowsTheFittingRule) {

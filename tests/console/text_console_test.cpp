@@ -104,7 +104,7 @@ TEST(TextConsole, TextModeKeepsTheWidthOfTheModeBefore) {
   t.con.SetScreenMode(ScreenMode::Graphics640);
   t.con.SetScreenMode(ScreenMode::Text);
   EXPECT_EQ(t.con.width(), 80);
-  EXPECT_FALSE(t.pc.adapter.colourBurst);
+  EXPECT_FALSE(t.pc.adapter.colourBurst());
   // The mode already in force: nothing cleared, the cursor stays.
   t.con.MoveCursor(10, 5, false);
   t.con.WriteText("kept");

@@ -6,6 +6,8 @@ set -euo pipefail
 bin=$1
 args_file=$2
 screen_file=${args_file%.args}.screen
+# An args file may name files of the source tree (the lessons) through $source_dir.
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 eval "args=($(cat "$args_file"))"

@@ -40,8 +40,8 @@ TEST(ScreenRender, Graphics320ShowsEachPixelInItsColour) {
   machine::Pc pc;
   console::TextConsole con(pc);
   con.SetScreenMode(ScreenMode::Graphics320);
-  pc.adapter.background = 9;
-  pc.adapter.palette = 3;
+  pc.adapter.setBackground(9);
+  pc.adapter.setPalette(3);
   // One pixel of each value on an even and an odd row, at the two ends of the screen.
   for (int v = 0; v < 4; ++v) {
     pc.adapter.setPixel(316 + v, 198, v);

@@ -18,15 +18,15 @@ TEST(DisplayCheck, AMonochromeEquipmentByteIsTurnedToColour) {
     machine::Pc pc;
     console::TextConsole con(pc);
     pc.equipment = c.before;
-    picture::CheckDisplayAdapter(con);
+    picture::CheckDisplayAdapter(pc, con);
     EXPECT_EQ(pc.equipment, c.after) << std::hex << int{c.before};
     // The colour adapter is woken in its 40-column text mode with an underline cursor.
-    EXPECT_EQ(pc.adapter.mode, machine::ScreenMode::Text);
-    EXPECT_FALSE(pc.adapter.colourBurst);
+    EXPECT_EQ(pc.adapter.mode(), machine::ScreenMode::Text);
+    EXPECT_FALSE(pc.adapter.colourBurst());
     EXPECT_EQ(con.width(), 40);
-    EXPECT_TRUE(pc.adapter.cursorVisible);
-    EXPECT_EQ(pc.adapter.cursorStartLine, 6);
-    EXPECT_EQ(pc.adapter.cursorEndLine, 7);
+    EXPECT_TRUE(pc.adapter.cursorVisible());
+    EXPECT_EQ(pc.adapter.cursorStartLine(), 6);
+    EXPECT_EQ(pc.adapter.cursorEndLine(), 7);
   }
 }
 
@@ -37,13 +37,13 @@ TEST(DisplayCheck, AColourEquipmentByteLeavesEverythingAlone) {
     pc.equipment = before;
     con.WriteText("left as it was");
     const machine::Adapter adapterBefore = pc.adapter;
-    picture::CheckDisplayAdapter(con);
+    picture::CheckDisplayAdapter(pc, con);
     EXPECT_EQ(pc.equipment, before);
-    EXPECT_EQ(pc.adapter.mode, adapterBefore.mode);
-    EXPECT_EQ(pc.adapter.columns, adapterBefore.columns);
-    EXPECT_EQ(pc.adapter.chars, adapterBefore.chars);
-    EXPECT_EQ(pc.adapter.cursorVisible, adapterBefore.cursorVisible);
-    EXPECT_EQ(pc.adapter.cursorColumn, adapterBefore.cursorColumn);
+    EXPECT_EQ(pc.adapter.mode(), adapterBefore.mode());
+    EXPECT_EQ(pc.adapter.columns(), adapterBefore.columns());
+    EXPECT_EQ(pc.adapter.chars(), adapterBefore.chars());
+    EXPECT_EQ(pc.adapter.cursorVisible(), adapterBefore.cursorVisible());
+    EXPECT_EQ(pc.adapter.cursorColumn(), adapterBefore.cursorColumn());
   }
 }
 

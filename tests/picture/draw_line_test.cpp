@@ -40,8 +40,8 @@ TEST_F(Lines, EndPointsOffTheScreenAreMovedToItsEdge) {
       {-3, -3, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},  // the clamped end point, not a clipped segment
   };
   for (const Case& c : cases) {
-    adapter().video.fill(0);
-    DrawLine(con, c.x1, c.y1, c.x2, c.y2, 2);
+    adapter().fillVideo(0);
+    DrawLine(adapter(), c.x1, c.y1, c.x2, c.y2, 2);
     EXPECT_EQ(SetPixels(adapter()), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
   EXPECT_EQ(pixel(0, 0), 2);
@@ -66,15 +66,15 @@ TEST_F(Lines, SlopedLinesFollowTheErrorTerm) {
       {9, 9, 9, 9, {{9, 9}}},
   };
   for (const Case& c : cases) {
-    adapter().video.fill(0);
-    DrawLine(con, c.x1, c.y1, c.x2, c.y2, 1);
+    adapter().fillVideo(0);
+    DrawLine(adapter(), c.x1, c.y1, c.x2, c.y2, 1);
     EXPECT_EQ(SetPixels(adapter()), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
 }
 
 TEST_F(Lines, TheColourReplacesWhatWasThere) {
   for (int x = 0; x < 8; ++x) adapter().setPixel(x, 3, 3);
-  DrawLine(con, 2, 3, 5, 3, 0);
+  DrawLine(adapter(), 2, 3, 5, 3, 0);
   const int expected[8] = {3, 3, 0, 0, 0, 0, 3, 3};
   for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(x, 3), expected[x]) << x;
 }

@@ -52,7 +52,7 @@ class PictureRun : public ::testing::Test {
     if (!done) {
       console::TextConsole c(loaded);
       picture::EnterPictureScreen(c);
-      picture::LoadScreenImage(c, "DISP4.BAS");
+      picture::LoadScreenImage(loaded.adapter, "DISP4.BAS");
       done = true;
     }
     return loaded.adapter;
@@ -69,7 +69,7 @@ class PictureRun : public ::testing::Test {
 };
 
 TEST_F(PictureRun, SetUpShowsFrameAClearsTheCornersAndWritesTheLabels) {
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
 
   EXPECT_EQ(spot(), frame(picture::FrameARect));
   // The corners are background apart from the cells of the labels written into them.
@@ -90,9 +90,9 @@ TEST_F(PictureRun, SetUpShowsFrameAClearsTheCornersAndWritesTheLabels) {
   EXPECT_EQ(cells(3, 32, 3) + cells(4, 32, 3) + cells(5, 32, 3) + cells(6, 32, 3) + cells(7, 32, 2),
             "PAPVPAPVPVPVRF");
   EXPECT_EQ(cells(21, 32, 3) + cells(22, 32, 3), "CVPVSV");
-  EXPECT_EQ(pc.adapter.cursorRow, 23);
-  EXPECT_EQ(pc.adapter.cursorColumn, 3);
-  EXPECT_FALSE(pc.adapter.cursorVisible);
+  EXPECT_EQ(pc.adapter.cursorRow(), 23);
+  EXPECT_EQ(pc.adapter.cursorColumn(), 3);
+  EXPECT_FALSE(pc.adapter.cursorVisible());
 }
 
 TEST_F(PictureRun, SetUpDrawsEachGaugeFromSlotZero) {
@@ -109,7 +109,7 @@ TEST_F(PictureRun, SetUpDrawsEachGaugeFromSlotZero) {
       {PVP, -1.5f, 57},     // nothing
   };
   for (const Case& c : cases) history(c.gauge)[0] = c.v;
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
   for (const Case& c : cases) {
     const Gauge& g = Gauges[static_cast<std::size_t>(c.gauge)];
     const auto rows = column(c.gauge);
@@ -150,9 +150,9 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
     for (int g = 0; g < 4; ++g) history(g)[1] = history(g)[0];
     history(c.gauge)[0] = c.p;
     history(c.gauge)[1] = c.v;
-    picture::SetUpPictureDisplay(con, m, d);
+    picture::SetUpPictureDisplay(con, pc.adapter, m, d);
     const auto before = column(c.gauge);
-    picture::ShowPictureStep(con, m, d, 1.0f);
+    picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
     const auto after = column(c.gauge);
     const Gauge& g = Gauges[static_cast<std::size_t>(c.gauge)];
     const int x = c.gauge == SVP ? g.x2 : g.x1;
@@ -169,32 +169,32 @@ TEST_F(PictureRun, FramesAlternateAndTheToggleOutlivesTheSetUp) {
   const auto a = frame(picture::FrameARect);
   const auto b = frame(picture::FrameBRect);
   ASSERT_NE(a, b);
-  picture::SetUpPictureDisplay(con, m, d);
-  picture::ShowPictureStep(con, m, d, 1.0f);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
+  picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
   EXPECT_EQ(spot(), b);
   EXPECT_EQ(d.FrameToggle, 1);
-  picture::ShowPictureStep(con, m, d, 1.0f);
+  picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
   EXPECT_EQ(spot(), a) << "two steps bring the frame back";
 
-  picture::ShowPictureStep(con, m, d, 1.0f);
+  picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
   ASSERT_EQ(d.FrameToggle, 1);
   // A new run with the toggle at 1: the set-up shows FrameA, the first swap FrameB.
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
   EXPECT_EQ(spot(), a);
-  picture::ShowPictureStep(con, m, d, 1.0f);
+  picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
   EXPECT_EQ(spot(), b);
   EXPECT_EQ(d.FrameToggle, 0);
 }
 
 TEST_F(PictureRun, ReadoutsEndBehindTheOutputOfTheLeftHeart) {
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
   m.s.LF[1] = 91.44f;
   m.s.SVP[1] = 1.49f;
-  picture::ShowPictureStep(con, m, d, 1.0f);
+  picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
   EXPECT_EQ(cells(23, 1, 9), "LF   91.4");
   EXPECT_EQ(cells(11, 13, 4), " 1.5") << "the right atrium shows the systemic venous pressure";
-  EXPECT_EQ(pc.adapter.cursorRow, 23);
-  EXPECT_EQ(pc.adapter.cursorColumn, 10);
+  EXPECT_EQ(pc.adapter.cursorRow(), 23);
+  EXPECT_EQ(pc.adapter.cursorColumn(), 10);
 }
 
 }  // namespace

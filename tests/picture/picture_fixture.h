@@ -26,10 +26,11 @@ class PictureScreen : public ::testing::Test {
     }
   }
 
-  // Runs `action`, which must end the program; returns the message it ended with.
-  static std::string EndMessage(const std::function<void()>& action) {
+  // Runs `action` as the program runs graphics statements, which must end the program; returns
+  // the message it ended with.
+  std::string EndMessage(const std::function<void()>& action) {
     try {
-      action();
+      picture::ShowingErrors(con, action);
     } catch (const machine::ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
       return end.message;

@@ -24,14 +24,14 @@ TEST_F(PictureText, EnteringGivesAClearedColourScreenWithTheCursorHome) {
       con.WriteText("results", console::Ending::NewLine);
     }
     picture::EnterPictureScreen(con);
-    EXPECT_EQ(adapter().mode, machine::ScreenMode::Graphics320);
-    EXPECT_TRUE(adapter().colourBurst);
+    EXPECT_EQ(adapter().mode(), machine::ScreenMode::Graphics320);
+    EXPECT_TRUE(adapter().colourBurst());
     EXPECT_EQ(con.width(), 40);
-    EXPECT_EQ(adapter().background, 9);
-    EXPECT_EQ(adapter().palette, 3);
+    EXPECT_EQ(adapter().background(), 9);
+    EXPECT_EQ(adapter().palette(), 3);
     EXPECT_EQ(con.row(), 1);
     EXPECT_EQ(con.column(), 1);
-    for (std::uint8_t b : adapter().video) ASSERT_EQ(b, 0);
+    for (std::uint8_t b : adapter().video()) ASSERT_EQ(b, 0);
     EXPECT_EQ(machine::ScreenText(adapter()), std::string(25, '\n'));
   }
 }

@@ -54,26 +54,26 @@ class ScreenImage : public PictureScreen {
 
 TEST_F(ScreenImage, DataGoIntoTheBufferFromOffsetZero) {
   const Bytes full = Data(16384);
-  LoadScreenImage(con, Write(ImageFile(16384, full)));
-  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.end()), full);
+  LoadScreenImage(adapter(), Write(ImageFile(16384, full)));
+  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().end()), full);
 
   // A shorter length fills only the start; what follows the data is not taken.
-  adapter().video.fill(0);
+  adapter().fillVideo(0);
   Bytes extra = Data(300);
-  LoadScreenImage(con, Write(ImageFile(100, extra)));
-  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.begin() + 100), Bytes(extra.begin(), extra.begin() + 100));
-  EXPECT_EQ(adapter().video[100], 0);
+  LoadScreenImage(adapter(), Write(ImageFile(100, extra)));
+  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().begin() + 100), Bytes(extra.begin(), extra.begin() + 100));
+  EXPECT_EQ(adapter().video()[100], 0);
 
   // A length of 0 loads nothing and is no error.
-  LoadScreenImage(con, Write(ImageFile(0, {})));
+  LoadScreenImage(adapter(), Write(ImageFile(0, {})));
 }
 
 TEST_F(ScreenImage, NoLengthWritesPastTheBuffer) {
   const Bytes data = Data(20000);
-  LoadScreenImage(con, Write(ImageFile(0xFFFF, data)));
-  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.end()), Bytes(data.begin(), data.begin() + 16384));
-  EXPECT_EQ(adapter().background, 9) << "the adapter behind the buffer is untouched";
-  EXPECT_EQ(adapter().palette, 3);
+  LoadScreenImage(adapter(), Write(ImageFile(0xFFFF, data)));
+  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().end()), Bytes(data.begin(), data.begin() + 16384));
+  EXPECT_EQ(adapter().background(), 9) << "the adapter behind the buffer is untouched";
+  EXPECT_EQ(adapter().palette(), 3);
 }
 
 TEST_F(ScreenImage, FaultsEndTheProgramWithTheirMessageOnTheScreen) {
@@ -91,13 +91,13 @@ TEST_F(ScreenImage, FaultsEndTheProgramWithTheirMessageOnTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     picture::EnterPictureScreen(con);
-    EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, Write(c.contents)); }), c.message);
+    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), Write(c.contents)); }), c.message);
     EXPECT_EQ(machine::ScreenText(adapter()), c.message + "\n" + std::string(24, '\n'));
     EXPECT_EQ(con.row(), 2);
     EXPECT_EQ(con.column(), 1);
     // Only the message's cells hold anything: no data reached the screen.
     for (int y = 8; y < 200; ++y) {
-      for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video[adapter().rowByte(y, b)], 0);
+      for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video()[adapter().rowByte(y, b)], 0);
     }
   }
 }
@@ -106,25 +106,25 @@ TEST_F(ScreenImage, AFileThatEndsEarlyLeavesItsBytesOnTheScreen) {
   // 600 of the 1000 announced bytes are there. The message covers the first 14 cells of text
   // row 1 (pixel rows 0 to 7, bytes 0..27 of each); beyond them the data stand.
   const Bytes data = Data(600);
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, Write(ImageFile(1000, data))); }), "Input past end");
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), Write(ImageFile(1000, data))); }), "Input past end");
   EXPECT_EQ(machine::ScreenText(adapter()).substr(0, 15), "Input past end\n");
-  for (std::size_t i = 320; i < 600; ++i) ASSERT_EQ(adapter().video[i], data[i]) << i;
-  for (std::size_t i = 600; i < 8192; ++i) ASSERT_EQ(adapter().video[i], 0) << i;
-  EXPECT_EQ(adapter().video[30], data[30]) << "right of the message on pixel row 0";
+  for (std::size_t i = 320; i < 600; ++i) ASSERT_EQ(adapter().video()[i], data[i]) << i;
+  for (std::size_t i = 600; i < 8192; ++i) ASSERT_EQ(adapter().video()[i], 0) << i;
+  EXPECT_EQ(adapter().video()[30], data[30]) << "right of the message on pixel row 0";
 }
 
 TEST_F(ScreenImage, AMissingFileIsFileNotFoundOnTheClearedScreen) {
   PaintPattern();
   picture::EnterPictureScreen(con);
   const std::string missing = (dir_ / "NOSUCH.BAS").string();
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, missing); }), "File not found");
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), missing); }), "File not found");
   EXPECT_EQ(machine::ScreenText(adapter()), "File not found\n" + std::string(24, '\n'));
   for (int y = 8; y < 200; ++y) {
-    for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video[adapter().rowByte(y, b)], 0);
+    for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video()[adapter().rowByte(y, b)], 0);
   }
   // A directory of that name is no picture file either.
   fs::create_directory(dir_ / "NOSUCH.BAS");
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(con, missing); }), "File not found");
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), missing); }), "File not found");
 }
 
 TEST_F(ScreenImage, TheNameIsLookedUpInTheCurrentDirectoryFirst) {
@@ -132,9 +132,9 @@ TEST_F(ScreenImage, TheNameIsLookedUpInTheCurrentDirectoryFirst) {
   Write(ImageFile(64, data), "DISP4.BAS");
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  LoadScreenImage(con, "DISP4.BAS");
+  LoadScreenImage(adapter(), "DISP4.BAS");
   fs::current_path(before);
-  EXPECT_EQ(Bytes(adapter().video.begin(), adapter().video.begin() + 64), data);
+  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().begin() + 64), data);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(ReflexEditor, StartScreenWaitsAtTheRowQuestion) {
   }
   EXPECT_EQ(t.Row(21), std::string(12, ' ') + "RECEPTOR AREA: ROW NUMBER    " + std::string(39, ' '));
   for (int row : {20, 22, 23, 24, 25}) EXPECT_EQ(t.Text(row), "") << row;
-  EXPECT_EQ(t.pc.adapter.cursorRow, 21);
-  EXPECT_EQ(t.pc.adapter.cursorColumn, 42);
+  EXPECT_EQ(t.pc.adapter.cursorRow(), 21);
+  EXPECT_EQ(t.pc.adapter.cursorColumn(), 42);
 }
 
 TEST(ReflexEditor, TheThreeQuestionsAtTheirRows) {
@@ -76,8 +76,8 @@ TEST(ReflexEditor, RowAboveNineLeavesWithTheTableUnchanged) {
     EXPECT_TRUE(Edit(t, std::string(answer) + "\r")) << answer;
     EXPECT_EQ(t.m.reflex.entry, before.entry) << answer;
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Text(row), "") << answer << " row " << row;
-    EXPECT_EQ(t.pc.adapter.cursorRow, 1);
-    EXPECT_EQ(t.pc.adapter.cursorColumn, 1);
+    EXPECT_EQ(t.pc.adapter.cursorRow(), 1);
+    EXPECT_EQ(t.pc.adapter.cursorColumn(), 1);
   }
 }
 

@@ -25,8 +25,8 @@ TEST(ReflexFactors, AllGainsZeroGiveOneExactlyAndTheFactorLine) {
   for (int j = 0; j < 10; ++j) EXPECT_EQ(t.m.F[static_cast<std::size_t>(j)], 1.0f) << j;
   EXPECT_EQ(t.Row(5).substr(0, 29), "  " + Repeat(" 1 ", 9));
   EXPECT_EQ(t.Text(5).size(), 28u);
-  EXPECT_EQ(t.pc.adapter.cursorRow, 6);
-  EXPECT_EQ(t.pc.adapter.cursorColumn, 1);
+  EXPECT_EQ(t.pc.adapter.cursorRow(), 6);
+  EXPECT_EQ(t.pc.adapter.cursorColumn(), 1);
 }
 
 TEST(ReflexFactors, FactorLineNumbersFollowOneAnother) {
@@ -39,7 +39,7 @@ TEST(ReflexFactors, FactorLineNumbersFollowOneAnother) {
   // The line end on row 24 scrolls the factor line up to row 23.
   EXPECT_EQ(t.Row(23).substr(0, 33), " .5  62.5 -.5 " + Repeat(" 1 ", 6) + " ");
   EXPECT_EQ(t.Text(24), "");
-  EXPECT_EQ(t.pc.adapter.cursorRow, 24);
+  EXPECT_EQ(t.pc.adapter.cursorRow(), 24);
 }
 
 struct OpenLoopCase {
@@ -152,7 +152,7 @@ TEST(ReflexFactors, ClosedLoopRunFollowsSlotNMinusOne) {
   // The loop acts: the right atrial pressure moves, and the factor with it.
   EXPECT_NE(hooks.seen.front().f0, hooks.seen.back().f0);
   // The last factor line stands just above the cursor: F(0), then eight times 1.
-  const int lastLine = t.pc.adapter.cursorRow - 1;
+  const int lastLine = t.pc.adapter.cursorRow() - 1;
   EXPECT_EQ(t.Row(lastLine).substr(0, console::FreeNumberText(t.m.F[0]).size() + 24),
             console::FreeNumberText(t.m.F[0]) + Repeat(" 1 ", 8));
 }

@@ -29,7 +29,7 @@ struct ReflexOnPc {
   // One row of the screen, trailing blanks kept.
   std::string Row(int row) const {
     std::string s;
-    for (int c = 1; c <= pc.adapter.columns; ++c) s += static_cast<char>(pc.adapter.cell(row, c));
+    for (int c = 1; c <= pc.adapter.columns(); ++c) s += static_cast<char>(pc.adapter.cell(row, c));
     return s;
   }
   // Columns first..last of a row.

@@ -71,7 +71,7 @@ TEST(NumericDisplay, HeaderOnRow25WithLabelsOverTheirFields) {
   }
   EXPECT_EQ(t.con.row(), 1);
   EXPECT_EQ(t.con.column(), 1);
-  EXPECT_FALSE(t.pc.adapter.cursorVisible);
+  EXPECT_FALSE(t.pc.adapter.cursorVisible());
 }
 
 TEST(NumericDisplay, FirstStepOnRow1) {

@@ -11,6 +11,7 @@ import { chromium } from 'playwright-core';
 import { serve } from '../../scripts/serve_web.mjs';
 
 const [webBuild, circulus] = process.argv.slice(2).map((p) => resolve(p));
+const sourceDir = resolve(dirname(new URL(import.meta.url).pathname), '../..');
 const work = mkdtempSync(join(tmpdir(), 'circulus-web-'));
 const server = await serve(webBuild);
 const site = `http://127.0.0.1:${server.address().port}/`;
@@ -26,11 +27,13 @@ test.after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-// The headless program with these keys: the screen it ends on and its record.
+// The headless program with these keys (a script, or the options that give one): the screen
+// it ends on and its record.
 function headless(keys) {
   const screen = join(work, 'screen.txt');
   const record = join(work, 'record.csv');
-  execFileSync(circulus, ['--headless', '--keys', keys, '--screen', screen, '--record', record],
+  const given = typeof keys === 'string' ? ['--keys', keys] : keys;
+  execFileSync(circulus, ['--headless', ...given, '--screen', screen, '--record', record],
                { cwd: dirname(circulus) });
   return { screen: readFileSync(screen, 'utf8'), record: readFileSync(record, 'utf8') };
 }
@@ -97,6 +100,15 @@ test('a key script in the link plays, then the student carries on', async () => 
   await page.close();
 });
 
+test('a lesson link plays the shipped lesson to its results screen', async () => {
+  const page = await open(site + 'index.html#lesson=haemorrhage&speed=0');
+  await atPrompt(page);
+  const lesson = join(sourceDir, 'examples', 'haemorrhage.keys');
+  assert.equal(await screenText(page), headless(['--keys-file', lesson]).screen);
+  assert.match(await page.textContent('#status'), /lesson has been played/);
+  await page.close();
+});
+
 test('a link that cannot be played starts nothing and says why', async () => {
   const cases = [
     ['#keys=%7Bnope%7D', 'unknown key {nope}'],
@@ -116,9 +128,16 @@ test('a link that cannot be played starts nothing and says why', async () => {
   }
 });
 
-test('the one-file page runs from disk', async () => {
-  const page = await open(pathToFileURL(join(webBuild, 'circulus-one-file.html')).href);
+test('the one-file page runs from disk, its lessons inside it', async () => {
+  const onDisk = pathToFileURL(join(webBuild, 'circulus-one-file.html')).href;
+  let page = await open(onDisk);
   await picture(page);
   assert.deepEqual(page.problems, []);
+  await page.close();
+
+  page = await open(onDisk + '#lesson=starling&speed=0');
+  await atPrompt(page);
+  const lesson = join(sourceDir, 'examples', 'starling.keys');
+  assert.equal(await screenText(page), headless(['--keys-file', lesson]).screen);
   await page.close();
 });

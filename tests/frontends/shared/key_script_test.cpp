@@ -53,4 +53,69 @@ TEST(KeyScript, IdleStretchesDelayPollsButNotBlockingReads) {
   EXPECT_FALSE(waits.nextForWait());
 }
 
+TEST(KeyScript, WaitHoldsPollsUntilTheProgramWaitsForAKey) {
+  std::string error;
+  auto s = KeyScript::Parse("a{wait}b{idle 1}c", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->nextForPoll(), (Key{'a', 0}));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->nextForPoll());  // a run's polls eat nothing
+  EXPECT_FALSE(s->usedUp());
+  EXPECT_EQ(s->nextForWait(), (Key{'b', 0}));  // the question takes the held key
+  EXPECT_FALSE(s->nextForPoll());               // the idle stretch after it still counts
+  EXPECT_EQ(s->nextForPoll(), (Key{'c', 0}));
+
+  // A hold with no key after it is no key: the script is used up.
+  auto end = KeyScript::Parse("{wait}", error);
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->usedUp());
+  EXPECT_FALSE(end->nextForWait());
+}
+
+TEST(KeyScript, FileLayoutIsNotKeys) {
+  std::string error;
+  const char* file =
+      "# a lesson\n"
+      "  {idle 2}S   # stop the run\r\n"
+      "\t1{enter}\n"
+      "a b{space}{hash}\n"
+      "{enter}";
+  auto fromFile = KeyScript::ParseFile(file, "l.keys", error);
+  ASSERT_TRUE(fromFile) << error;
+  auto fromText = KeyScript::Parse("{idle 2}S1{enter}a b #{enter}", error);
+  ASSERT_TRUE(fromText) << error;
+  KeyScript a = *fromFile, b = *fromText;
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(a.nextForPoll(), b.nextForPoll()) << i;
+  EXPECT_TRUE(a.usedUp());
+}
+
+TEST(KeyScript, FileFaultsNameLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"S\n  1{entr}\n", "l.keys:2:4: unknown key {entr}"},
+      {"# {bogus}\n{idle x}", "l.keys:2:1: bad count in {idle x}"},
+      {"ab\n{enter\n}", "l.keys:2:1: '{' is not closed (write {{ for a literal {)"},
+      {"{idle 3 # a comment cuts the brace}", "l.keys:1:1: '{' is not closed (write {{ for a literal {)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(KeyScript::ParseFile(c.text, "l.keys", error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  EXPECT_FALSE(KeyScript::Load("/nonexistent/lesson.keys", error));
+  EXPECT_EQ(error, "cannot read /nonexistent/lesson.keys: No such file or directory");
+}
+
+TEST(KeyScript, AppendedScriptPlaysAfter) {
+  std::string error;
+  auto s = KeyScript::Parse("a{wait}", error);
+  auto t = KeyScript::Parse("b", error);
+  ASSERT_TRUE(s && t);
+  s->append(*t);
+  EXPECT_EQ(AllForWait(*s), (std::vector<Key>{{'a', 0}, {'b', 0}}));
+}
+
 }  // namespace

@@ -65,22 +65,18 @@ std::vector<int> LitLines(const machine::RgbImage& img, int x, int y0) {
 
 TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
   machine::Adapter a;
-  a.cursorVisible = true;
-  a.cursorRow = 25;
-  a.cursorColumn = 80;
-  a.cursorStartLine = 6;
-  a.cursorEndLine = 7;
+  a.setCursorVisible(true);
+  a.setCursor(25, 80);
+  a.setCursorShape(6, 7);
   auto img = Blank(640);
   frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 632, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(LitLines(img, 639, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0xAAAAAAu), 16);
 
-  a.columns = 40;  // 40 columns: cells of the 320-pixel image; a start below the end wraps
-  a.cursorColumn = 1;
-  a.cursorRow = 1;
-  a.cursorStartLine = 6;
-  a.cursorEndLine = 1;
+  a.setColumns(40);  // 40 columns: cells of the 320-pixel image; a start below the end wraps
+  a.setCursor(1, 1);
+  a.setCursorShape(6, 1);
   img = Blank(320);
   frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 0, 0), (std::vector<int>{0, 1, 6, 7}));
@@ -88,11 +84,11 @@ TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
 
 TEST(CursorMark, NoneWhenHiddenOrInGraphics) {
   machine::Adapter a;
-  a.cursorVisible = false;
+  a.setCursorVisible(false);
   auto img = Blank(640);
   frontends::DrawCursorMark(img, a);
-  a.cursorVisible = true;
-  a.mode = machine::ScreenMode::Graphics320;
+  a.setCursorVisible(true);
+  a.setMode(machine::ScreenMode::Graphics320);
   frontends::DrawCursorMark(img, a);
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0u), 640 * 200);
 }

@@ -146,9 +146,9 @@ TEST_F(Window, EveryModeKeepsFourByThreeAtAnyWindowSize) {
   open("");
   auto& a = program.pc.adapter;
   // Text: a row of letters and the cursor; graphics: blocks of every colour, flat inside.
-  for (int c = 0; c < 80; ++c) a.cell(2, c + 1) = static_cast<std::uint8_t>('A' + c % 26);
-  a.cursorVisible = true;
-  a.cursorRow = 2;
+  for (int c = 0; c < 80; ++c) a.setCell(2, c + 1, static_cast<std::uint8_t>('A' + c % 26));
+  a.setCursorVisible(true);
+  a.setCursor(2, a.cursorColumn());
   auto blocks = [&](machine::ScreenMode mode) {
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -167,8 +167,8 @@ TEST_F(Window, EveryModeKeepsFourByThreeAtAnyWindowSize) {
   for (auto [w, h] : {std::pair{1280, 960}, std::pair{1600, 960}, std::pair{1000, 1200}, std::pair{700, 500}}) {
     resize(w, h);
     for (const auto& m : modes) {
-      a.mode = m.mode;
-      a.columns = m.columns;
+      a.setMode(m.mode);
+      a.setColumns(m.columns);
       blocks(m.mode);
       EXPECT_EQ(mismatches(), 0) << w << "x" << h << " mode " << static_cast<int>(m.mode) << "/" << m.columns;
       EXPECT_GT(checked, 40000) << w << "x" << h;
@@ -243,6 +243,17 @@ TEST_F(Window, RunIsPacedToTheAskedSpeed) {
   for (int i = 0; i < 11; ++i) program.pc.pollKey();
   // Ten intervals of 20 ms: the steps wait for the pace rather than racing ahead.
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
+}
+
+// A script's answer to a question is typed at a pace a class can follow, not all at once.
+TEST_F(Window, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
+  open("12{enter}", 20);
+  const auto start = std::chrono::steady_clock::now();
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
+  EXPECT_EQ(got, "12\r");
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(static_cast<int>(2 * WindowFrontEnd::ScriptTypingMs) - 5));
 }
 
 }  // namespace

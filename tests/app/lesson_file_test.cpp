@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// The binary with ARGS, its standard error kept in a file beside the test's other files.
+Outcome RunProgram(const std::string& args) {
+  const std::string errPath = ::testing::TempDir() + "circulus_lesson_err.txt";
+  const std::string cmd = std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>" + errPath;
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(errPath);
+  std::stringstream err;
+  err << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+const std::string Examples = std::string(CIRCULUS_SOURCE_DIR) + "/examples/";
+
+// A lesson file is a key script laid out for reading: played headless it ends on the screen
+// that the same keys, written out by hand, give.
+TEST(LessonFile, PlaysLikeTheSameKeysGivenInline) {
+  const std::string fromFile = ::testing::TempDir() + "lesson_file.screen";
+  const std::string fromKeys = ::testing::TempDir() + "lesson_keys.screen";
+  ASSERT_EQ(RunProgram("--headless --keys-file " + Examples + "starling.keys --screen " + fromFile).status, 0);
+  ASSERT_EQ(RunProgram("--headless --keys '{idle 290}S{wait}1{enter}14{enter}0{enter}{idle 290}S{wait}' --screen " +
+                fromKeys).status, 0);
+  const std::string screen = Slurp(fromFile);
+  EXPECT_NE(screen.find("Input number of parameter to change"), std::string::npos);
+  EXPECT_EQ(screen, Slurp(fromKeys));
+}
+
+// The file's keys come first, then those of --keys: here the menu answer 29 switches the
+// display, which only the results screen the lesson ends on can take.
+TEST(LessonFile, KeysCarryOnAfterTheFile) {
+  const std::string screen = ::testing::TempDir() + "lesson_then_keys.screen";
+  ASSERT_EQ(RunProgram("--headless --keys-file " + Examples + "starling.keys --keys '29{enter}' --screen " + screen).status, 0);
+  EXPECT_NE(Slurp(screen).find("29. Dipslay N"), std::string::npos);
+}
+
+// A fault in a file is told on one line with its place, and nothing is run.
+TEST(LessonFile, MalformedFileRunsNothing) {
+  const std::string lesson = ::testing::TempDir() + "bad_lesson.keys";
+  const std::string screen = ::testing::TempDir() + "bad_lesson.screen";
+  Write(lesson, "# a lesson\n{idle 290}S\n  1{enter}{idel 3}\n");
+  std::filesystem::remove(screen);
+  const Outcome o = RunProgram("--headless --keys-file " + lesson + " --screen " + screen);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "circulus: " + lesson + ":3:11: unknown key {idel 3}\n");
+  EXPECT_FALSE(std::filesystem::exists(screen));
+
+  const Outcome missing = RunProgram("--headless --keys-file /nonexistent/l.keys");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "circulus: cannot read /nonexistent/l.keys: No such file or directory\n");
+}
+
+// {wait} lets a script answer the results screen of a run that ends by itself, without
+// counting the run's key polls: the keys after it are not eaten by the run.
+TEST(LessonFile, WaitKeepsKeysForTheResultsScreen) {
+  const std::string screen = ::testing::TempDir() + "wait.screen";
+  // Continuous mode off, then a run that ends by the steady-state tests at N = 102 (it starts
+  // from the state after one step).
+  ASSERT_EQ(RunProgram("--headless --keys 'S28{enter}0{enter}{wait}29{enter}' --screen " + screen).status, 0);
+  const std::string text = Slurp(screen);
+  EXPECT_NE(text.find("  102\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("29. Dipslay N"), std::string::npos) << text;
+}
+
+}  // namespace
