@@ -14,7 +14,7 @@ done
 chromium=${CIRCULUS_CHROMIUM:-$(command -v chromium || true)}
 [ -n "$chromium" ] || { echo "skipped: no chromium on PATH (or CIRCULUS_CHROMIUM)"; exit 77; }
 
-bash "$src/scripts/build_web.sh" "$web" 4
+bash "$src/scripts/build_web.sh" "$web" 4 -DCIRCULUS_WERROR=ON
 
 cd "$src/tests/web"
 locked=$(node -p 'require("./package-lock.json").packages["node_modules/playwright-core"].version')
