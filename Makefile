@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing,
-# configure, build and run.
+# The commands of the README: `make run`, `make test`, `make golden`, `make bench`. Each installs
+# what it is missing (scripts/deps.sh: `run` only what building and running needs), configures,
+# builds and runs. `make package` builds the Debian package in $(BUILD).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
@@ -8,16 +9,27 @@ WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps build build-asan clean web serve-web bench-web
+.PHONY: run test golden bench package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
 
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
 
-build: deps
+deps-run:
+	@bash scripts/deps.sh run
+
+deps-package:
+	@bash scripts/deps.sh package
+
+deps-web:
+	@bash scripts/deps.sh web
+
+build: deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps-run
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target circulus
 	./$(BUILD)/circulus
 
 build-asan: deps
@@ -27,9 +39,19 @@ build-asan: deps
 test: deps
 	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) build-asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# Writes the screen of every golden session (tests/golden/NAME.args) to its NAME.screen; a new
+# NAME.args gets its first screen. Read `git diff tests/golden` before committing.
+golden: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target circulus
+	cd $(BUILD) && GOLDEN_UPDATE=1 ctest -R '^golden\.' --no-tests=error -j $(JOBS)
+
+package: deps-package build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCULUS_TESTS=OFF
@@ -37,7 +59,7 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The simulator as a static web page (index.html and the one-file circulus-one-file.html).
-web: deps
+web: deps-web
 	bash scripts/build_web.sh $(WEB_BUILD) $(JOBS)
 
 # The page on this machine only: http://127.0.0.1:$(WEB_PORT)/

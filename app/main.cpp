@@ -43,5 +43,9 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage, stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts("circulus " CIRCULUS_VERSION);
+    return 0;
+  }
   return RunChosenFrontEnd(*options);
 }

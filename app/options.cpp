@@ -23,7 +23,8 @@ const char* const Usage =
     "  --png FILE       at the end, write the screen as a PNG picture\n"
     "  --record FILE    write every step of every run as a CSV line\n"
     "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the program's name and version\n";
 
 namespace {
 
@@ -49,6 +50,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.frontEnd = FrontEndChoice::Headless;
     } else if (a == "--window") {

@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line (without the program name). On a fault returns nothing and sets

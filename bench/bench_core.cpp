@@ -31,7 +31,7 @@ void BM_RunToSteadyState(benchmark::State& state) {
   core::RunHooks hooks;
   for (auto _ : state) {
     core::Model m = start;
-    core::StartRun(m, hooks, true);
+    core::StartRun(m, hooks, core::RunStart::FreshScreen);
     benchmark::DoNotOptimize(m.N);
   }
 }

@@ -46,7 +46,7 @@ std::string TextConsole::ReadLine() {
     placed.pop_back();
     line.pop_back();
     if (p.row >= 1) PutCell(p.row, p.column, ' ');
-    MoveCursor(p.row, p.column, true);
+    MoveCursor(p.row, p.column, Cursor::Shown);
   };
 
   for (;;) {

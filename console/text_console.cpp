@@ -89,10 +89,10 @@ void TextConsole::HideKeyLegend() {
   BlankRow(25);
 }
 
-void TextConsole::MoveCursor(int row, int column, bool shown) {
+void TextConsole::MoveCursor(int row, int column, Cursor cursor) {
   Adapter& a = pc_.adapter;
   a.setCursor(std::clamp(row, 1, Adapter::Rows), std::clamp(column, 1, a.columns()));
-  a.setCursorVisible(shown);
+  a.setCursorVisible(cursor == Cursor::Shown);
 }
 
 void TextConsole::BlankRow(int row) {

@@ -14,6 +14,9 @@ using core::Real;
 // Whether a write stays on the line or ends it.
 enum class Ending { Stay, NewLine };
 
+// Whether the cursor mark shows where the cursor stands.
+enum class Cursor { Hidden, Shown };
+
 // The character screen that every screen of the program writes through: 25 rows, rows 1 to 24
 // scrolling and row 25 fixed, texts placed by the fitting rule, numbers in the free form or
 // through number pictures, one typed number read after a prompt, a key poll and the tune.
@@ -34,7 +37,7 @@ class TextConsole {
   void SetColours(std::uint8_t background, std::uint8_t palette);
   void ClearScreen();
   void HideKeyLegend();
-  void MoveCursor(int row, int column, bool shown);
+  void MoveCursor(int row, int column, Cursor cursor);
 
   void WriteText(std::string_view text, Ending ending = Ending::Stay);
   void WriteNumber(Real value, Ending ending = Ending::Stay);

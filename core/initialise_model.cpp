@@ -1,4 +1,5 @@
 #include "core/model_state.h"
+#include "core/stressed_volume.h"
 
 namespace core {
 
@@ -11,7 +12,7 @@ void InitialiseModel(Model& m) {
   const Real setPoints[10] = {125, 125, 125, 2, 4, 4, 20, 20, 125, 125};
   for (int i = 0; i < 10; ++i) m.reflex.SP(i) = setPoints[i];
 
-  m.LoopMode = std::string("OFF   ");
+  m.LoopMode = std::string(loop_mode::Off);
   m.p.DT = 0.001f;
   m.p.HR = 60.0f;
   m.reference[16] = 60.0f;
@@ -49,9 +50,7 @@ void InitialiseModel(Model& m) {
   s.VPV[0] = p.CPV * s.PVP[0];
   s.VSA[0] = p.CSA * s.SAP[0];
   s.VSV[0] = p.CSV * s.SVP[0];
-  s.VPUL[0] = s.VPA[0] + s.VPV[0];
-  s.VSYS[0] = s.VSA[0] + s.VSV[0];
-  s.VS[0] = s.VPUL[0] + s.VSYS[0];
+  SumVolumes(s, 0);
 
   // Unstressed and stressed volume together make 78 ml/kg.
   p.VU = 78.0f - s.VS[0];

@@ -1,5 +1,7 @@
 #include "core/integration_step.h"
 
+#include "core/stressed_volume.h"
+
 namespace core {
 
 // Each line is one Real operation in the grouping of the model's equations; the order matters,
@@ -9,7 +11,7 @@ void IntegrationStep(Model& m) {
   ModelState& s = m.s;
   const ParameterTable& p = m.p;
   const auto& F = m.F;
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const std::size_t k = n - 1;
 
   // Pressures of the previous slot from its volumes, with the bare compliances.
@@ -22,50 +24,48 @@ void IntegrationStep(Model& m) {
   if (s.RAP[k] < -6.0f) s.RAP[k] = -6.0f;
 
   // Right heart: a Starling line of the right atrial pressure, clamped to 0..MaxRCO.
-  s.RF[n] = ((p.SlopeR * s.RAP[k]) * F[7]) + p.InterceptR;
+  s.RF[n] = ((p.SlopeR * s.RAP[k]) * F[factor::CONT]) + p.InterceptR;
   if (s.RF[n] > p.MaxRCO) s.RF[n] = p.MaxRCO;
   if (s.RF[n] < 0.0f) s.RF[n] = 0.0f;
   const Real QR = s.RF[n] * p.DT;
 
   // Pulmonary artery.
-  const Real QP = ((s.PAP[k] - s.PVP[k]) / (p.RP * F[1])) * p.DT;
+  const Real QP = ((s.PAP[k] - s.PVP[k]) / (p.RP * F[factor::RP])) * p.DT;
   const Real DVPA = QR - QP;
-  const Real DPAP = DVPA / (p.CPA * F[5]);
+  const Real DPAP = DVPA / (p.CPA * F[factor::CPA]);
   s.PAP[n] = s.PAP[k] + DPAP;
   s.VPA[n] = s.VPA[k] + DVPA;
 
   // Left heart: a Starling line of the pulmonary venous pressure.
-  s.LF[n] = ((p.SlopeL * s.PVP[k]) * F[7]) + p.InterceptL;
+  s.LF[n] = ((p.SlopeL * s.PVP[k]) * F[factor::CONT]) + p.InterceptL;
   if (s.LF[n] > p.MaxLCO) s.LF[n] = p.MaxLCO;
   if (s.LF[n] < 0.0f) s.LF[n] = 0.0f;
   const Real QL = s.LF[n] * p.DT;
 
   // Pulmonary vein.
   const Real DVPV = QP - QL;
-  const Real DPVP = DVPV / (p.CPV * F[6]);
+  const Real DPVP = DVPV / (p.CPV * F[factor::CPV]);
   s.PVP[n] = s.PVP[k] + DPVP;
   s.VPV[n] = s.VPV[k] + DVPV;
 
   // Systemic arteries.
-  const Real QS = ((s.SAP[k] - s.SVP[k]) / (p.RSA * F[0])) * p.DT;
+  const Real QS = ((s.SAP[k] - s.SVP[k]) / (p.RSA * F[factor::RSA])) * p.DT;
   const Real DVSA = QL - QS;
-  const Real DSAP = DVSA / (p.CSA * F[3]);
+  const Real DSAP = DVSA / (p.CSA * F[factor::CSA]);
   s.SAP[n] = s.SAP[k] + DSAP;
   s.VSA[n] = s.VSA[k] + DVSA;
 
   // Systemic veins: what the right heart takes leaves them.
   const Real QV = s.RF[n] * p.DT;
   const Real DVSV = QS - QV;
-  const Real DSVP = DVSV / (p.CSV * F[4]);
+  const Real DSVP = DVSV / (p.CSV * F[factor::CSV]);
   s.SVP[n] = s.SVP[k] + DSVP;
   s.VSV[n] = s.VSV[k] + DVSV;
 
   // Right atrium: the venous pressure less the drop across the venous resistance.
-  s.RAP[n] = s.SVP[n] - ((s.RF[n] * p.RV) * F[2]);
+  s.RAP[n] = s.SVP[n] - ((s.RF[n] * p.RV) * F[factor::RV]);
 
-  s.VPUL[n] = s.VPA[n] + s.VPV[n];
-  s.VSYS[n] = s.VSA[n] + s.VSV[n];
-  s.VS[n] = s.VPUL[n] + s.VSYS[n];
+  SumVolumes(s, n);
 }
 
 }  // namespace core

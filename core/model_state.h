@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/real.h"
 
@@ -50,6 +51,13 @@ inline constexpr int RSA = 0, RP = 1, RV = 2, CSA = 3, CSV = 4, CPA = 5, CPV = 6
                      SETP = 9;
 }
 
+// The three values of LoopMode: six characters each, padded as the results screen shows them.
+namespace loop_mode {
+inline constexpr std::string_view Off = "OFF   ";
+inline constexpr std::string_view Open = "OPEN  ";
+inline constexpr std::string_view Closed = "CLOSED";
+}  // namespace loop_mode
+
 // Everything the circulation model keeps for the life of the program.
 struct Model {
   ModelState s;
@@ -66,7 +74,7 @@ struct Model {
   std::string PolledKey;
 
   // The slot that N names. N is a whole number from 0 to 299 by construction.
-  std::size_t n() const { return static_cast<std::size_t>(WholeNumber(N)); }
+  std::size_t currentSlot() const { return static_cast<std::size_t>(WholeNumber(N)); }
 
   bool pictureDisplay() const { return DisplayMode == "P" || DisplayMode == "p"; }
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/integration_step.h"
+#include "core/stressed_volume.h"
 
 namespace core {
 
@@ -19,7 +20,7 @@ bool IsFunctionKey(const std::string& k) {
 // systemic arterial pressure moved less than 1 % in the last step.
 bool StillSettling(const Model& m) {
   const ModelState& s = m.s;
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   if (std::fabs(s.RF[n] - s.LF[n]) > std::fabs(s.RF[n] / 100.0f)) return true;
   if (std::fabs(s.SAP[n] - s.SAP[n - 1]) > std::fabs(s.SAP[n] / 100.0f)) return true;
   return false;
@@ -27,8 +28,8 @@ bool StillSettling(const Model& m) {
 
 }  // namespace
 
-RunEnd StartRun(Model& m, RunHooks& hooks, bool prepareScreen) {
-  if (prepareScreen) {
+RunEnd StartRun(Model& m, RunHooks& hooks, RunStart start) {
+  if (start == RunStart::FreshScreen) {
     if (m.pictureDisplay()) {
       hooks.SetUpPictureDisplay();
     } else {
@@ -38,7 +39,7 @@ RunEnd StartRun(Model& m, RunHooks& hooks, bool prepareScreen) {
   m.N = 1.0f;
   m.MenuChoice = -1.0f;
   for (;;) {
-    if (m.LoopMode == "CLOSED") hooks.UpdateReflexClosedLoop(m.N);
+    if (m.LoopMode == loop_mode::Closed) hooks.UpdateReflexClosedLoop(m.N);
     IntegrationStep(m);
     if (m.pictureDisplay()) {
       hooks.ShowPictureStep(m.N);
@@ -61,10 +62,11 @@ RunEnd StartRun(Model& m, RunHooks& hooks, bool prepareScreen) {
   }
 }
 
-bool Calculate(Model& m, RunHooks& hooks) {
+RunStart Calculate(Model& m, RunHooks& hooks) {
   ModelState& s = m.s;
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const Real lastVSV = s.VSV[n];
+  const Real lastVS = s.VS[n - 1];
 
   // A stressed volume typed at the menu went into VS(N); its difference goes to the veins.
   s.VSV[0] = (s.VSV[n] - s.VS[n - 1]) + s.VS[n];
@@ -78,6 +80,9 @@ bool Calculate(Model& m, RunHooks& hooks) {
   s.LF[0] = s.LF[n];
   s.SVP[0] = s.VSV[0] / m.p.CSV;
   s.RAP[0] = s.SVP[0] - (m.p.RV * s.RF[0]);
+  // The sums of the start state follow its volumes, so that a run stopped after its first step
+  // compares VS(1) with the volume it started from, not with that of an older run.
+  SumVolumes(s, 0);
 
   OldValues& o = m.old;
   o.SAP = s.SAP[n];
@@ -87,22 +92,22 @@ bool Calculate(Model& m, RunHooks& hooks) {
   o.RF = s.RF[n];
   o.LF = s.LF[n];
   o.RAP = s.RAP[n];
-  o.VS = s.VS[n - 1];
+  o.VS = lastVS;
   o.VPA = s.VPA[n];
   o.VPV = s.VPV[n];
   o.VSA = s.VSA[n];
   o.VSV = lastVSV;
   o.MCFP = m.MCFP;
 
-  if (m.LoopMode == "OPEN  ") hooks.UpdateReflexOpenLoop();
-  return m.MenuChoice == 0.0f;
+  if (m.LoopMode == loop_mode::Open) hooks.UpdateReflexOpenLoop();
+  return m.MenuChoice == 0.0f ? RunStart::FreshScreen : RunStart::SameScreen;
 }
 
 void MainLoop(Model& m, RunHooks& hooks) {
-  bool prepareScreen = true;
+  RunStart start = RunStart::FreshScreen;
   for (;;) {
-    if (StartRun(m, hooks, prepareScreen) == RunEnd::Ended) hooks.ShowResults();
-    prepareScreen = Calculate(m, hooks);
+    if (StartRun(m, hooks, start) == RunEnd::Ended) hooks.ShowResults();
+    start = Calculate(m, hooks);
   }
 }
 

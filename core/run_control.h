@@ -6,12 +6,15 @@ namespace core {
 
 enum class RunEnd { Ended, Wrapped };
 
-// One run from N = 1 to its end: stop key, slot 299, steady state, or the continuous wrap.
-RunEnd StartRun(Model& m, RunHooks& hooks, bool prepareScreen);
+// Whether a run prepares the screen of its display mode first, or goes on from the screen of
+// the run before (after the continuous wrap).
+enum class RunStart { FreshScreen, SameScreen };
 
-// Turns the last state of a run into the start of the next; tells whether the next run
-// prepares its screen.
-bool Calculate(Model& m, RunHooks& hooks);
+// One run from N = 1 to its end: stop key, slot 299, steady state, or the continuous wrap.
+RunEnd StartRun(Model& m, RunHooks& hooks, RunStart start);
+
+// Turns the last state of a run into the start of the next; tells how the next run starts.
+RunStart Calculate(Model& m, RunHooks& hooks);
 
 // The flat main loop: runs and the results screen, for ever. It ends only through an exception
 // from one of the hooks (the program's ends).

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <deque>
-#include <vector>
 
 namespace machine {
 
@@ -13,21 +13,24 @@ struct Tone {
   double end() const { return start + duration; }
 };
 
-// The speaker plays queued tones one after the other, timed by the clock. `played` keeps every
-// tone ever queued, for tests and for the audio front-ends, which take them from `pending`.
+// The speaker plays queued tones one after the other, timed by the clock. A front-end with
+// sound takes them from `pending` as they come; one without sound (headless) leaves them there,
+// where a test reads what was played. Either way `pending` stays bounded: beyond MaxPending
+// tones the oldest, long past, make room for the new.
 class Speaker {
  public:
+  static constexpr std::size_t MaxPending = 1024;
+
   // Queues a tone that starts when the tones before it have ended (or now); returns its end.
   double play(int frequency, double duration, double now) {
     Tone t{frequency, end_ > now ? end_ : now, duration};
     end_ = t.end();
-    played.push_back(t);
+    if (pending.size() == MaxPending) pending.pop_front();
     pending.push_back(t);
     return end_;
   }
   double queueEnd() const { return end_; }
 
-  std::vector<Tone> played;
   std::deque<Tone> pending;
 
  private:

@@ -17,7 +17,7 @@ bool RunRecorder::open(const std::string& path, std::string& error) {
 
 void RunRecorder::record(const core::Model& m) {
   if (!file_) return;
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   if (n == 1) ++run_;
   const core::ModelState& s = m.s;
   const core::Real values[] = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RAP[n],

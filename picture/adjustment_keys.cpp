@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/stressed_volume.h"
+
 namespace picture {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr int PlusMinusRow = 10;
 constexpr int ReadoutRow = 11;
 
 void WriteAt(TextConsole& con, int row, std::string_view text, Ending ending = Ending::Stay) {
-  con.MoveCursor(row, 1, false);
+  con.MoveCursor(row, 1, console::Cursor::Hidden);
   con.WriteText(text, ending);
 }
 
@@ -70,7 +72,7 @@ Target ChosenQuantity(core::Model& m, const AdjustmentChoice& a) {
   const std::string& circuit = a.CircuitChoice;
   const std::string& vessel = a.VesselChoice;
   // The volume is that of the slot just computed, from which the next step starts.
-  if (f == "V") return {&m.s.VSV[m.n()], "VT ", true};
+  if (f == "V") return {&m.s.VSV[m.currentSlot()], "VT ", true};
   if (f == "I" && a.SideChoice == "R") return {&p.SlopeR, "MR ", false};
   if (f == "I" && a.SideChoice == "L") return {&p.SlopeL, "ML ", false};
   if (f == "C" && circuit == "P" && vessel == "A") return {&p.CPA, "CPA ", false};
@@ -120,12 +122,16 @@ void ApplyAdjustment(TextConsole& con, core::Model& m, AdjustmentChoice& a) {
 
   const Target target = ChosenQuantity(m, a);
   if (target.quantity == nullptr) return;
-  *target.quantity = *target.quantity * a.AdjustFactor;
+  if (a.AdjustFunction == "V") {
+    core::ScaleVenousVolume(m, a.AdjustFactor);  // the slot's volume sums follow
+  } else {
+    *target.quantity = *target.quantity * a.AdjustFactor;
+  }
 
   Real shown = *target.quantity;
   if (a.AdjustFunction == "V") {
     const core::ModelState& s = m.s;
-    const std::size_t n = m.n();
+    const std::size_t n = m.currentSlot();
     shown = ((s.VSV[n] + s.VSA[n]) + s.VPV[n]) + s.VPA[n];
   }
   WriteAt(con, ReadoutRow, target.label);

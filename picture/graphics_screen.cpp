@@ -41,6 +41,9 @@ std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) places.push_back(self.parent_path() / fileName);
+#ifdef CIRCULUS_DATA_FROM_BIN  // the data directory seen from the program: any prefix
+  if (!ec) places.push_back(self.parent_path() / CIRCULUS_DATA_FROM_BIN / fileName);
+#endif
 #ifdef CIRCULUS_DATA_DIR
   places.push_back(fs::path(CIRCULUS_DATA_DIR) / fileName);
 #endif

@@ -22,30 +22,51 @@ Real UnstressedVolume(const Model& m, std::size_t) { return m.p.VU; }
 
 constexpr int ScreenRows = 200;
 
-// The loop "for Y = from to to" (step +1 or -1) drawing the gauge's line on row b - 1 - Y.
-// Rows beyond the screen land on its edge row, so the part of the loop beyond the screen is
-// cut where it leaves it: the pixels are the same, and a pressure of any size, even one that a
-// counter in steps of 1 could never reach, costs at most the screen's height of lines.
-void GaugeRows(machine::Adapter& screen, const Gauge& g, Real from, Real to, int step, int colour) {
+// One screen row of a gauge: drawn in its colour as the pressure rises, or given back to the
+// background picture as it falls, so that a vessel or a scale under the gauge's path comes
+// back whole. Where the picture is colour 0 the two ways of erasing are the same.
+struct GaugeRow {
+  machine::Adapter& screen;
+  const Gauge& g;
+  const PictureDisplayState* restore;  // none: draw in the gauge's colour
+
+  void operator()(int row) const {
+    if (restore == nullptr) {
+      DrawLine(screen, g.x1, row, g.x2, row, g.colour);
+      return;
+    }
+    for (int x = g.x1; x <= g.x2; ++x) {
+      const std::uint8_t b = restore->Background[machine::Adapter::rowByte(row, x / 4)];
+      screen.setPixel(x, row, (b >> (6 - 2 * (x % 4))) & 3);
+    }
+  }
+};
+
+// The loop "for Y = from to to" (step +1 or -1) on row b - 1 - Y. Rows beyond the screen land
+// on its edge row, so the part of the loop beyond the screen is cut where it leaves it: the
+// pixels are the same, and a pressure of any size, even one that a counter in steps of 1 could
+// never reach, costs at most the screen's height of lines.
+void GaugeRows(const GaugeRow& paint, Real from, Real to, int step) {
   if (!(step > 0 ? from <= to : from >= to)) return;
+  const Gauge& g = paint.g;
   const Real lo = step > 0 ? from : to;
   const Real hi = step > 0 ? to : from;
   const Real top = static_cast<Real>(g.bottom - 1);  // the Y of row 0
   const Real low = static_cast<Real>(g.bottom - ScreenRows);  // the Y of row 199
   if (lo > top) {
-    DrawLine(screen, g.x1, 0, g.x2, 0, colour);
+    paint(0);
     return;
   }
   if (hi < low) {
-    DrawLine(screen, g.x1, ScreenRows - 1, g.x2, ScreenRows - 1, colour);
+    paint(ScreenRows - 1);
     return;
   }
   const int y1 = static_cast<int>(std::fmax(lo, low));
   const int y2 = static_cast<int>(std::fmin(hi, top));
   if (step > 0) {
-    for (int y = y1; y <= y2; ++y) DrawLine(screen, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
+    for (int y = y1; y <= y2; ++y) paint(g.bottom - 1 - y);
   } else {
-    for (int y = y2; y >= y1; --y) DrawLine(screen, g.x1, g.bottom - 1 - y, g.x2, g.bottom - 1 - y, colour);
+    for (int y = y2; y >= y1; --y) paint(g.bottom - 1 - y);
   }
 }
 
@@ -85,6 +106,7 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
   EnterPictureScreen(con);
   ShowingErrors(con, [&] {
     LoadScreenImage(screen, "DISP4.BAS");
+    d.Background = screen.video();
 
     // Capturing a frame and placing it back where it was clears its corner for the labels.
     CaptureBlock(screen, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);
@@ -96,12 +118,12 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
     // A gauge of value v covers the rows b down to b - 1 - floor(v).
     for (const Gauge& g : Gauges) {
       const Real top = std::floor((m.s.*g.value)[0] + 1.0f);
-      GaugeRows(screen, g, -1.0f, top - 1.0f, 1, g.colour);
+      GaugeRows({screen, g, nullptr}, -1.0f, top - 1.0f, 1);
     }
   });
 
   for (const PictureLabel& l : Labels) {
-    con.MoveCursor(l.row, l.column, false);
+    con.MoveCursor(l.row, l.column, console::Cursor::Hidden);
     con.WriteText(l.text);
   }
 }
@@ -111,7 +133,7 @@ void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const 
   const std::size_t k = static_cast<std::size_t>(core::WholeNumber(n));
 
   for (const PictureReadout& r : Readouts) {
-    con.MoveCursor(r.row, r.column, false);
+    con.MoveCursor(r.row, r.column, console::Cursor::Hidden);
     con.WriteFormatted(r.picture, {r.value(m, k)});
   }
 
@@ -133,9 +155,9 @@ void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const 
     const Real p = (m.s.*g.value)[k - 1];
     const Real v = (m.s.*g.value)[k];
     if (p < v) {
-      GaugeRows(screen, g, std::floor(p + 1.0f), std::floor(v), 1, g.colour);
+      GaugeRows({screen, g, nullptr}, std::floor(p + 1.0f), std::floor(v), 1);
     } else if (p > v) {
-      GaugeRows(screen, g, std::floor(p), std::floor(v + 1.0f), -1, 0);
+      GaugeRows({screen, g, &d}, std::floor(p), std::floor(v + 1.0f), -1);
     }
   }
 }

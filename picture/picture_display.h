@@ -59,12 +59,14 @@ extern const std::array<PictureLabel, 18> Labels;
 extern const std::array<PictureReadout, 16> Readouts;
 extern const std::array<Gauge, 4> Gauges;  // SAP, SVP, PAP, PVP
 
-// What the display keeps for the whole program: the two captured frames and which of them the
-// next swap shows.
+// What the display keeps for the whole program: the two captured frames, which of them the
+// next swap shows, and the background picture as it was loaded, which a falling gauge gives
+// back the pixels it had covered.
 struct PictureDisplayState {
   std::array<std::uint8_t, FrameBufferBytes> FrameA{};
   std::array<std::uint8_t, FrameBufferBytes> FrameB{};
   int FrameToggle = 0;
+  machine::Adapter::Video Background{};
 };
 
 // Enters the picture screen, loads "DISP4.BAS", takes the two frames out of the corners, shows

@@ -25,9 +25,9 @@ constexpr std::array<std::string_view, TableRows> RowLabels = {
 void ShowFrame(console::TextConsole& con) {
   con.ClearScreen();
   con.HideKeyLegend();
-  con.MoveCursor(7, 20, false);
+  con.MoveCursor(7, 20, console::Cursor::Hidden);
   con.WriteText(" PARAMETER EFFECTED BY REFLEX ", Ending::NewLine);
-  con.MoveCursor(8, 14, false);
+  con.MoveCursor(8, 14, console::Cursor::Hidden);
   con.WriteText("RSA   RP    RV    CSA   CSV   CPA   CPV   CONT  HR    SET.P", Ending::NewLine);
   // The header's line end leaves the cursor at row 9, column 1.
   con.WriteText("RECEPTOR     0     1     2     3     4     5     6     7     8     9",
@@ -39,7 +39,7 @@ void ShowFrame(console::TextConsole& con) {
 // column number; a value too wide for its field pushes the rest of its row to the right.
 void ShowGrid(console::TextConsole& con, const core::ReflexTable& table) {
   for (int i = 0; i < TableRows; ++i) {
-    con.MoveCursor(FirstGridRow + i, GridColumn, false);
+    con.MoveCursor(FirstGridRow + i, GridColumn, console::Cursor::Hidden);
     const auto& row = table.entry[static_cast<std::size_t>(i)];
     con.WriteFormatted("##.###", std::span<const core::Real>(row.data(), 9));
     con.WriteFormatted("###.##", {row[9]});
@@ -60,11 +60,11 @@ void RunReflexEditor(console::TextConsole& con, core::Model& m) {
   ShowFrame(con);
   for (;;) {
     ShowGrid(con, m.reflex);
-    con.MoveCursor(21, 1, false);
+    con.MoveCursor(21, 1, console::Cursor::Hidden);
     con.WriteText(blanks, Ending::NewLine);
     con.WriteText(blanks);
 
-    con.MoveCursor(21, 13, false);
+    con.MoveCursor(21, 13, console::Cursor::Hidden);
     const core::Real row = con.ReadNumber("RECEPTOR AREA: ROW NUMBER    ");
     // The answer leaves when it names a row above 9 once made a whole number, halves away
     // from zero: 9.4 still edits row 9, while 9.5, 10 and 99 leave. The test is made on the
@@ -73,9 +73,9 @@ void RunReflexEditor(console::TextConsole& con, core::Model& m) {
       con.ClearScreen();
       return;
     }
-    con.MoveCursor(22, 13, false);
+    con.MoveCursor(22, 13, console::Cursor::Hidden);
     const core::Real column = con.ReadNumber("OUTPUT FACTOR: COLUMN NUMBER ");
-    con.MoveCursor(23, 13, false);
+    con.MoveCursor(23, 13, console::Cursor::Hidden);
     const core::Real value = con.ReadNumber("NEW FACTOR NUMBER             ");
 
     // A row below 0 or a column outside 0..9 names no entry: the cycle then stores nothing and
@@ -84,7 +84,7 @@ void RunReflexEditor(console::TextConsole& con, core::Model& m) {
     const int j = TablePlace(column, TableColumns);
     if (i >= 0 && j >= 0) m.reflex.K(i, j) = value;
 
-    con.MoveCursor(23, 1, false);
+    con.MoveCursor(23, 1, console::Cursor::Hidden);
     con.WriteText(blanks, Ending::NewLine);
   }
 }

@@ -8,9 +8,10 @@ namespace {
 
 // The three steps of the loop: off, open (the typed receptor pressures), closed (the model's own).
 std::string NextLoopMode(const std::string& mode) {
-  if (mode == "OFF   ") return "OPEN  ";
-  if (mode == "OPEN  ") return "CLOSED";
-  return "OFF   ";
+  namespace loop = core::loop_mode;
+  if (mode == loop::Off) return std::string(loop::Open);
+  if (mode == loop::Open) return std::string(loop::Closed);
+  return std::string(loop::Off);
 }
 
 // MenuChoice names item k only when it is exactly that whole number: 2.5 names none.

@@ -11,7 +11,7 @@ const std::array<ParameterItem, 16> ParameterItems = {{
     // Item 1 is the stressed volume of the run's last slot; Calculate moves a change of it into
     // the systemic veins.
     {"1.  Stressed Volume = ", "Stressed Volume (ml/kg) = ",
-     [](Model& m) -> Real& { return m.s.VS[m.n()]; }, f::SETP},
+     [](Model& m) -> Real& { return m.s.VS[m.currentSlot()]; }, f::SETP},
     {"2.  Slope Right  SC = ", "Slope Right Starling Curve (ml/kg*min*mmHg) = ",
      [](Model& m) -> Real& { return m.p.SlopeR; }, f::CONT},
     {"3.  Intercept   RSC = ", "Intercept Right Starling Curve (ml/kg*min) = ",
@@ -36,6 +36,7 @@ const std::array<ParameterItem, 16> ParameterItems = {{
      [](Model& m) -> Real& { return m.p.RSA; }, f::RSA},
     {"13. Pul.Art.     R  = ", "Resistance Pulmonary Arterioles (mmHg/(ml/kg*min)) = ",
      [](Model& m) -> Real& { return m.p.RP; }, f::RP},
+    // "Veneous" is misspelled on purpose: kept as the program has always shown it.
     {"14. Sys. Vein    R  = ", "Veneous Resistance (mmHg/(ml/kg*min))= ",
      [](Model& m) -> Real& { return m.p.RV; }, f::RV},
     {"15. Unstressed   V  = ", "Unstressed Vascular Volume (ml/kg) = ",

@@ -17,13 +17,13 @@ void ShowNumericHeader(console::TextConsole& con) {
   con.ClearScreen();
   con.HideKeyLegend();
   con.SetScreenMode(machine::ScreenMode::Text);
-  con.MoveCursor(25, 1, false);
+  con.MoveCursor(25, 1, console::Cursor::Hidden);
   con.WriteText(Header);
-  con.MoveCursor(1, 1, false);
+  con.MoveCursor(1, 1, console::Cursor::Hidden);
 }
 
 void ShowNumericStep(console::TextConsole& con, const core::Model& m) {
-  const std::size_t n = m.n();
+  const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const std::array<core::Real, 8> row = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n],
                                          s.RF[n],  s.LF[n],  s.RAP[n], s.VS[n]};

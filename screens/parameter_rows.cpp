@@ -8,7 +8,7 @@ namespace screens {
 using console::Ending;
 
 void ShowParameterRows(console::TextConsole& con, core::Model& m) {
-  con.MoveCursor(7, 1, false);
+  con.MoveCursor(7, 1, console::Cursor::Hidden);
   for (std::size_t i = 0; i < ParameterItems.size(); ++i) {
     const ParameterItem& item = ParameterItems[i];
     const core::Real value = item.value(m);
@@ -40,6 +40,7 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m) {
       con.WriteText("  28. Continuous ", Ending::Stay);
       con.WriteText(m.ContinuousMode, Ending::NewLine);
     } else if (row == 21) {
+      // "Dipslay" is misspelled on purpose: kept as the program has always shown it.
       con.WriteText("  29. Dipslay ", Ending::Stay);
       con.WriteText(m.DisplayMode, Ending::Stay);
     } else {

@@ -13,7 +13,7 @@ void ShowResults(console::TextConsole& con, core::Model& m) {
   con.SetScreenMode(machine::ScreenMode::Text);
   con.ClearScreen();
   // The filling pressure of the run's last slot, with the bare compliances.
-  m.MCFP = core::MeanFillingPressure(m, m.n());
+  m.MCFP = core::MeanFillingPressure(m, m.currentSlot());
   for (;;) {
     RedrawResults(con, m);
     MenuOutcome outcome;
@@ -33,14 +33,14 @@ void RedrawResults(console::TextConsole& con, core::Model& m) {
 }
 
 void AskMenuChoice(console::TextConsole& con, core::Model& m) {
-  con.MoveCursor(23, 1, true);
+  con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);
-  con.MoveCursor(23, 1, true);
+  con.MoveCursor(23, 1, console::Cursor::Shown);
   m.MenuChoice = con.ReadNumber("Input number of parameter to change ");
   // The answer's line end left the cursor on row 24; the question and answer go from row 23.
-  con.MoveCursor(23, 1, true);
+  con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);
-  con.MoveCursor(23, 1, true);
+  con.MoveCursor(23, 1, console::Cursor::Shown);
 }
 
 }  // namespace screens

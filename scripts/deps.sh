@@ -1,16 +1,62 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Circulus need,
-# and only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that Circulus needs, and only those that are missing. Uses sudo
+# when not run as root.
+#
+#   scripts/deps.sh run      what building and running the program needs (make run)
+#   scripts/deps.sh package  that and what building the Debian package needs (make package)
+#   scripts/deps.sh web      what building the web page needs (make web)
+#   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
+#                            make bench); the default
+#
+# One package a line, so that additions merge cleanly.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libgtest-dev libbenchmark-dev
-  libpng-dev zlib1g-dev
+run_packages=(
+  build-essential
+  cmake
+  pkg-config
+  libpng-dev
+  zlib1g-dev
   libsdl2-dev
-  xvfb xdotool imagemagick xauth
-  emscripten nodejs chromium
 )
+
+package_packages=(
+  dpkg-dev
+  file
+)
+
+web_packages=(
+  # Debian's emscripten works offline with its shipped cache; node runs its tools.
+  emscripten
+  nodejs
+)
+
+test_packages=(
+  libgtest-dev
+  libbenchmark-dev
+  # The window on a virtual X display: the X server, typed keys, screenshots compared.
+  xvfb
+  xdotool
+  imagemagick
+  xauth
+  # The installed program's desktop entry and manual page checked.
+  desktop-file-utils
+  man-db
+  groff-base
+  # The web page in a headless browser.
+  chromium
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|package|web|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

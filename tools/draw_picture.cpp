@@ -41,6 +41,9 @@ bool InTurnedEllipse(double x, double y, double cx, double cy, double rx, double
   return (u / rx) * (u / rx) + (v / ry) * (v / ry) <= 1.0;
 }
 
+// The two frames of the heart beat.
+enum class Beat { Filled, Contracted };
+
 // The heart seen from the front, 53 x 60 pixels: the right atrium and ventricle on the left
 // (cyan), the left ones on the right (magenta), white muscle. Filled, the ventricles are wide
 // and the valves from the atria open; contracted, the ventricles have thrown their blood into
@@ -48,7 +51,8 @@ bool InTurnedEllipse(double x, double y, double cx, double cy, double rx, double
 // edges are the same in both, where the picture's vessels meet them: the aorta and the
 // pulmonary artery at the top, the vena cava and the pulmonary veins at the bottom, going in
 // behind the heart.
-void DrawHeart(Canvas& screen, int ox, int oy, int width, bool contracted) {
+void DrawHeart(Canvas& screen, int ox, int oy, int width, Beat beat) {
+  const bool contracted = beat == Beat::Contracted;
   Canvas c;
   const std::vector<Vessel> vessels{
       {{{7.5, 65}, {7.5, 40}}, Cyan},                                       // vena cava
@@ -286,12 +290,14 @@ void DrawPicture(Canvas& c) {
   c.line(156, 16, 151, 22, White);
   c.line(161, 16, 166, 22, White);
 
-  // Standpipes on their vessels, with their scales.
+  // Standpipes on their vessels, with their scales. The pulmonary ones reach the top of the
+  // screen, where their gauges end, and stand in front of the pulmonary vein that passes behind
+  // them, so that a column of blood rising that far meets only glass.
   Standpipe(c, sap, 8, 189);
   Scale(c, sap, 10, 88, sap.x1 - 3, -1, 50);
-  Standpipe(c, pap, 10, 56);
+  Standpipe(c, pap, 0, 56);
   Scale(c, pap, 10, 10, pap.x2 + 2, 1, 50);
-  Standpipe(c, pvp, 10, 56);
+  Standpipe(c, pvp, 0, 56);
   Scale(c, pvp, 10, 10, pvp.x1 - 2, -1, 50);
   // The venous reservoir holds most of the blood: a wide tank on the veins.
   c.fillRect(svp.x1 - 2, 128, svp.x1 - 1, 189, White);
@@ -327,8 +333,8 @@ void DrawPicture(Canvas& c) {
   for (int v : {10, 20, 30, 40}) c.text(pap.x2 + 6, pap.bottom - 3 - v, std::to_string(v), White);
   for (int v : {10, 20, 30, 40, 50}) c.text(svp.x2 + 7, svp.bottom - 3 - v, std::to_string(v), White);
 
-  DrawHeart(c, picture::FrameARect.x1, picture::FrameARect.y1, 53, false);
-  DrawHeart(c, picture::FrameBRect.x1, picture::FrameBRect.y1, 54, true);
+  DrawHeart(c, picture::FrameARect.x1, picture::FrameARect.y1, 53, Beat::Filled);
+  DrawHeart(c, picture::FrameBRect.x1, picture::FrameBRect.y1, 54, Beat::Contracted);
   FreeReservedAreas(c);
 }
 

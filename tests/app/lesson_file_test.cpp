@@ -15,9 +15,11 @@ struct Outcome {
   std::string err;
 };
 
-// The binary with ARGS, its standard error kept in a file beside the test's other files.
+// The binary with ARGS, its standard error kept in a file beside the test's other files, named
+// for the test: the tests run side by side.
 Outcome RunProgram(const std::string& args) {
-  const std::string errPath = ::testing::TempDir() + "circulus_lesson_err.txt";
+  const std::string errPath = ::testing::TempDir() + "circulus_lesson_err_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   const std::string cmd = std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>" + errPath;
   const int status = std::system(cmd.c_str());
   std::ifstream in(errPath);

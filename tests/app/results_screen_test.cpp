@@ -65,7 +65,7 @@ struct Session {
 using Target = std::function<Real(const Model&)>;
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      [](const Model& m) { return m.s.VS[m.n()]; },
+      [](const Model& m) { return m.s.VS[m.currentSlot()]; },
       [](const Model& m) { return m.p.SlopeR; },
       [](const Model& m) { return m.p.InterceptR; },
       [](const Model& m) { return m.p.MaxRCO; },
@@ -201,7 +201,7 @@ TEST(ResultsScreen, ComesBackToEightyColumnTextWithTheTune) {
   EXPECT_EQ(pc.adapter.columns(), 80);
   EXPECT_FALSE(pc.adapter.colourBurst());
   std::vector<int> notes;
-  for (const machine::Tone& t : pc.speaker.played) {
+  for (const machine::Tone& t : pc.speaker.pending) {
     if (t.frequency != 0) notes.push_back(t.frequency);
   }
   EXPECT_EQ(notes, (std::vector<int>{1047, 1760, 1047}));
@@ -344,7 +344,7 @@ TEST(ResultsScreen, UnsoundParametersLeaveTheMenuWorking) {
                       "28{enter}0{enter}{idle 300}28{enter}26{enter}");
       const Model& m = s.m();
       EXPECT_GT(m.N, 1.0f);
-      const std::size_t n = m.n();
+      const std::size_t n = m.currentSlot();
       const bool finite = std::isfinite(m.s.SAP[n]) && std::isfinite(m.s.PVP[n]) &&
                           std::isfinite(m.s.SVP[n]) && std::isfinite(m.s.PAP[n]);
       EXPECT_EQ(finite, c.finite);

@@ -27,7 +27,7 @@ struct Note {
 
 std::vector<Note> Notes(const machine::Speaker& s) {
   std::vector<Note> out;
-  for (const auto& tone : s.played) {
+  for (const auto& tone : s.pending) {
     EXPECT_EQ(tone.duration, 437.5);  // seven eighths of a half-second quarter note
     out.push_back({tone.frequency, tone.start});
   }
@@ -66,7 +66,7 @@ TEST(PlayTune, WaitsForABeepStillSounding) {
   ConsoleOnPc t;
   t.pc.speaker.play(800, 125, 0);
   t.con.PlayTune("c");
-  EXPECT_EQ(t.pc.speaker.played.back().start, 125.0);
+  EXPECT_EQ(t.pc.speaker.pending.back().start, 125.0);
   EXPECT_EQ(t.pc.clock.now(), 562.5);
 }
 

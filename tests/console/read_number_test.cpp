@@ -55,7 +55,7 @@ TEST(TypedNumber, RefusedAnswers) {
 
 TEST(ReadNumber, PromptUnchangedEchoThenLineEnd) {
   ConsoleOnPc t;
-  t.con.MoveCursor(5, 1, false);
+  t.con.MoveCursor(5, 1, console::Cursor::Hidden);
   t.Type("42\r");
   EXPECT_EQ(t.con.ReadNumber("Value "), 42.0f);
   EXPECT_EQ(t.Text(5), "Value 42");
@@ -66,7 +66,7 @@ TEST(ReadNumber, PromptUnchangedEchoThenLineEnd) {
 
 TEST(ReadNumber, PromptFollowsTheFittingRule) {
   ConsoleOnPc t;
-  t.con.MoveCursor(3, 70, false);
+  t.con.MoveCursor(3, 70, console::Cursor::Hidden);
   t.Type("1\r");
   t.con.ReadNumber("A long prompt ");
   EXPECT_EQ(t.Text(3), "");
@@ -88,11 +88,11 @@ TEST(ReadNumber, RefusalRedoesFromStartAndOverflowSaysSoFirst) {
 
 TEST(ReadNumber, RefusalsOnTheLastRowsScrollAndKeepRow25) {
   ConsoleOnPc t;
-  t.con.MoveCursor(25, 1, false);
+  t.con.MoveCursor(25, 1, console::Cursor::Hidden);
   t.con.WriteText("footer");
-  t.con.MoveCursor(1, 1, false);
+  t.con.MoveCursor(1, 1, console::Cursor::Hidden);
   t.con.WriteText("top");
-  t.con.MoveCursor(23, 1, false);
+  t.con.MoveCursor(23, 1, console::Cursor::Hidden);
   t.Type("x\r5\r");
   EXPECT_EQ(t.con.ReadNumber("N "), 5.0f);
   // Three line ends from row 23: two of them scrolled.
@@ -121,7 +121,7 @@ TEST(ReadNumber, BackspaceAndEscEditTheLine) {
 
 TEST(ReadNumber, EditingFindsCharactersThatWrappedAndScrolled) {
   ConsoleOnPc t;
-  t.con.MoveCursor(24, 75, false);
+  t.con.MoveCursor(24, 75, console::Cursor::Hidden);
   // The prompt fits (5 left); the sixth character wraps from column 80 and scrolls.
   t.Type("123456");
   t.Press({8, 0x0E});
@@ -139,9 +139,9 @@ TEST(ReadNumber, LineHoldsAtMost255CharactersAndBeepsBeyond) {
   t.Type(std::string(254, '0') + "7");
   t.Type("99\r");  // both refused
   EXPECT_EQ(t.con.ReadNumber(""), 7.0f);
-  ASSERT_EQ(t.pc.speaker.played.size(), 2u);
-  EXPECT_GT(t.pc.speaker.played[0].frequency, 0);
-  EXPECT_LE(t.pc.speaker.played[0].duration, 250.0);
+  ASSERT_EQ(t.pc.speaker.pending.size(), 2u);
+  EXPECT_GT(t.pc.speaker.pending[0].frequency, 0);
+  EXPECT_LE(t.pc.speaker.pending[0].duration, 250.0);
   // 255 characters on rows 1 to 4 (80 + 80 + 80 + 15), no nine anywhere.
   EXPECT_EQ(t.Text(4), std::string(14, '0') + "7");
   EXPECT_EQ(t.con.row(), 5);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/integration_step.h"
 #include "core/model_state.h"
 #include "core/run_control.h"
+#include "core/stressed_volume.h"
 
 namespace {
 
@@ -59,36 +64,44 @@ TEST(IntegrationStep, FirstStepFromStartState) {
   EXPECT_LT(s.VPV[1] - s.VPV[0], 0.0f);
 }
 
-// The arithmetic of the step, written out independently in doubles rounded to float after
-// every operation, must give the same bits.
-TEST(IntegrationStep, EachOperationRoundedToSinglePrecision) {
-  Model m = StartState();
-  m.N = 1;
-  m.F = {1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1};
-  m.p.RV = 0.02f;
-  const Model before = m;
-  core::IntegrationStep(m);
-  auto r = [](double x) { return static_cast<float>(x); };
-  const auto& s = before.s;
-  const auto& p = before.p;
-  const auto& F = before.F;
-  float PAP = r(double(s.VPA[0]) / p.CPA), PVP = r(double(s.VPV[0]) / p.CPV);
-  float SAP = r(double(s.VSA[0]) / p.CSA), SVP = r(double(s.VSV[0]) / p.CSV);
-  float RF = r(double(r(double(r(double(p.SlopeR) * s.RAP[0])) * F[7])) + p.InterceptR);
-  float QR = r(double(RF) * p.DT);
-  float QP = r(double(r(double(r(double(PAP) - PVP)) / r(double(p.RP) * F[1]))) * p.DT);
-  float DVPA = r(double(QR) - QP);
-  EXPECT_EQ(m.s.VPA[1], r(double(s.VPA[0]) + DVPA));
-  EXPECT_EQ(m.s.PAP[1], r(double(PAP) + r(double(DVPA) / r(double(p.CPA) * F[5]))));
-  float LF = r(double(r(double(r(double(p.SlopeL) * PVP)) * F[7])) + p.InterceptL);
-  float QL = r(double(LF) * p.DT);
-  float QS = r(double(r(double(r(double(SAP) - SVP)) / r(double(p.RSA) * F[0]))) * p.DT);
-  float SVPn = r(double(SVP) + r(double(r(double(QS) - QR)) / r(double(p.CSV) * F[4])));
-  EXPECT_EQ(m.s.RF[1], RF);
-  EXPECT_EQ(m.s.LF[1], LF);
-  EXPECT_EQ(m.s.SAP[1], r(double(SAP) + r(double(r(double(QL) - QS)) / r(double(p.CSA) * F[3]))));
-  EXPECT_EQ(m.s.SVP[1], SVPn);
-  EXPECT_EQ(m.s.RAP[1], r(double(SVPn) - r(double(r(double(RF) * p.RV)) * F[2])));
+std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+
+// Slot 1 of every history, bit for bit: each operation of the step rounded to single precision
+// in the grouping of the equations, with no fused or wider arithmetic. The second case puts a
+// different factor on each place a factor enters, and a venous resistance.
+TEST(IntegrationStep, FirstStepBitForBit) {
+  using History = core::ModelState::History core::ModelState::*;
+  using core::ModelState;
+  const History histories[] = {&ModelState::SAP, &ModelState::SVP, &ModelState::PAP, &ModelState::PVP,
+                               &ModelState::RAP, &ModelState::VPA, &ModelState::VPV, &ModelState::VSA,
+                               &ModelState::VSV, &ModelState::VPUL, &ModelState::VSYS, &ModelState::VS,
+                               &ModelState::RF, &ModelState::LF};
+  const char* names[] = {"SAP", "SVP", "PAP", "PVP", "RAP", "VPA", "VPV",
+                         "VSA", "VSV", "VPUL", "VSYS", "VS", "RF", "LF"};
+  struct Case {
+    std::array<Real, 10> F;
+    Real RV;
+    std::array<std::uint32_t, 14> slot1;  // in the order of `histories`
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.0f,
+       {0x40C5AC64, 0x4078C5BD, 0x41CBF08A, 0x406164FD, 0x4078C5BD, 0x3E8BA869, 0x3FA0FA0C,
+        0x3ECB5DCC, 0x4105460B, 0x3FC3E426, 0x410BA0F9, 0x41241D7E, 0x43720000, 0x430C0000}},
+      {{1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1}, 0.02f,
+       {0x40D2BCB7, 0x407AB74C, 0x420D16A2, 0x40637691, 0xBFCD20C4, 0x3E8743A8, 0x3FA16F65,
+        0x3EC7C84C, 0x41057732, 0x3FC3404F, 0x410BB574, 0x41241D7E, 0x43660000, 0x43050000}},
+  };
+  for (const Case& c : cases) {
+    Model m = StartState();
+    m.N = 1;
+    m.F = c.F;
+    m.p.RV = c.RV;
+    core::IntegrationStep(m);
+    for (std::size_t i = 0; i < std::size(histories); ++i) {
+      EXPECT_EQ(Bits((m.s.*histories[i])[1]), c.slot1[i])
+          << names[i] << "(1) = " << (m.s.*histories[i])[1] << " with RV " << c.RV;
+    }
+  }
 }
 
 TEST(IntegrationStep, RightAtrialFloorAndOutputLimits) {
@@ -148,7 +161,7 @@ TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
   Model m = StartState();
   m.ContinuousMode = "N";
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 103.0f);
   EXPECT_NEAR(m.s.SAP[103], 92.4, 0.05);
   EXPECT_NEAR(m.s.RF[103], 92.0, 0.05);
@@ -158,10 +171,10 @@ TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
   EXPECT_EQ(hooks.polls, 103);
 
   m.MenuChoice = 0;
-  EXPECT_TRUE(core::Calculate(m, hooks));
+  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::FreshScreen);
   EXPECT_EQ(m.old.SAP, m.s.SAP[103]);
   EXPECT_EQ(m.s.VPA[0], m.s.VPA[103]);
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 10.0f);
 }
 
@@ -170,13 +183,13 @@ TEST(RunControl, ContinuousRunWrapsAt299AndCalculateKeepsTheScreen) {
   m.DisplayMode = "N";
   m.LoopMode = "OPEN  ";
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, true), core::RunEnd::Wrapped);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Wrapped);
   EXPECT_EQ(m.N, 299.0f);
   EXPECT_EQ(hooks.polls, 298);  // no key is read in the iteration of slot 299
   EXPECT_EQ(m.MenuChoice, -1.0f);
   const Real sap299 = m.s.SAP[299];
   const Real mcfp = m.MCFP;
-  EXPECT_FALSE(core::Calculate(m, hooks));
+  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::SameScreen);
   EXPECT_EQ(m.s.SAP[0], sap299);
   EXPECT_EQ(m.old.SAP, sap299);
   EXPECT_EQ(m.old.MCFP, mcfp);
@@ -188,7 +201,7 @@ TEST(RunControl, KeysDuringARun) {
   m.LoopMode = "CLOSED";
   RecordingHooks hooks;
   hooks.keys = {{1, "+"}, {2, "r"}, {3, "x"}, {4, std::string("\0H", 2)}, {5, "s"}};
-  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 5.0f);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply", "closed", "select", "closed",
                                                    "closed", "closed"}));
@@ -199,7 +212,7 @@ TEST(RunControl, OutsideContinuousModeSlot299EndsWithoutReadingAKey) {
   m.ContinuousMode = "N";
   m.p.CSA = 1e6f;  // a systemic pressure that never settles within 299 steps
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, false), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
   EXPECT_EQ(m.N, 299.0f);
   EXPECT_EQ(hooks.polls, 298);
 }
@@ -208,8 +221,8 @@ TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
   Model m = StartState();
   m.ContinuousMode = "N";
   RecordingHooks hooks;
-  core::StartRun(m, hooks, false);
-  const std::size_t n = m.n();
+  core::StartRun(m, hooks, core::RunStart::SameScreen);
+  const std::size_t n = m.currentSlot();
   const Real vsv = m.s.VSV[n];
   const Real before = m.s.VS[n - 1];
   m.s.VS[n] = 20.0f;
@@ -219,6 +232,90 @@ TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
   EXPECT_EQ(m.old.VSV, vsv);
   EXPECT_EQ(m.old.VS, before);
   EXPECT_EQ(m.s.SVP[0], m.s.VSV[0] / m.p.CSV);
+}
+
+// The sums of a slot agree with its four compartments.
+void ExpectSumsOfSlot(const core::ModelState& s, std::size_t k) {
+  EXPECT_EQ(s.VPUL[k], s.VPA[k] + s.VPV[k]) << "slot " << k;
+  EXPECT_EQ(s.VSYS[k], s.VSA[k] + s.VSV[k]) << "slot " << k;
+  EXPECT_EQ(s.VS[k], s.VPUL[k] + s.VSYS[k]) << "slot " << k;
+}
+
+// A run stopped right after its first step reads slot 0 as the state before it: the stressed
+// volume typed before that run is what the next one has, and the OLD row shows it too.
+TEST(Calculate, RunStoppedAfterItsFirstStepAddsNoVolume) {
+  Model m = StartState();
+  RecordingHooks hooks;
+  hooks.keys = {{50, "S"}};
+  core::StartRun(m, hooks, core::RunStart::FreshScreen);
+  m.s.VS[m.currentSlot()] = 20.0f;  // typed at the menu
+  m.MenuChoice = 0;
+  core::Calculate(m, hooks);
+  ExpectSumsOfSlot(m.s, 0);
+  EXPECT_NEAR(m.s.VS[0], 20.0, 1e-5);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    hooks.polls = 0;
+    hooks.keys = {{1, "S"}};
+    core::StartRun(m, hooks, core::RunStart::FreshScreen);
+    ASSERT_EQ(m.N, 1.0f);
+    EXPECT_NEAR(m.s.VS[1], 20.0, 1e-5);
+    m.MenuChoice = 0;
+    core::Calculate(m, hooks);
+    EXPECT_NEAR(m.old.VS, 20.0, 1e-5);
+    EXPECT_NEAR(m.s.VSV[0], m.s.VSV[1], 1e-5);
+    ExpectSumsOfSlot(m.s, 0);
+  }
+}
+
+// The live volume key scales VSV(N) during a run: the slot's sums follow it, and Calculate
+// carries the new volume into the next run once, however soon after the key the run ends.
+TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
+  struct VolumeKeyHooks : RecordingHooks {
+    Model* m = nullptr;
+    Real veinsBefore = 0;
+    void ApplyAdjustment() override {
+      veinsBefore = m->s.VSV[m->currentSlot()];
+      core::ScaleVenousVolume(*m, 1.05f);
+    }
+  };
+  struct Case {
+    const char* name;
+    const char* continuous;
+    int keyPoll;
+    int stopPoll;  // 0: none
+    Real lastSlot;
+  };
+  const Case cases[] = {
+      {"stopped one step after the key", "Y", 20, 21, 21},
+      {"stopped later", "Y", 20, 40, 40},
+      {"continuous wrap one step after the key", "Y", 298, 0, 299},
+      // The steady state is reached in the very iteration of the key.
+      {"steady state in the key's iteration", "N", 103, 0, 103},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model m = StartState();
+    m.ContinuousMode = c.continuous;
+    VolumeKeyHooks hooks;
+    hooks.m = &m;
+    hooks.keys = {{c.keyPoll, "+"}};
+    if (c.stopPoll != 0) hooks.keys.push_back({c.stopPoll, "S"});
+    core::StartRun(m, hooks, core::RunStart::FreshScreen);
+    ASSERT_EQ(m.N, c.lastSlot);
+    const std::size_t n = m.currentSlot();
+    const auto key = static_cast<std::size_t>(c.keyPoll);
+    ExpectSumsOfSlot(m.s, key);
+    const Real start = m.s.VS[0];
+    const Real added = hooks.veinsBefore * 0.05f;
+    EXPECT_NEAR(m.s.VS[n], start + added, 1e-4);
+
+    m.MenuChoice = c.stopPoll != 0 || c.continuous[0] == 'N' ? 0.0f : -1.0f;
+    core::Calculate(m, hooks);
+    EXPECT_NEAR(m.s.VSV[0], m.s.VSV[n], 1e-5);
+    EXPECT_NEAR(m.s.VS[0], start + added, 1e-4);
+    EXPECT_NEAR(m.old.VS, m.s.VS[n], 1e-5);
+  }
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ TEST(ScreenRender, TextModesDrawTheFontLightGreyOnBlack) {
     console::TextConsole con(pc);
     con.SetScreenMode(ScreenMode::Text);
     con.SetTextWidth(columns);
-    con.MoveCursor(25, columns, false);
+    con.MoveCursor(25, columns, console::Cursor::Hidden);
     con.WriteRaw("g");
-    con.MoveCursor(1, 1, false);
+    con.MoveCursor(1, 1, console::Cursor::Hidden);
     con.WriteText("A");
     const auto img = RenderScreen(pc.adapter);
     ASSERT_EQ(img.width, 8 * columns);

@@ -189,6 +189,10 @@ TEST_F(Adjust, VolumeKeyScalesTheVenousVolumeOfTheCurrentSlotAndShowsTheTotal) {
   EXPECT_EQ(m.s.VSV[5], 8.0f * 1.05f);
   EXPECT_EQ(Row(11), "VT 11.400 ");  // ((8.4 + 1.5) + 1.25) + 0.25
   EXPECT_EQ(Cursor(), std::make_pair(12, 1));
+  // The slot's sums follow the new venous volume.
+  EXPECT_EQ(m.s.VPUL[5], 0.25f + 1.25f);
+  EXPECT_EQ(m.s.VSYS[5], 1.5f + 8.0f * 1.05f);
+  EXPECT_EQ(m.s.VS[5], m.s.VPUL[5] + m.s.VSYS[5]);
   m.s.VSV[5] = before.s.VSV[5];
   EXPECT_EQ(m.s.VSV, before.s.VSV);  // no other slot
   EXPECT_TRUE(SameParameters(m.p, before.p));
@@ -243,7 +247,7 @@ TEST_F(Adjust, DialogueClearsOnlyItsAreaAndReadsTheSameOnBothScreens) {
     EXPECT_EQ(width, mode == ScreenMode::Text ? 80 : 40);
     // Rows of numbers (or the picture's labels) standing where the dialogue writes.
     for (int row = 3; row <= 12; ++row) {
-      con.MoveCursor(row, 1, false);
+      con.MoveCursor(row, 1, console::Cursor::Hidden);
       con.WriteRaw(std::string(static_cast<std::size_t>(width), '7'));
     }
     Select("i", "L");

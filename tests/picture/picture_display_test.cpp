@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
     int gauge;
     Real p, v;
     int row1, row2;  // rows that change, -1 for none
-    int colour;
+    int colour;  // 0: erased, back to the picture under the gauge
   };
   const Real huge = 1.0e30f;
   const Case cases[] = {
@@ -139,9 +140,9 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
       {PVP, 60.0f, 40.0f, 0, 14, 0},    // and erased there
       {PAP, 40.0f, huge, 0, 14, 1},     // a pressure no counter could count up to
       {PAP, huge, 40.0f, 0, 14, 0},
-      {SVP, 0.5f, -2.5f, 188, 190, 0},  // below 0: rows b, b + 1 are erased
+      {SVP, 0.5f, -2.5f, 188, 190, 0},  // below 0: rows b, b + 1 are erased, to the foot
       {SVP, -2.5f, 0.5f, 188, 190, 1},  // and drawn again
-      {SAP, 5.0f, -30.0f, 183, 199, 0},  // down to the bottom of the screen
+      {SAP, 5.0f, -30.0f, 183, 199, 0},  // down to the bottom of the screen, across the artery
       {SAP, 50.0f, std::numeric_limits<Real>::quiet_NaN(), -1, -1, 0},
   };
   for (const Case& c : cases) {
@@ -159,9 +160,51 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
     for (int y = 0; y < 200; ++y) {
       if (pc.adapter.cell(y / 8 + 1, x / 8 + 1) != ' ') continue;  // a readout's cell
       const bool changes = y >= c.row1 && y <= c.row2;
-      EXPECT_EQ(after[static_cast<std::size_t>(y)], changes ? c.colour : before[static_cast<std::size_t>(y)])
+      const int changed = c.colour == 0 ? picture().pixel(x, y) : c.colour;
+      EXPECT_EQ(after[static_cast<std::size_t>(y)], changes ? changed : before[static_cast<std::size_t>(y)])
           << "row " << y;
     }
+  }
+}
+
+// A falling gauge gives each row back to the picture under it. Back where it started, after a
+// dip into the blood of its foot, it leaves its columns as the set-up drew them; falling over
+// its whole travel, from beyond the top of the screen to beyond its bottom, it leaves the
+// vessels, the glass and the scales that it stood over whole.
+TEST_F(PictureRun, AFallingGaugeGivesThePictureBackOverItsWholeTravel) {
+  for (int gauge = 0; gauge < 4; ++gauge) {
+    SCOPED_TRACE("gauge " + std::to_string(gauge));
+    core::InitialiseModel(m);
+    const Real start = history(gauge)[0];
+    picture::SetUpPictureDisplay(con, pc.adapter, m, d);
+    const Gauge& g = Gauges[static_cast<std::size_t>(gauge)];
+    auto expectColumns = [&](const std::function<int(int, int)>& expected, const char* when) {
+      for (int y = 0; y < 200; ++y) {
+        for (int x = g.x1; x <= g.x2; ++x) {
+          if (pc.adapter.cell(y / 8 + 1, x / 8 + 1) != ' ') continue;  // a text cell, rewritten
+          ASSERT_EQ(pixel(x, y), expected(x, y)) << when << ": (" << x << ", " << y << ")";
+        }
+      }
+    };
+    std::vector<std::vector<int>> drawn(200, std::vector<int>(320));
+    for (int y = 0; y < 200; ++y) {
+      for (int x = g.x1; x <= g.x2; ++x) drawn[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = pixel(x, y);
+    }
+    for (int i = 0; i < 4; ++i) history(i)[1] = history(i)[0];
+    Real previous = start;
+    auto step = [&](Real v) {
+      history(gauge)[0] = previous;
+      history(gauge)[1] = v;
+      picture::ShowPictureStep(con, pc.adapter, m, d, 1.0f);
+      previous = v;
+    };
+    // A lesson in pulmonary hypertension and its relief, and a dip into the foot.
+    for (Real v : {55.2f, 14.3f, -2.5f, start}) step(v);
+    expectColumns([&](int x, int y) { return drawn[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; },
+                  "back at the start");
+    step(300.0f);
+    step(-300.0f);
+    expectColumns([&](int x, int y) { return picture().pixel(x, y); }, "fallen from the top to the bottom");
   }
 }
 

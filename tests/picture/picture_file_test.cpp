@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "picture/picture_display.h"
 #include "tests/picture/picture_pixels.h"
@@ -63,18 +64,44 @@ TEST_F(PictureFile, TheBeatSpotIsBackgroundForTheExclusiveOrFrames) {
   }
 }
 
-TEST_F(PictureFile, GaugeColumnsAreBackgroundOverTheirWorkingRange) {
-  // From the bottom row up to the top of each standpipe: the arterial pressure to the top of
-  // the screen, the venous reservoir to 69 mmHg, the pulmonary gauges to 46 mmHg.
-  struct Range {
-    const picture::Gauge& gauge;
-    int topRow;
+TEST_F(PictureFile, GaugeColumnsAreBackgroundOverTheWholeTravelOfTheirGauges) {
+  // A gauge may cover any row of its columns, from the top of the screen (a pressure beyond
+  // it) to the bottom (one below 0). Its usual travel is free ground: for the arterial and the
+  // pulmonary gauges everything from the bottom row up to the top of the screen, for the venous
+  // one its reservoir. Drawing meets the columns only in the rows listed here.
+  struct Crossing {
+    int fromRow, toRow;
+    const char* what;
   };
-  const Range ranges[] = {{picture::Gauges[0], 0}, {picture::Gauges[1], 119}, {picture::Gauges[2], 10},
-                          {picture::Gauges[3], 10}};
-  for (const Range& r : ranges) {
-    for (int y = r.topRow; y <= r.gauge.bottom; ++y) {
-      for (int x = r.gauge.x1; x <= r.gauge.x2; ++x) ASSERT_EQ(pixel(x, y), 0) << "(" << x << ", " << y << ")";
+  struct Column {
+    const picture::Gauge& gauge;
+    std::vector<Crossing> crossings;
+  };
+  const Column columns[] = {
+      {picture::Gauges[0], {{190, 196, "the foot on the artery to the legs"}}},
+      {picture::Gauges[1],
+       {{0, 63, "from 125 mmHg: the pulmonary arterial gauge, its scale, the vein behind it"},
+        {112, 118, "from 70 mmHg: the pulmonary vein under the heart"},
+        {190, 196, "the foot on the vein from the legs"}}},
+      {picture::Gauges[2],
+       {{57, 63, "the foot on the branch of the pulmonary artery"},
+        {112, 118, "below -57 mmHg: the pulmonary vein under the heart"},
+        {128, 196, "below -73 mmHg: the venous reservoir's wall and the vein under it"}}},
+      {picture::Gauges[3], {{57, 63, "the foot on the pulmonary vein"}}},
+  };
+  for (const Column& c : columns) {
+    for (int y = 0; y < 200; ++y) {
+      const Crossing* crossing = nullptr;
+      for (const Crossing& k : c.crossings) {
+        if (y >= k.fromRow && y <= k.toRow) crossing = &k;
+      }
+      int drawn = 0;
+      for (int x = c.gauge.x1; x <= c.gauge.x2; ++x) drawn += pixel(x, y) != 0;
+      if (crossing == nullptr) {
+        EXPECT_EQ(drawn, 0) << "columns " << c.gauge.x1 << " to " << c.gauge.x2 << ", row " << y;
+      } else {
+        EXPECT_GT(drawn, 0) << crossing->what << ": row " << y;
+      }
     }
   }
 }

@@ -14,7 +14,7 @@ TEST_F(PictureText, EnteringGivesAClearedColourScreenWithTheCursorHome) {
   // From a written 80-column text screen, and once more from a drawn picture screen.
   picture::EnterPictureScreen(con);
   PaintPattern();
-  con.MoveCursor(12, 7, false);
+  con.MoveCursor(12, 7, console::Cursor::Hidden);
   con.WriteText("x");
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
@@ -38,7 +38,7 @@ TEST_F(PictureText, EnteringGivesAClearedColourScreenWithTheCursorHome) {
 
 TEST_F(PictureText, ACharacterReplacesItsWholeCell) {
   PaintPattern();
-  con.MoveCursor(3, 5, false);
+  con.MoveCursor(3, 5, console::Cursor::Hidden);
   con.WriteText("A ");
   const machine::Glyph& a = machine::GlyphOf('A');
   for (int y = 8; y < 32; ++y) {
@@ -56,7 +56,7 @@ TEST_F(PictureText, ACharacterReplacesItsWholeCell) {
 
 TEST_F(PictureText, ALineEndOnRow24ScrollsThePictureByOneTextRow) {
   PaintPattern();
-  con.MoveCursor(24, 30, false);
+  con.MoveCursor(24, 30, console::Cursor::Hidden);
   con.WriteRaw("0123456789AB");  // runs past column 40: the wrap scrolls, "B" goes on row 24
   for (int y = 0; y < 176; ++y) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(pixel(x, y), Pattern(x, y + 8)) << x << "," << y;

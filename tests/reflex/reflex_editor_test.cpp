@@ -153,7 +153,7 @@ TEST(ReflexEditor, RefusedAnswerIsAskedAgain) {
 
 TEST(ReflexEditor, EachVisitStartsFromAFreshScreen) {
   ReflexOnPc t;
-  t.con.MoveCursor(3, 1, false);
+  t.con.MoveCursor(3, 1, console::Cursor::Hidden);
   t.con.WriteText("left over from the summary");
   EXPECT_TRUE(Edit(t, "1\r1\r2\r10\r"));
   EXPECT_FALSE(Edit(t, ""));

@@ -20,7 +20,7 @@ std::string Repeat(const std::string& s, int times) {
 
 TEST(ReflexFactors, AllGainsZeroGiveOneExactlyAndTheFactorLine) {
   ReflexOnPc t;
-  t.con.MoveCursor(5, 3, false);
+  t.con.MoveCursor(5, 3, console::Cursor::Hidden);
   reflex::ComputeReflexFactors(t.con, t.m, {1e6f, -3, 0, 0.1f, 7, 99, -1e-9f, 4, 3e8f, 125});
   for (int j = 0; j < 10; ++j) EXPECT_EQ(t.m.F[static_cast<std::size_t>(j)], 1.0f) << j;
   EXPECT_EQ(t.Row(5).substr(0, 29), "  " + Repeat(" 1 ", 9));
@@ -34,7 +34,7 @@ TEST(ReflexFactors, FactorLineNumbersFollowOneAnother) {
   t.m.reflex.K(4, 0) = 1.0f;  // F(0) = .5
   t.m.reflex.K(3, 1) = 1.0f;  // F(1) = 62.5
   t.m.reflex.K(4, 2) = 3.0f;  // F(2) = -.5
-  t.con.MoveCursor(24, 1, false);
+  t.con.MoveCursor(24, 1, console::Cursor::Hidden);
   reflex::UpdateReflexOpenLoop(t.con, t.m);
   // The line end on row 24 scrolls the factor line up to row 23.
   EXPECT_EQ(t.Row(23).substr(0, 33), " .5  62.5 -.5 " + Repeat(" 1 ", 6) + " ");
@@ -121,7 +121,7 @@ class ClosedLoopHooks : public core::RunHooks {
   explicit ClosedLoopHooks(ReflexOnPc& t) : t_(t) {}
   void UpdateReflexClosedLoop(Real n) override {
     const Real before = t_.m.N;
-    const Real rap = t_.m.s.RAP[t_.m.n() - 1];
+    const Real rap = t_.m.s.RAP[t_.m.currentSlot() - 1];
     reflex::UpdateReflexClosedLoop(t_.con, t_.m, n);
     EXPECT_EQ(t_.m.N, before);
     seen.push_back({n, rap, t_.m.F[0]});
@@ -141,7 +141,7 @@ TEST(ReflexFactors, ClosedLoopRunFollowsSlotNMinusOne) {
   t.m.ContinuousMode = "N";
   t.m.reflex.K(4, 0) = 1.0f;
   ClosedLoopHooks hooks(t);
-  EXPECT_EQ(core::StartRun(t.m, hooks, true), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(t.m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
   ASSERT_EQ(hooks.seen.size(), static_cast<std::size_t>(t.m.N));
   ASSERT_GE(hooks.seen.size(), 10u);
   for (std::size_t k = 0; k < hooks.seen.size(); ++k) {

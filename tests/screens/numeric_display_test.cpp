@@ -55,7 +55,7 @@ struct NumericRun {
 
 TEST(NumericDisplay, HeaderOnRow25WithLabelsOverTheirFields) {
   NumericRun t;
-  t.con.MoveCursor(7, 7, true);
+  t.con.MoveCursor(7, 7, console::Cursor::Shown);
   t.con.WriteText("menu left over");
   screens::ShowNumericHeader(t.con);
   EXPECT_EQ(t.Text(7), "");
