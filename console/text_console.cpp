@@ -19,22 +19,25 @@ void DrawCell(Adapter& a, int row, int column, unsigned char c) {
   const machine::Glyph& g = machine::GlyphOf(c);
   const int x0 = 8 * (column - 1);
   const int y0 = 8 * (row - 1);
-  for (int dy = 0; dy < 8; ++dy) {
-    const int y = y0 + dy;
-    if (a.mode() == ScreenMode::Graphics320) {
-      // A cell is two bytes of the buffer: pixels 0-3 and 4-7.
-      const std::uint8_t bits = g[static_cast<std::size_t>(dy)];
-      for (int half = 0; half < 2; ++half) {
-        std::uint8_t b = 0;
-        for (int i = 0; i < 4; ++i) {
-          if (bits & (0x80 >> (4 * half + i))) b = static_cast<std::uint8_t>(b | (3 << (6 - 2 * i)));
+  const bool wide = a.mode() == ScreenMode::Graphics320;
+  a.editVideo([&](std::span<std::uint8_t, Adapter::VideoBytes> video) {
+    for (int dy = 0; dy < 8; ++dy) {
+      const int y = y0 + dy;
+      if (wide) {
+        // A cell is two bytes of the buffer: pixels 0-3 and 4-7.
+        const std::uint8_t bits = g[static_cast<std::size_t>(dy)];
+        for (int half = 0; half < 2; ++half) {
+          std::uint8_t b = 0;
+          for (int i = 0; i < 4; ++i) {
+            if (bits & (0x80 >> (4 * half + i))) b = static_cast<std::uint8_t>(b | (3 << (6 - 2 * i)));
+          }
+          video[Adapter::rowByte(y, x0 / 4 + half)] = b;
         }
-        a.setVideoByte(Adapter::rowByte(y, x0 / 4 + half), b);
+      } else {
+        video[Adapter::rowByte(y, x0 / 8)] = g[static_cast<std::size_t>(dy)];
       }
-    } else {
-      a.setVideoByte(Adapter::rowByte(y, x0 / 8), g[static_cast<std::size_t>(dy)]);
     }
-  }
+  });
 }
 
 constexpr std::string_view BlankLine =

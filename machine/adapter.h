@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace machine {
@@ -77,11 +78,14 @@ class Adapter {
     return static_cast<std::size_t>(8192 * (y % 2) + RowBytes * (y / 2) + byteColumn);
   }
   void setVideoByte(std::size_t offset, std::uint8_t value) { video_[offset] = value; count(); }
-  void xorVideoByte(std::size_t offset, std::uint8_t bits) {
-    video_[offset] = static_cast<std::uint8_t>(video_[offset] ^ bits);
+  void fillVideo(std::uint8_t value) { video_.fill(value); count(); }
+  // Many writes as one change, where counting each byte would cost more than the writing:
+  // `edit` is given the buffer to change and must not keep it.
+  template <class Edit>
+  void editVideo(Edit&& edit) {
+    edit(std::span<std::uint8_t, VideoBytes>(video_));
     count();
   }
-  void fillVideo(std::uint8_t value) { video_.fill(value); count(); }
   // Copies pixel row `from` over pixel row `to`.
   void copyPixelRow(int from, int to) {
     std::copy_n(video_.begin() + static_cast<std::ptrdiff_t>(rowByte(from, 0)), RowBytes,

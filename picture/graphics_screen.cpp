@@ -158,19 +158,21 @@ void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> bl
   const std::uint8_t lastMask =
       lastPixels == 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(0xFF << (8 - 2 * lastPixels));
   const std::size_t usedBytes = static_cast<std::size_t>((width + 3) / 4);
-  const std::uint8_t* in = block.data() + BlockHeaderBytes;
-  for (int row = 0; row < height; ++row, in += rowBytes) {
-    const std::size_t line = Adapter::rowByte(y + row, 0) + firstByte;
-    for (std::size_t b = 0; b < usedBytes; ++b) {
-      const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
-      if (v == 0) continue;
-      screen.xorVideoByte(line + b, static_cast<std::uint8_t>(v >> shift));
-      if (shift != 0) {
-        const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
-        if (spill != 0) screen.xorVideoByte(line + b + 1, spill);
+  screen.editVideo([&](std::span<std::uint8_t, Adapter::VideoBytes> video) {
+    const std::uint8_t* in = block.data() + BlockHeaderBytes;
+    for (int row = 0; row < height; ++row, in += rowBytes) {
+      std::uint8_t* line = video.data() + Adapter::rowByte(y + row, 0) + firstByte;
+      for (std::size_t b = 0; b < usedBytes; ++b) {
+        const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
+        if (v == 0) continue;
+        line[b] = static_cast<std::uint8_t>(line[b] ^ (v >> shift));
+        if (shift != 0) {
+          const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
+          if (spill != 0) line[b + 1] = static_cast<std::uint8_t>(line[b + 1] ^ spill);
+        }
       }
     }
-  }
+  });
 }
 
 void DrawLine(Adapter& screen, int x1, int y1, int x2, int y2, int colour) {

@@ -21,7 +21,7 @@ args=("${args[@]/#\$source_dir/$source_dir}")
 status=0
 "$bin" --headless "${args[@]}" --screen "$work/screen.txt" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "exit status $status" >&2
+  echo "exit status $status (the arguments of $args_file are read one a line)" >&2
   exit 1
 fi
 if [ "${GOLDEN_UPDATE:-0}" = 1 ]; then

@@ -27,7 +27,7 @@ TEST(AdapterChanges, EveryWriteCountsAChange) {
       {"fill cells", [](Adapter& a) { a.fillCells('#'); }},
       {"rows up", [](Adapter& a) { a.moveRowsUp(2, 24); }},
       {"video byte", [](Adapter& a) { a.setVideoByte(16383, 0xFF); }},
-      {"video xor", [](Adapter& a) { a.xorVideoByte(0, 0x81); }},
+      {"video edit", [](Adapter& a) { a.editVideo([](auto video) { video[0] ^= 0x81; }); }},
       {"fill video", [](Adapter& a) { a.fillVideo(0x55); }},
       {"copy pixel row", [](Adapter& a) { a.copyPixelRow(8, 0); }},
       {"fill pixel row", [](Adapter& a) { a.fillPixelRow(199, 0xAA); }},
