@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
 #include "frontends/headless/headless_front_end.h"
+#include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/window/open_window.h"
 
@@ -20,6 +22,8 @@ int RunChosenFrontEnd(const app::Options& o) {
   if (!script) return app::Fail(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {
+    // Ended from outside, a headless run still finishes its step and writes its outputs.
+    frontends::NoteInterrupts();
     frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
     return app::RunOverFrontEnd(o, frontEnd, machine::ClockKind::Virtual);
   }
@@ -35,6 +39,9 @@ int RunChosenFrontEnd(const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (`--record - | head`) is a write error of that output, told and
+  // ended like any other, rather than a silent death that leaves the other outputs unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseOptions(args, error);

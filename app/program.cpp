@@ -28,7 +28,8 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 }
 
 void ProgramHooks::StepShown() {
-  p_.recorder.record(p_.model);
+  // A record that cannot be written ends the run at once rather than losing the rest unseen.
+  if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
   // The step limit ends the program right after the step's display, before any key is read.
   if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
 }

@@ -131,7 +131,6 @@
   });
 
   document.getElementById('record').addEventListener('click', function () {
-    if (state.state !== 'loading' && Module._circulus_flush_outputs) Module._circulus_flush_outputs();
     download(new Blob([record.subarray(0, recordLength)], { type: 'text/csv' }),
              'circulus-record-' + timestamp() + '.csv');
     canvas.focus();

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "machine/screen_text.h"
@@ -53,9 +52,6 @@ EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
 EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
   return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : -1;
 }
-
-// Before the page hands out the record: every line written so far reaches it.
-EMSCRIPTEN_KEEPALIVE void circulus_flush_outputs() { std::fflush(nullptr); }
 
 }  // extern "C"
 

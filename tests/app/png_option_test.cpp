@@ -36,7 +36,7 @@ TEST(PngOption, TheHeadlessProgramWritesTheScreenItEndsOn) {
   EXPECT_TRUE(image.width == 320 || image.width == 640) << image.width;
   EXPECT_EQ(image.height, 200u);
 
-  EXPECT_EQ(RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png", errors), 1);
+  EXPECT_EQ(RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png", errors), 2);
   std::ifstream in(errors);
   std::stringstream text;
   text << in.rdbuf();

@@ -1,0 +1,227 @@
+#include "outputs/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace outputs {
+
+namespace {
+
+constexpr std::size_t BufferBytes = 64 * 1024;
+constexpr int MaxLinks = 40;  // as the kernel allows in one path lookup
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The directory part of a path ("." for a bare name) and its last component.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links to the name that a write would land on. `exists` tells whether that
+// name is there (`st` then describes it); 0, or the reason the path cannot be followed.
+int FollowLinks(std::string& path, bool& exists, struct stat& st) {
+  for (int hops = 0;; ++hops) {
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      exists = false;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      return 0;
+    }
+    if (hops == MaxLinks) return ELOOP;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) return errno;
+    link.resize(static_cast<std::size_t>(n));
+    path = (!link.empty() && link[0] == '/') ? link : DirectoryOf(path) + "/" + link;
+  }
+}
+
+}  // namespace
+
+OutputFile::OutputFile(OutputFile&& other) noexcept { *this = std::move(other); }
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this == &other) return *this;
+  discard();
+  path_ = std::move(other.path_);
+  target_ = std::move(other.target_);
+  temp_ = std::move(other.temp_);
+  fd_ = std::exchange(other.fd_, -1);
+  ownsFd_ = other.ownsFd_;
+  device_ = other.device_;
+  inode_ = other.inode_;
+  missingName_ = std::move(other.missingName_);
+  isCharDevice_ = other.isCharDevice_;
+  buffer_ = std::move(other.buffer_);
+  error_ = std::move(other.error_);
+  other.temp_.clear();
+  return *this;
+}
+
+bool OutputFile::fail(const std::string& why) {
+  if (error_.empty()) error_ = "cannot write " + path_ + ": " + why;
+  return false;
+}
+
+bool OutputFile::open(const std::string& path, std::string& error) {
+  discard();
+  *this = OutputFile();
+  path_ = path;
+  auto refuse = [&](const std::string& why) {
+    fail(why);
+    error = error_;
+    discard();
+    return false;
+  };
+  if (path.empty()) return refuse("no file name given");
+
+  struct stat st {};
+  if (path == "-") {
+    if (::fstat(STDOUT_FILENO, &st) != 0) return refuse("standard output: " + Reason(errno));
+    fd_ = STDOUT_FILENO;
+    ownsFd_ = false;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    isCharDevice_ = S_ISCHR(st.st_mode);
+    return true;
+  }
+
+  std::string target = path;
+  bool exists = false;
+  if (const int e = FollowLinks(target, exists, st); e != 0) return refuse(Reason(e));
+  const std::string name = NameOf(target);
+  if (name.empty() || (exists && S_ISDIR(st.st_mode))) return refuse(Reason(EISDIR));
+
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe is the destination itself: written as it is, never replaced.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) return refuse(Reason(errno));
+    ownsFd_ = true;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    isCharDevice_ = S_ISCHR(st.st_mode);
+    return true;
+  }
+
+  // A regular file, or a new one: a temporary file in the same directory, so that the rename
+  // that puts it in place cannot cross file systems.
+  const std::string directory = DirectoryOf(target);
+  if (exists) {
+    if (::access(target.c_str(), W_OK) != 0) return refuse(Reason(errno));
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  } else {
+    struct stat dir {};
+    if (::stat(directory.c_str(), &dir) != 0) return refuse(Reason(errno));
+    if (!S_ISDIR(dir.st_mode)) return refuse(Reason(ENOTDIR));
+    device_ = dir.st_dev;
+    inode_ = dir.st_ino;
+    missingName_ = name;
+  }
+  for (int n = 0; fd_ < 0; ++n) {
+    std::string temp = directory + "/.circulus-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ >= 0) {
+      temp_ = std::move(temp);
+    } else if (errno != EEXIST || n == 1000) {
+      return refuse(Reason(errno));
+    }
+  }
+  ownsFd_ = true;
+  target_ = target;
+  if (exists) {
+    // The new file takes the place of the old one with its permissions (and owner, where that
+    // may be given).
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, st.st_uid, st.st_gid);
+    }
+    ::fchmod(fd_, st.st_mode & 07777);
+  }
+  return true;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0 || failed()) return false;
+  buffer_.append(bytes);
+  // A device (a terminal, the page's record) is handed each piece as it comes, so that what
+  // reads it sees the record row by row.
+  if (buffer_.size() >= BufferBytes || isCharDevice_) return flush();
+  return true;
+}
+
+bool OutputFile::flush() {
+  if (fd_ < 0 || failed()) return false;
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      buffer_.clear();
+      return fail(Reason(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool OutputFile::commit(std::string& error) {
+  bool ok = fd_ >= 0 && flush();
+  if (ok && !temp_.empty() && ::fsync(fd_) != 0) ok = fail(Reason(errno));
+  if (fd_ >= 0 && ownsFd_) {
+    if (::close(fd_) != 0 && ok) ok = fail(Reason(errno));
+  }
+  fd_ = -1;
+  if (ok && !temp_.empty()) {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      ok = fail(Reason(errno));
+    } else {
+      temp_.clear();
+    }
+  }
+  if (!ok) {
+    if (error_.empty()) fail("not open");
+    error = error_;
+  }
+  discard();
+  return ok;
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+}
+
+bool OutputFile::sameAs(const OutputFile& other) const {
+  if (path_ == "-" && other.path_ == "-") return true;
+  if (isCharDevice_ && other.isCharDevice_) return false;
+  return device_ == other.device_ && inode_ == other.inode_ && missingName_ == other.missingName_;
+}
+
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error) {
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  out.write(bytes);
+  return out.commit(error);
+}
+
+}  // namespace outputs

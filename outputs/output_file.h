@@ -1,0 +1,70 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace outputs {
+
+// One output of the program (a screen text, a picture, the run record, ...), written so that
+// nothing is ever destroyed or cut:
+// - a regular file, or a name not yet there, is written to a temporary file beside it, which
+//   replaces it only when everything was written (commit); a failure, or an output never
+//   committed, leaves what was there before. Symbolic links are followed: the file they lead to
+//   is replaced, the link stays. The replacement keeps the old file's permissions;
+// - anything else (a device, a pipe, "-" for standard output) is written directly and is never
+//   removed.
+// Opening checks everything that can be checked before the program runs: the directory is there
+// and writable, the name is not a directory, an existing file may be written.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { discard(); }
+
+  // False with `error` set to one line naming the path and the reason.
+  bool open(const std::string& path, std::string& error);
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  // Buffered; false once anything could not be written (then error() tells why, and every later
+  // write is refused too).
+  bool write(std::string_view bytes);
+  // Hands what is buffered to the file.
+  bool flush();
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Everything is written: flushes, syncs and closes, then puts a regular file in place. False
+  // with `error` set when any of it failed; the target then keeps what it had.
+  bool commit(std::string& error);
+  // Drops what was written: the temporary file is removed, the target left as it was.
+  void discard();
+
+  // True when both name one file (a regular file or a pipe), so that one would overwrite the
+  // other. Two names of one character device (/dev/null) do not clash.
+  bool sameAs(const OutputFile& other) const;
+
+ private:
+  bool fail(const std::string& why);
+
+  std::string path_;    // as the user gave it
+  std::string target_;  // the file a commit replaces (links followed); empty when direct
+  std::string temp_;    // the temporary file beside the target; empty when direct
+  int fd_ = -1;
+  bool ownsFd_ = false;  // false for standard output, which is never closed
+  dev_t device_ = 0;     // identity of the target (of its directory while it does not exist)
+  ino_t inode_ = 0;
+  std::string missingName_;  // the target's name within that directory while it does not exist
+  bool isCharDevice_ = false;
+  std::string buffer_;
+  std::string error_;
+};
+
+// Writes `bytes` as the whole content of the output `path`; false with `error` set.
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace outputs
