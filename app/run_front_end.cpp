@@ -12,9 +12,7 @@
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
 #include "outputs/output_file.h"
-#ifdef CIRCULUS_WITH_PNG
 #include "outputs/png_writer.h"
-#endif
 
 namespace app {
 
