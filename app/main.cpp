@@ -10,12 +10,38 @@
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
+#include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
 
 namespace {
 
-// Which front-end shows the program: headless when asked for, else the window where a display
-// is there. Without one there is nothing to show the program on, and the user is told so.
+frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) {
+  using frontends::terminal::ColourDepth;
+  using frontends::terminal::PixelMode;
+  frontends::terminal::TerminalSettings settings;
+  settings.speed = o.speed.value_or(20);
+  settings.quiet = o.quiet;
+  if (o.colours == "full") settings.colours = ColourDepth::Full;
+  if (o.colours == "256") settings.colours = ColourDepth::Colours256;
+  if (o.colours == "16") settings.colours = ColourDepth::Colours16;
+  if (o.pixels == "off") settings.pixels = PixelMode::Off;
+  if (o.pixels == "sixel") settings.pixels = PixelMode::Sixel;
+  if (o.pixels == "kitty") settings.pixels = PixelMode::Kitty;
+  return settings;
+}
+
+int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
+  if (!frontends::terminal::StandardStreamsAreTerminals()) {
+    return app::Fail("--terminal needs standard input and output to be a terminal; try --headless", 1);
+  }
+  auto terminal = frontends::terminal::OpenTerminal(TerminalSettingsOf(o), std::move(script));
+  if (!terminal.frontEnd) return app::Fail(terminal.error, 1);
+  return app::RunOverFrontEnd(o, *terminal.frontEnd, machine::ClockKind::Real);
+}
+
+// Which front-end shows the program: headless or the terminal when asked for, else the window
+// where a display is there, else the terminal when the program runs in one. Without either
+// there is nothing to show the program on, and the user is told so.
 int RunChosenFrontEnd(const app::Options& o) {
   std::string error;
   auto script = app::ScriptFromOptions(o, error);
@@ -27,10 +53,17 @@ int RunChosenFrontEnd(const app::Options& o) {
     frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
     return app::RunOverFrontEnd(o, frontEnd, machine::ClockKind::Virtual);
   }
+  if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
   frontends::window::WindowSettings settings;
   settings.speed = o.speed.value_or(20);
+  // The script goes to the window if it opens, else to the terminal.
+  const frontends::KeyScript kept = *script;
   auto window = frontends::window::OpenWindow(settings, std::move(*script));
   if (!window.frontEnd) {
+    if (window.noDisplay && o.frontEnd == app::FrontEndChoice::Automatic &&
+        frontends::terminal::StandardStreamsAreTerminals()) {
+      return RunInTerminal(o, kept);
+    }
     return app::Fail(window.noDisplay ? "no display: " + window.error + "; try --headless" : window.error, 1);
   }
   return app::RunOverFrontEnd(o, *window.frontEnd, machine::ClockKind::Real);

@@ -6,11 +6,19 @@ namespace app {
 
 const char* const Usage =
     "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
+    "       circulus --terminal [--colors full|256|16] [--pixels auto|off|sixel|kitty]\n"
+    "                [--quiet] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
     "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
     "                [--record FILE]\n"
     "                [--max-steps N]\n"
     "\n"
     "  --window         the simulator in a window (the default where a display exists)\n"
+    "  --terminal       the simulator in this terminal, 80 x 25 or more (the default\n"
+    "                   without a display)\n"
+    "  --colors C       the terminal's colours: full, 256 or 16 (default: as detected)\n"
+    "  --pixels P       the picture as real pixels: auto (where the terminal has them),\n"
+    "                   off (characters), sixel or kitty (default auto)\n"
+    "  --quiet          no terminal bell for the tune\n"
     "  --speed N        steps per second while a run is shown (default 20; 0: no limit)\n"
     "  --headless       no display: keys from --keys, the screen written at the end\n"
     "  --keys TEXT      keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c}\n"
@@ -56,6 +64,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.frontEnd = FrontEndChoice::Headless;
     } else if (a == "--window") {
       o.frontEnd = FrontEndChoice::Window;
+    } else if (a == "--terminal") {
+      o.frontEnd = FrontEndChoice::Terminal;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--colors" || a == "--pixels") {
+      std::optional<std::string>& into = a == "--colors" ? o.colours : o.pixels;
+      if (!value(into)) return std::nullopt;
+      const bool known = a == "--colors" ? (*into == "full" || *into == "256" || *into == "16")
+                                         : (*into == "auto" || *into == "off" || *into == "sixel" || *into == "kitty");
+      if (!known) {
+        error = a == "--colors" ? "--colors takes full, 256 or 16, not '" + *into + "'"
+                                : "--pixels takes auto, off, sixel or kitty, not '" + *into + "'";
+        return std::nullopt;
+      }
     } else if (a == "--keys") {
       if (!value(o.keys)) return std::nullopt;
     } else if (a == "--keys-file") {
@@ -94,6 +116,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                                       std::pair{o.pngFile.has_value(), "--png"}}) {
       if (given) {
         error = std::string(name) + " is for --headless runs";
+        return std::nullopt;
+      }
+    }
+  }
+  if (o.frontEnd == FrontEndChoice::Headless || o.frontEnd == FrontEndChoice::Window) {
+    for (const auto& [given, name] : {std::pair{o.colours.has_value(), "--colors"},
+                                      std::pair{o.pixels.has_value(), "--pixels"}, std::pair{o.quiet, "--quiet"}}) {
+      if (given) {
+        error = std::string(name) + " is for --terminal runs";
         return std::nullopt;
       }
     }

@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class FrontEndChoice { Automatic, Window, Headless };
+enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
 
 struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
@@ -17,6 +17,9 @@ struct Options {
   std::optional<std::string> recordFile;
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
+  std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected
+  std::optional<std::string> pixels;   // the terminal's pixels: "auto", "off", "sixel" or "kitty"
+  bool quiet = false;                  // the terminal rings no bell for the tune
   bool help = false;
   bool version = false;
 };

@@ -18,6 +18,7 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  libchafa-dev
 )
 
 package_packages=(
@@ -39,6 +40,9 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
+  libvterm-dev
+  tmux
   # The installed program's desktop entry and manual page checked.
   desktop-file-utils
   man-db

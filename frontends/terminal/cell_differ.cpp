@@ -1,0 +1,167 @@
+#include "frontends/terminal/cell_differ.h"
+
+namespace frontends::terminal {
+
+namespace {
+
+// A blank shows only its background: a change of the foreground alone leaves it as it looks.
+bool LooksSame(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg);
+}
+
+int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+
+void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
+
+void AppendColour(std::string& out, std::uint32_t colour, bool foreground, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Full:
+      out += foreground ? "38;2;" : "48;2;";
+      AppendNumber(out, colour >> 16 & 0xFF);
+      out += ';';
+      AppendNumber(out, colour >> 8 & 0xFF);
+      out += ';';
+      AppendNumber(out, colour & 0xFF);
+      return;
+    case ColourDepth::Colours256:
+      out += foreground ? "38;5;" : "48;5;";
+      AppendNumber(out, colour);
+      return;
+    case ColourDepth::Colours16:
+      AppendNumber(out, (colour < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8)) + colour);
+      return;
+  }
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  const auto c = static_cast<std::uint32_t>(ch);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void CellDiffer::invalidate() {
+  known_ = false;
+  row_ = column_ = -1;
+  fg_ = bg_ = -1;
+  cursorShown_ = -1;
+}
+
+void CellDiffer::colours(std::string& out, const Cell& cell) {
+  const bool fg = cell.ch != U' ' && fg_ != static_cast<std::int64_t>(cell.fg);
+  const bool bg = bg_ != static_cast<std::int64_t>(cell.bg);
+  if (!fg && !bg) return;
+  out += "\x1b[";
+  if (fg) {
+    AppendColour(out, cell.fg, true, depth_);
+    fg_ = cell.fg;
+  }
+  if (bg) {
+    if (fg) out += ';';
+    AppendColour(out, cell.bg, false, depth_);
+    bg_ = cell.bg;
+  }
+  out += 'm';
+}
+
+void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& next) {
+  if (row == row_ && column == column_) return;
+  if (row == row_ && column > column_ && column_ >= 0) {
+    // Writing the unchanged cells of a short gap again can be shorter than a cursor move,
+    // when they need no colour sequence of their own.
+    const int gap = column - column_;
+    const std::size_t move = 3 + std::to_string(gap).size();
+    std::size_t rewrite = 0;
+    bool possible = true;
+    for (int c = column_; c < column && possible; ++c) {
+      const Cell& cell = next.at(row, c);
+      possible = cell.bg == bg_ && (cell.ch == U' ' || cell.fg == fg_);
+      rewrite += static_cast<std::size_t>(Utf8Length(cell.ch));
+    }
+    if (possible && rewrite <= move) {
+      for (int c = column_; c < column; ++c) AppendUtf8(out, next.at(row, c).ch);
+    } else {
+      out += "\x1b[";
+      if (gap > 1) AppendNumber(out, static_cast<std::uint32_t>(gap));
+      out += 'C';
+    }
+  } else {
+    out += "\x1b[";
+    AppendNumber(out, static_cast<std::uint32_t>(row + 1));
+    if (column > 0) {
+      out += ';';
+      AppendNumber(out, static_cast<std::uint32_t>(column + 1));
+    }
+    out += 'H';
+  }
+  row_ = row;
+  column_ = column;
+}
+
+void CellDiffer::write(std::string& out, const Cell& cell, int row, int column, int width) {
+  colours(out, cell);
+  AppendUtf8(out, cell.ch);
+  // After the last column the cursor waits at the edge in a state that terminals differ on.
+  column_ = column + 1 < width ? column + 1 : -1;
+  if (column_ < 0) row_ = -1;
+  (void)row;
+}
+
+std::string CellDiffer::update(const CellFrame& next) {
+  std::string out;
+  const bool whole = !known_ || next.columns != shown_.columns || next.rows != shown_.rows;
+  const bool anyCell = whole || next.cells != shown_.cells;
+  if (anyCell && cursorShown_ != 0) {
+    // The cursor is hidden while cells are written, so that it never flickers across them.
+    out += "\x1b[?25l";
+    cursorShown_ = 0;
+  }
+  if (whole && fg_ < 0) {
+    out += "\x1b[0m";
+  }
+  for (int r = 0; r < next.rows; ++r) {
+    for (int c = 0; c < next.columns; ++c) {
+      const Cell& cell = next.at(r, c);
+      if (!whole && LooksSame(cell, shown_.at(r, c))) continue;
+      moveTo(out, r, c, next);
+      write(out, cell, r, c, next.columns);
+    }
+  }
+  if (next.cursorVisible) {
+    if (next.cursorRow != row_ || next.cursorColumn != column_) {
+      out += "\x1b[";
+      AppendNumber(out, static_cast<std::uint32_t>(next.cursorRow + 1));
+      out += ';';
+      AppendNumber(out, static_cast<std::uint32_t>(next.cursorColumn + 1));
+      out += 'H';
+      row_ = next.cursorRow;
+      column_ = next.cursorColumn;
+    }
+    if (cursorShown_ != 1) {
+      out += "\x1b[?25h";
+      cursorShown_ = 1;
+    }
+  } else if (cursorShown_ != 0) {
+    out += "\x1b[?25l";
+    cursorShown_ = 0;
+  }
+  shown_ = next;
+  known_ = true;
+  return out;
+}
+
+}  // namespace frontends::terminal

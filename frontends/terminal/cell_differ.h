@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frontends/terminal/cell_frame.h"
+#include "frontends/terminal/colour_depth.h"
+
+namespace frontends::terminal {
+
+// Keeps what the terminal shows, cell by cell, and turns the next frame into the bytes that
+// change only what differs. Cursor position and colours are carried across the frame, so a run
+// of changed cells in one colour costs one colour sequence, and a short gap of unchanged cells
+// is written over when that is shorter than moving the cursor past it.
+class CellDiffer {
+ public:
+  explicit CellDiffer(ColourDepth depth) : depth_(depth) {}
+
+  // The bytes that bring the terminal from the last frame to `next`; empty when nothing
+  // differs. A frame of another size than the last one is written whole.
+  std::string update(const CellFrame& next);
+  // Forget what the terminal shows (after a resize, a resume, an image, a clear): the next
+  // update writes every cell and states colours and cursor afresh.
+  void invalidate();
+
+  ColourDepth depth() const { return depth_; }
+
+ private:
+  void moveTo(std::string& out, int row, int column, const CellFrame& next);
+  void write(std::string& out, const Cell& cell, int row, int column, int width);
+  void colours(std::string& out, const Cell& cell);
+
+  ColourDepth depth_;
+  CellFrame shown_;
+  bool known_ = false;
+  // What the terminal is in now; -1: not known.
+  int row_ = -1;
+  int column_ = -1;
+  std::int64_t fg_ = -1;
+  std::int64_t bg_ = -1;
+  int cursorShown_ = -1;
+};
+
+// The character's UTF-8 bytes appended to `out`.
+void AppendUtf8(std::string& out, char32_t ch);
+
+}  // namespace frontends::terminal

@@ -1,0 +1,158 @@
+#include "frontends/terminal/key_decoder.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace frontends::terminal {
+
+namespace {
+
+// Scan codes of the PC keyboard for the keys without a character beyond the arrows and F1..F10.
+constexpr std::uint8_t ScanHome = 0x47, ScanPageUp = 0x49, ScanEnd = 0x4F, ScanPageDown = 0x51,
+                       ScanInsert = 0x52, ScanDelete = 0x53;
+
+constexpr machine::Key Scan(std::uint8_t scan) { return machine::Key{0, scan}; }
+constexpr machine::Key F(int n) { return Scan(static_cast<std::uint8_t>(machine::scan::F1 + n - 1)); }
+
+machine::Key ByteKey(unsigned char b) {
+  switch (b) {
+    case 13:
+    case 10: return machine::Key{13, 0x1C};
+    case 8:
+    case 127: return machine::Key{8, 0x0E};
+    case 9: return machine::Key{9, 0x0F};
+    case 27: return machine::Key{27, 0x01};
+    case machine::CtrlC: return machine::CtrlCKey;
+    default: return machine::Key{b, 0};
+  }
+}
+
+// The key of a final letter: CSI A..D, H, F and the SS3 forms of the arrows, Home, End, F1..F4.
+std::optional<machine::Key> LetterKey(char c) {
+  switch (c) {
+    case 'A': return Scan(machine::scan::Up);
+    case 'B': return Scan(machine::scan::Down);
+    case 'C': return Scan(machine::scan::Right);
+    case 'D': return Scan(machine::scan::Left);
+    case 'H': return Scan(ScanHome);
+    case 'F': return Scan(ScanEnd);
+    case 'P': return F(1);
+    case 'Q': return F(2);
+    case 'R': return F(3);
+    case 'S': return F(4);
+    default: return std::nullopt;
+  }
+}
+
+// The key of a VT220 "CSI n ~" sequence.
+std::optional<machine::Key> TildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7: return Scan(ScanHome);
+    case 2: return Scan(ScanInsert);
+    case 3: return Scan(ScanDelete);
+    case 4:
+    case 8: return Scan(ScanEnd);
+    case 5: return Scan(ScanPageUp);
+    case 6: return Scan(ScanPageDown);
+    case 11: return F(1);
+    case 12: return F(2);
+    case 13: return F(3);
+    case 14: return F(4);
+    case 15: return F(5);
+    case 17: return F(6);
+    case 18: return F(7);
+    case 19: return F(8);
+    case 20: return F(9);
+    case 21: return F(10);
+    default: return std::nullopt;
+  }
+}
+
+enum class Parse { Incomplete, Done };
+
+// Parses the sequence at the start of `s` (which begins with Esc). On Done, `length` is the
+// number of bytes it takes and `key` its key, if it is one the PC keyboard has.
+Parse ParseSequence(std::string_view s, std::size_t& length, std::optional<machine::Key>& key) {
+  if (s.size() < 2) return Parse::Incomplete;
+  const char kind = s[1];
+  if (kind == 'O') {
+    if (s.size() < 3) return Parse::Incomplete;
+    length = 3;
+    key = LetterKey(s[2]);
+    return Parse::Done;
+  }
+  if (kind != '[') {
+    // Esc and a key pressed with Alt, or Esc typed just before it: the Esc alone.
+    length = 1;
+    key = ByteKey(27);
+    return Parse::Done;
+  }
+  if (s.size() < 3) return Parse::Incomplete;
+  if (s[2] == '[') {
+    // The Linux console's F1..F5: CSI [ A..E.
+    if (s.size() < 4) return Parse::Incomplete;
+    length = 4;
+    if (s[3] >= 'A' && s[3] <= 'E') key = F(s[3] - 'A' + 1);
+    return Parse::Done;
+  }
+  // CSI parameters (digits and ';'), intermediates, then one final byte 0x40..0x7E.
+  std::size_t i = 2;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) < 0x40) ++i;
+  if (i >= s.size()) return Parse::Incomplete;
+  length = i + 1;
+  const char final = s[i];
+  if (final == '~') {
+    int n = 0;
+    for (std::size_t j = 2; j < i && s[j] >= '0' && s[j] <= '9'; ++j) n = 10 * n + (s[j] - '0');
+    key = TildeKey(n);
+  } else {
+    key = LetterKey(final);
+  }
+  return Parse::Done;
+}
+
+}  // namespace
+
+void KeyDecoder::decode(std::vector<machine::Key>& keys) {
+  std::size_t i = 0;
+  while (i < pending_.size()) {
+    const auto b = static_cast<unsigned char>(pending_[i]);
+    if (b == 27) {
+      std::size_t length = 0;
+      std::optional<machine::Key> key;
+      if (ParseSequence(std::string_view(pending_).substr(i), length, key) == Parse::Incomplete) break;
+      if (key) keys.push_back(*key);
+      i += length;
+    } else {
+      if (b < 0x80) keys.push_back(ByteKey(b));
+      ++i;
+    }
+  }
+  pending_.erase(0, i);
+}
+
+std::vector<machine::Key> KeyDecoder::feed(std::string_view bytes) {
+  std::vector<machine::Key> keys;
+  pending_.append(bytes);
+  decode(keys);
+  // A sequence that never ends is no key: beyond the longest real one it is dropped.
+  if (pending_.size() > 64) pending_.clear();
+  return keys;
+}
+
+std::vector<machine::Key> KeyDecoder::expire() {
+  std::vector<machine::Key> keys;
+  if (pending_.empty()) return keys;
+  // The Esc was typed alone; what followed it is read as typed.
+  keys.push_back(ByteKey(27));
+  pending_.erase(0, 1);
+  decode(keys);
+  if (!pending_.empty()) {
+    std::vector<machine::Key> more = expire();
+    keys.insert(keys.end(), more.begin(), more.end());
+  }
+  return keys;
+}
+
+}  // namespace frontends::terminal

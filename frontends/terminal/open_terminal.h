@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontends/shared/key_script.h"
+#include "frontends/terminal/colour_depth.h"
+#include "frontends/terminal/screen_painter.h"
+#include "machine/pc.h"
+
+namespace frontends::terminal {
+
+struct TerminalSettings {
+  unsigned speed = 20;  // steps per second at the run's key poll; 0: as fast as it goes
+  bool quiet = false;   // no bell for the speaker's tones
+  std::optional<ColourDepth> colours;  // nothing: as the terminal is detected
+  std::optional<PixelMode> pixels;     // nothing: real pixels where the terminal has them
+};
+
+// The outcome of taking the terminal: the front-end, or why there is none.
+struct TerminalOpening {
+  std::unique_ptr<machine::FrontEnd> frontEnd;
+  std::string error;
+};
+
+// True when standard input and output are both terminals, so that the program can run in one.
+bool StandardStreamsAreTerminals();
+
+// Takes the terminal of standard input and output and presents the machine in it, the
+// script's keys fed before the typed ones. The terminal is put back when the front-end is
+// destroyed (and on every other way out).
+TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script);
+
+}  // namespace frontends::terminal

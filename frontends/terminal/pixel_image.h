@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "frontends/terminal/screen_painter.h"
+#include "machine/adapter.h"
+
+struct ChafaCanvas;  // chafa's, declared in <chafa.h>
+struct ChafaTermInfo;
+
+namespace frontends::terminal {
+
+// The graphics screen as real pixels (sixel or the kitty graphics protocol), as chafa encodes
+// it for an area of the terminal given in cells and the pixel size of a cell.
+class PixelImage {
+ public:
+  PixelImage(PixelMode mode, int columns, int rows, int cellWidth, int cellHeight);
+  ~PixelImage();
+  PixelImage(const PixelImage&) = delete;
+  PixelImage& operator=(const PixelImage&) = delete;
+
+  // The image's bytes, to be written with the cursor at the area's top-left cell.
+  std::string encode(const machine::Adapter& adapter);
+  bool fits(int columns, int rows, int cellWidth, int cellHeight) const {
+    return columns == columns_ && rows == rows_ && cellWidth == cellWidth_ && cellHeight == cellHeight_;
+  }
+
+ private:
+  int columns_, rows_, cellWidth_, cellHeight_;
+  ChafaCanvas* canvas_ = nullptr;
+  ChafaTermInfo* termInfo_ = nullptr;
+};
+
+}  // namespace frontends::terminal

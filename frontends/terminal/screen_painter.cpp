@@ -1,0 +1,156 @@
+#include "frontends/terminal/screen_painter.h"
+
+#include <algorithm>
+
+#include "frontends/terminal/pixel_image.h"
+#include "machine/screen_render.h"
+
+namespace frontends::terminal {
+
+namespace {
+
+constexpr std::uint32_t TextForeground = 0xAAAAAA;  // the text modes: light grey on black
+constexpr std::uint32_t TextBackground = 0x000000;
+
+// Cell pixel size to assume where the terminal does not tell it.
+constexpr int DefaultCellWidth = 10, DefaultCellHeight = 20;
+
+void Centre(const std::string& text, int row, CellFrame& frame, Cell style) {
+  const int length = std::min(static_cast<int>(text.size()), frame.columns);
+  const int left = (frame.columns - length) / 2;
+  for (int i = 0; i < length; ++i) {
+    style.ch = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    frame.at(row, left + i) = style;
+  }
+}
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels)
+    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth) {}
+
+ScreenPainter::~ScreenPainter() = default;
+
+void ScreenPainter::resize(int columns, int rows, int pixelWidth, int pixelHeight) {
+  if (columns == columns_ && rows == rows_ && pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) return;
+  columns_ = std::max(columns, 1);
+  rows_ = std::max(rows, 1);
+  pixelWidth_ = pixelWidth;
+  pixelHeight_ = pixelHeight;
+  layoutKind_ = -1;
+  invalidate();
+}
+
+void ScreenPainter::invalidate() {
+  differ_.invalidate();
+  picture_.invalidate();
+  imageShown_ = false;
+  layoutKind_ = -1;
+}
+
+std::string ScreenPainter::clearImages() const {
+  // Kitty keeps its images apart from the text: they go only when deleted.
+  return pixels_ == PixelMode::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
+}
+
+void ScreenPainter::paintTooSmall() {
+  const Cell style{U' ', TerminalColour(TextForeground, depth_), TerminalColour(TextBackground, depth_)};
+  frame_.reset(columns_, rows_, style);
+  const int middle = rows_ / 2;
+  Centre("Circulus needs a terminal of at least 80 x 25.", std::max(middle - 1, 0), frame_, style);
+  if (rows_ > 1) {
+    Centre("This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ": please enlarge it.",
+           middle, frame_, style);
+  }
+  frame_.cursorVisible = false;
+}
+
+void ScreenPainter::paintText(const machine::Adapter& a) {
+  const Cell blank{U' ', TerminalColour(TextForeground, depth_), TerminalColour(TextBackground, depth_)};
+  const int top = (rows_ - MinRows) / 2, left = (columns_ - MinColumns) / 2;
+  const int width = a.columns() == 40 ? 2 : 1;  // terminal columns a cell
+  for (int r = 0; r < machine::Adapter::Rows; ++r) {
+    for (int c = 0; c < a.columns(); ++c) {
+      Cell cell = blank;
+      const unsigned char ch = a.cell(r + 1, c + 1);
+      if (ch > 32 && ch < 127) cell.ch = ch;
+      frame_.at(top + r, left + width * c) = cell;
+      if (width == 2) frame_.at(top + r, left + width * c + 1) = blank;
+    }
+  }
+  frame_.cursorVisible = a.cursorVisible();
+  frame_.cursorRow = top + std::clamp(a.cursorRow(), 1, machine::Adapter::Rows) - 1;
+  frame_.cursorColumn = left + width * (std::clamp(a.cursorColumn(), 1, a.columns()) - 1);
+}
+
+std::string ScreenPainter::paintImage(const machine::Adapter& a) {
+  const int scale = std::min(columns_ / MinColumns, rows_ / MinRows);
+  const int areaColumns = MinColumns * scale, areaRows = MinRows * scale;
+  const int top = (rows_ - areaRows) / 2, left = (columns_ - areaColumns) / 2;
+  const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : DefaultCellWidth;
+  const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : DefaultCellHeight;
+  if (!image_ || !image_->fits(areaColumns, areaRows, cellWidth, cellHeight)) {
+    image_ = std::make_unique<PixelImage>(pixels_, areaColumns, areaRows, cellWidth, cellHeight);
+    imageShown_ = false;
+  }
+  std::string out;
+  if (imageShown_ && a.mode() == imageMode_ && a.video() == imageVideo_ && a.background() == imageBackground_ &&
+      a.palette() == imagePalette_) {
+    return out;
+  }
+  out += clearImages();
+  out += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
+  out += image_->encode(a);
+  imageMode_ = a.mode();
+  imageVideo_ = a.video();
+  imageBackground_ = a.background();
+  imagePalette_ = a.palette();
+  imageShown_ = true;
+  return out;
+}
+
+std::string ScreenPainter::paint(const machine::Adapter& a) {
+  const bool small = tooSmall();
+  const bool image = !small && a.graphics() && pixels_ != PixelMode::Off;
+  const int kind = small ? 0 : !a.graphics() ? 1 + a.columns() : image ? 2 : 3 + static_cast<int>(a.mode());
+  std::string out;
+  if (kind != layoutKind_) {
+    if (wasImage_ && !image) {
+      // Off the image: what it left in the terminal goes, and every cell is written again.
+      out += clearImages();
+      out += "\x1b[0m\x1b[2J";
+      differ_.invalidate();
+    }
+    std::uint32_t border = TextBackground;
+    if (a.mode() == machine::ScreenMode::Graphics320 && !small) {
+      border = machine::PictureColours(a.background(), a.palette())[0];
+    }
+    frame_.reset(columns_, rows_, Cell{U' ', TerminalColour(TextForeground, depth_), TerminalColour(border, depth_)});
+    picture_.invalidate();
+    imageShown_ = false;
+    layoutKind_ = kind;
+  }
+  wasImage_ = image;
+  if (small) {
+    paintTooSmall();
+    out += differ_.update(frame_);
+    return out;
+  }
+  if (!a.graphics()) {
+    paintText(a);
+    out += differ_.update(frame_);
+    return out;
+  }
+  frame_.cursorVisible = false;
+  if (image) {
+    out += differ_.update(frame_);
+    out += paintImage(a);
+    return out;
+  }
+  const int scale = std::min(columns_ / MinColumns, rows_ / MinRows);
+  picture_.draw(a, scale, (rows_ - MinRows * scale) / 2, (columns_ - MinColumns * scale) / 2, frame_);
+  out += differ_.update(frame_);
+  return out;
+}
+
+}  // namespace frontends::terminal

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "frontends/terminal/cell_differ.h"
+#include "frontends/terminal/cell_frame.h"
+#include "frontends/terminal/colour_depth.h"
+#include "frontends/terminal/picture_cells.h"
+#include "machine/adapter.h"
+
+namespace frontends::terminal {
+
+// How the graphics screen reaches the terminal: as symbols in character cells, or as real
+// pixels through one of the two image protocols that terminals have.
+enum class PixelMode { Off, Sixel, Kitty };
+
+class PixelImage;
+
+// The smallest terminal that shows the whole screen.
+inline constexpr int MinColumns = 80;
+inline constexpr int MinRows = 25;
+
+// Turns the adapter into the bytes that bring a terminal of a given size to show it: the text
+// modes cell for cell (40 columns at two terminal columns a cell), the graphics screen as
+// PictureCells or an image, centred on the terminal. A terminal smaller than 80 x 25 is asked
+// to be enlarged instead.
+class ScreenPainter {
+ public:
+  ScreenPainter(ColourDepth depth, PixelMode pixels);
+  ~ScreenPainter();
+  ScreenPainter(const ScreenPainter&) = delete;
+  ScreenPainter& operator=(const ScreenPainter&) = delete;
+
+  // The terminal's size in cells and, where it tells them, in pixels (0: not known).
+  void resize(int columns, int rows, int pixelWidth = 0, int pixelHeight = 0);
+  // What the terminal shows is no longer known (resumed, cleared): the next paint is whole.
+  void invalidate();
+  // The bytes that bring the terminal to the adapter's screen; empty when nothing changed.
+  std::string paint(const machine::Adapter& adapter);
+  // The bytes that take off the terminal what only painting put there (images).
+  std::string clearImages() const;
+
+  const CellFrame& frame() const { return frame_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  bool tooSmall() const { return columns_ < MinColumns || rows_ < MinRows; }
+  std::size_t symbolsAsked() const { return picture_.symbolsAsked(); }
+
+ private:
+  void paintText(const machine::Adapter& adapter);
+  void paintTooSmall();
+  std::string paintImage(const machine::Adapter& adapter);
+
+  ColourDepth depth_;
+  PixelMode pixels_;
+  int columns_ = MinColumns, rows_ = MinRows;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  CellFrame frame_;
+  CellDiffer differ_;
+  PictureCells picture_;
+  std::unique_ptr<PixelImage> image_;
+  bool imageShown_ = false;
+  bool wasImage_ = false;
+  // The screen that the image on show was made of.
+  machine::ScreenMode imageMode_ = machine::ScreenMode::Text;
+  machine::Adapter::Video imageVideo_{};
+  std::uint8_t imageBackground_ = 0, imagePalette_ = 0;
+  int layoutKind_ = -1;  // what the frame was last laid out for
+};
+
+}  // namespace frontends::terminal

@@ -1,0 +1,196 @@
+#include "frontends/terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "frontends/terminal/colour_depth.h"
+#include "machine/screen_text.h"
+#include "tests/frontends/terminal/picture_fixture.h"
+#include "tests/frontends/terminal/vterm_screen.h"
+
+namespace {
+
+using namespace frontends::terminal;
+
+constexpr std::uint32_t White = 0xFFFFFF, LightBlue = 0x5555FF, Grey = 0xAAAAAA, Black = 0x000000;
+
+bool IsSymbol(char32_t c) { return c == U' ' || (c >= 0x2580 && c <= 0x259F); }
+
+void Write(machine::Adapter& a, int row, int column, const std::string& text) {
+  a.setCells(row, column, text);
+}
+
+TEST(TerminalColour, TheAdapterColoursAtEachDepth) {
+  struct Case {
+    std::uint32_t rgb;
+    std::uint32_t full, c256, c16;
+  };
+  const Case cases[] = {
+      {0x5555FF, 0x5555FF, 63, 12},   // light blue: the picture's background
+      {0xFFFFFF, 0xFFFFFF, 231, 15},  // white
+      {0x55FFFF, 0x55FFFF, 87, 14},   // light cyan
+      {0xFF55FF, 0xFF55FF, 207, 13},  // light magenta
+      {0xAAAAAA, 0xAAAAAA, 248, 7},   // the text's light grey
+      {0x000000, 0x000000, 16, 0},
+      {0xAA5500, 0xAA5500, 130, 3},   // brown is the ANSI yellow
+      {0x0000AA, 0x0000AA, 19, 4},    // the PC's blue is ANSI 4
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminalColour(c.rgb, ColourDepth::Full), c.full) << std::hex << c.rgb;
+    EXPECT_EQ(TerminalColour(c.rgb, ColourDepth::Colours256), c.c256) << std::hex << c.rgb;
+    EXPECT_EQ(TerminalColour(c.rgb, ColourDepth::Colours16), c.c16) << std::hex << c.rgb;
+  }
+}
+
+TEST(ScreenPainter, TheEightyColumnTextModeCellForCell) {
+  machine::Adapter a;
+  Write(a, 1, 1, "        sap      svp");
+  Write(a, 23, 1, "Input number of parameter to change ");
+  Write(a, 25, 80, "#");
+  a.setCursorVisible(true);
+  a.setCursor(23, 37);
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  VtermScreen vt(80, 25);
+  vt.feed(p.paint(a));
+  const std::string text = machine::ScreenText(a);
+  std::string shown;
+  for (int r = 0; r < 25; ++r) shown += vt.text(r) + "\n";
+  EXPECT_EQ(shown, text);
+  EXPECT_EQ(vt.fg(0, 8), Grey);
+  EXPECT_EQ(vt.bg(0, 8), Black);
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.cursor().row, 22);
+  EXPECT_EQ(vt.cursor().col, 36);
+
+  a.setCursorVisible(false);
+  Write(a, 23, 37, "11");
+  const std::string update = p.paint(a);
+  EXPECT_LT(update.size(), 30u) << "two characters typed are a small update";
+  vt.feed(update);
+  EXPECT_EQ(vt.text(22), "Input number of parameter to change 11");
+  EXPECT_FALSE(vt.cursorVisible());
+}
+
+TEST(ScreenPainter, FortyColumnsTakeTwoTerminalColumnsACellAndABigTerminalIsCentred) {
+  machine::Adapter a;
+  a.setColumns(40);
+  Write(a, 1, 1, "AB");
+  Write(a, 25, 40, "Z");
+  a.setCursorVisible(true);
+  a.setCursor(1, 3);
+  ScreenPainter p(ColourDepth::Colours256, PixelMode::Off);
+  p.resize(100, 31);
+  VtermScreen vt(100, 31);
+  vt.feed(p.paint(a));
+  EXPECT_EQ(vt.text(3), std::string(10, ' ') + "A B");
+  EXPECT_EQ(vt.text(27), std::string(10 + 78, ' ') + "Z");
+  EXPECT_EQ(vt.cursor().row, 3);
+  EXPECT_EQ(vt.cursor().col, 14);
+}
+
+TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
+  machine::Adapter a = PictureScreen();
+  WriteOnPicture(a, 21, 1, "SAP  92.9");
+  WriteOnPicture(a, 2, 30, "LUNG", 1, 0, false);  // a label of the picture itself, no character kept
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  VtermScreen vt(80, 25);
+  vt.feed(p.paint(a));
+  EXPECT_EQ(vt.text(20).substr(0, 17), "S A P     9 2 . 9");
+  EXPECT_EQ(vt.fg(20, 0), White);
+  EXPECT_EQ(vt.bg(20, 0), LightBlue);
+  EXPECT_EQ(vt.bg(20, 1), LightBlue);
+  EXPECT_EQ(vt.text(1).substr(58, 7), "L U N G");
+  EXPECT_EQ(vt.fg(1, 58), 0x55FFFF);
+
+  // Everything else is chafa's blocks; the picture has more than blanks in it.
+  int symbols = 0, blocks = 0;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      if (r == 20 || r == 1) continue;
+      symbols += IsSymbol(vt.ch(r, c));
+      blocks += vt.ch(r, c) != U' ';
+    }
+  }
+  EXPECT_EQ(symbols, 23 * 80);
+  EXPECT_GT(blocks, 400);
+  EXPECT_FALSE(vt.cursorVisible());
+
+  // A step: the readout changes; nothing else is written, and an unchanged screen writes nothing.
+  WriteOnPicture(a, 21, 5, " 93.1");
+  const std::string step = p.paint(a);
+  EXPECT_LT(step.size(), 40u);
+  vt.feed(step);
+  EXPECT_EQ(vt.text(20).substr(0, 17), "S A P     9 3 . 1");
+  EXPECT_EQ(p.paint(a), "");
+}
+
+TEST(ScreenPainter, TheSameCellIsAskedOfChafaOnce) {
+  machine::Adapter a = PictureScreen();
+  ScreenPainter p(ColourDepth::Colours256, PixelMode::Off);
+  p.paint(a);
+  const std::size_t asked = p.symbolsAsked();
+  EXPECT_GT(asked, 50u);
+  EXPECT_LT(asked, 1000u) << "the picture has a few hundred distinct cells";
+  // Redrawn whole (a resume): every cell comes from what chafa said before.
+  p.invalidate();
+  VtermScreen vt(80, 25);
+  vt.feed(p.paint(a));
+  EXPECT_EQ(p.symbolsAsked(), asked);
+  for (int c = 0; c < 80; ++c) {
+    EXPECT_GE(vt.bg(24, c), 16u) << "the 256 colours' cube and greys, not the themed sixteen";
+  }
+}
+
+TEST(ScreenPainter, ATerminalTwiceAsLargeShowsFourTimesTheDetail) {
+  machine::Adapter a = PictureScreen();
+  WriteOnPicture(a, 3, 1, "FUNCTION");
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  p.resize(170, 52);
+  VtermScreen vt(170, 52);
+  vt.feed(p.paint(a));
+  // Origin (1, 5); a text cell is 4 x 2 terminal cells, its character in the top row, second column.
+  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 1), U'F');
+  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 4 + 1), U'U');
+  EXPECT_EQ(vt.ch(1 + 2 * 2 + 1, 5 + 1), U' ');
+  EXPECT_EQ(vt.bg(0, 0), LightBlue) << "the border is the picture's background";
+}
+
+TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
+  machine::Adapter a = PictureScreen();
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  p.resize(60, 20);
+  VtermScreen vt(60, 20);
+  vt.feed(p.paint(a));
+  EXPECT_EQ(vt.text(9), "       Circulus needs a terminal of at least 80 x 25.");
+  EXPECT_EQ(vt.text(10), "          This one is 60 x 20: please enlarge it.");
+  vt.resize(80, 25);
+  p.resize(80, 25);
+  vt.feed(p.paint(a));
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) ASSERT_TRUE(IsSymbol(vt.ch(r, c))) << r << "," << c;
+  }
+}
+
+TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
+  for (PixelMode mode : {PixelMode::Sixel, PixelMode::Kitty}) {
+    machine::Adapter a = PictureScreen();
+    ScreenPainter p(ColourDepth::Full, mode);
+    const std::string image = p.paint(a);
+    const std::string introducer = mode == PixelMode::Sixel ? "\x1bP" : "\x1b_G";
+    EXPECT_NE(image.find("\x1b[1;1H" + introducer), std::string::npos);
+    EXPECT_EQ(p.paint(a), "") << "the same screen is not sent twice";
+    a.setPixel(10, 10, 2);
+    EXPECT_NE(p.paint(a).find(introducer), std::string::npos);
+
+    machine::Adapter text;
+    Write(text, 1, 1, "OLD");
+    // (The emulator in the test does not take an image: it gets only what follows it.)
+    VtermScreen vt(80, 25);
+    const std::string back = p.paint(text);
+    EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(back.find("\x1b_Ga=d") != std::string::npos, mode == PixelMode::Kitty);
+    vt.feed(back);
+    EXPECT_EQ(vt.text(0), "OLD");
+  }
+}
+
+}  // namespace

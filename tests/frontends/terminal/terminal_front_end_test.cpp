@@ -1,0 +1,190 @@
+#include "frontends/terminal/terminal_front_end.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+#include "frontends/shared/interrupt.h"
+#include "machine/program_end.h"
+
+namespace {
+
+using namespace frontends::terminal;
+
+// A pseudo-terminal: the front-end gets its terminal side, the test plays the user at the other
+// and collects everything written, so that the front-end never blocks on a full terminal.
+class Pty {
+ public:
+  Pty() {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("no pty");
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        output_.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~Pty() {
+    stop_ = true;
+    reader_.join();
+    ::close(slave_);
+    ::close(master_);
+  }
+  int terminal() const { return slave_; }
+  void type(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void resize(int columns, int rows) const {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  // Everything written so far, once what is on its way has arrived.
+  std::string output() {
+    ::tcdrain(slave_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard<std::mutex> lock(mutex_);
+    return output_;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string output_;
+};
+
+frontends::KeyScript Script(const std::string& text) {
+  std::string error;
+  return *frontends::KeyScript::Parse(text, error);
+}
+
+std::unique_ptr<TerminalFrontEnd> Started(Pty& pty, const std::string& script = "", bool quiet = false) {
+  TerminalSettings settings;
+  settings.quiet = quiet;
+  auto fe = std::make_unique<TerminalFrontEnd>(settings, Script(script), pty.terminal(), pty.terminal(),
+                                               ColourDepth::Full, PixelMode::Off);
+  std::string error;
+  EXPECT_TRUE(fe->start(error)) << error;
+  return fe;
+}
+
+std::vector<machine::Key> Keys(machine::Pc& pc, TerminalFrontEnd& fe, std::size_t count) {
+  std::vector<machine::Key> keys;
+  while (keys.size() < count) {
+    fe.waitForKey(pc);
+    while (!pc.keyboard.empty()) keys.push_back(pc.keyboard.pop());
+  }
+  return keys;
+}
+
+TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
+  Pty pty;
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
+  {
+    auto fe = Started(pty);
+    termios raw{};
+    ::tcgetattr(pty.terminal(), &raw);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u) << "no echo, no line editing, Ctrl+C a byte";
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+    machine::Pc pc(machine::ClockKind::Real);
+    fe->poll(pc);  // the first frame
+  }
+  termios after{};
+  ::tcgetattr(pty.terminal(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(0, std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc));
+  const std::string out = pty.output();
+  EXPECT_EQ(out.find(TerminalDevice::EnterSequence), 0u);
+  EXPECT_EQ(out.rfind(TerminalDevice::LeaveSequence), out.size() - std::strlen(TerminalDevice::LeaveSequence));
+}
+
+TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeysAfterTheScriptsKeys) {
+  Pty pty;
+  auto fe = Started(pty, "ab");
+  machine::Pc pc(machine::ClockKind::Real);
+  pty.type("7\x1b[A\x7f\r\x03");
+  const std::vector<machine::Key> want = {{'a', 0}, {'b', 0}, {'7', 0}, {0, machine::scan::Up}, {8, 0x0E}, {13, 0x1C},
+                                          machine::CtrlCKey};
+  EXPECT_EQ(Keys(pc, *fe, want.size()), want);
+}
+
+TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
+  Pty pty;
+  auto fe = Started(pty);
+  machine::Pc pc(machine::ClockKind::Real);
+  pty.type("\x1b");
+  const double typed = pc.clock.now();
+  const std::vector<machine::Key> esc = {machine::Key{27, 0x01}};
+  EXPECT_EQ(Keys(pc, *fe, 1), esc);
+  EXPECT_GE(pc.clock.now() - typed, 40.0);
+}
+
+TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    Pty pty;
+    auto fe = Started(pty);
+    machine::Pc pc(machine::ClockKind::Real);
+    std::raise(sig);
+    try {
+      fe->waitForKey(pc);
+      ADD_FAILURE() << "signal " << sig << " did not end the wait";
+    } catch (const machine::ProgramEnd& end) {
+      EXPECT_EQ(end.status, 128 + sig);
+      EXPECT_EQ(end.message, "interrupted by " + frontends::SignalName(sig));
+    }
+    frontends::ForgetInterrupt();
+  }
+}
+
+TEST(TerminalFrontEnd, AResizeRedrawsAtTheNewSize) {
+  Pty pty;
+  auto fe = Started(pty);
+  machine::Pc pc(machine::ClockKind::Real);
+  fe->poll(pc);
+  pty.resize(120, 40);
+  std::raise(SIGWINCH);
+  fe->waitUntil(pc, pc.clock.now() + 30);
+  EXPECT_EQ(fe->painter().columns(), 120);
+  EXPECT_EQ(fe->painter().rows(), 40);
+}
+
+TEST(TerminalFrontEnd, TheTuneRingsTheBellUnlessQuiet) {
+  for (bool quiet : {false, true}) {
+    Pty pty;
+    auto fe = Started(pty, "", quiet);
+    machine::Pc pc(machine::ClockKind::Real);
+    fe->poll(pc);
+    const std::size_t before = pty.output().size();
+    pc.speaker.play(1047, 20, pc.clock.now());
+    pc.speaker.play(0, 20, pc.clock.now());
+    pc.speaker.play(1175, 20, pc.clock.now());
+    fe->waitUntil(pc, pc.clock.now() + 80);
+    const std::string out = pty.output().substr(before);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), quiet ? 0 : 2) << "quiet " << quiet;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The terminal front-end end to end, in tmux at 80 x 25: the results screen after S and after a
+# menu answer, captured from the pane and compared with the headless screen of the same keys;
+# Ctrl+C at a prompt, SIGTERM during a run and a suspension each leave the terminal as it was
+# (its settings, the normal screen, the cursor shown); a terminal made too small asks to be
+# enlarged and the picture comes back when it is; the message of a picture file error and of a
+# signal stays on the normal screen.
+set -euo pipefail
+bin=$(realpath "$1")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "skipped: tmux is not installed"
+  exit 77
+fi
+
+work=$(mktemp -d)
+sock=  # a tmux server of our own for each run, so that one's end never races the next's start
+t() { tmux -S "$sock" -f /dev/null "$@"; }
+cleanup() {
+  for s in "$work"/tmux-*.sock; do
+    [ -e "$s" ] && tmux -S "$s" kill-server 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$(dirname "$bin")"  # the background picture lies beside the program
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- pane:"
+  t capture-pane -p -t e2e 2>/dev/null || true
+  exit 1
+}
+
+# The pane's text, trailing blanks dropped, as the headless --screen writes it.
+pane() { t capture-pane -p -t e2e | sed 's/ *$//'; }
+
+wait_for_text() {  # PATTERN [SECONDS]
+  local deadline=$((SECONDS + ${2:-20}))
+  until pane | grep -q -- "$1"; do
+    [ $SECONDS -lt $deadline ] || fail "no '$1' on the screen"
+    sleep 0.1
+  done
+}
+
+wait_for_screen() {  # FILE: the pane shows exactly the screen in FILE
+  local deadline=$((SECONDS + 20))
+  until diff -q <(pane) "$1" >/dev/null; do
+    if [ $SECONDS -ge $deadline ]; then
+      diff -u "$1" <(pane) || true
+      fail "the pane is not the headless screen $1"
+    fi
+    sleep 0.1
+  done
+}
+
+wait_for_file() {
+  local deadline=$((SECONDS + 20))
+  until [ -s "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "no $1"
+    sleep 0.1
+  done
+}
+
+headless() {  # KEYS FILE
+  "$bin" --headless --keys "$1" --screen "$2" >/dev/null 2>&1 || true
+}
+
+# Runs the program in a fresh pane, from a script started by an interactive shell (so that the
+# program's process group has job control above it, as in a user's terminal): a mark on the
+# normal screen first, the terminal's settings before and after, the exit status.
+start() {  # NAME [--bin PROGRAM] ARGS...
+  local name=$1 program=$bin
+  shift
+  if [ "${1:-}" = --bin ]; then
+    program=$2
+    shift 2
+  fi
+  [ -z "$sock" ] || t kill-server 2>/dev/null || true
+  sock="$work/tmux-$name.sock"
+  cat >"$work/run-$name.sh" <<SCRIPT
+echo \$\$ >"$work/shell-$name"
+echo "MARK before $name"
+stty -g >"$work/stty-before-$name"
+"$program" --terminal --colors 256 $*
+echo \$? >"$work/status-$name"
+stty -g >"$work/stty-after-$name"
+SCRIPT
+  t new-session -d -s e2e -x 80 -y 25 "env -i PATH=$PATH TERM=screen HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+  t set -g window-size manual
+  t send-keys -t e2e "sh $work/run-$name.sh" Enter
+}
+
+program_pid() {  # NAME
+  wait_for_file "$work/shell-$1"
+  local shell
+  shell=$(cat "$work/shell-$1")
+  awk '{print $1}' "/proc/$shell/task/$shell/children"
+}
+
+restored() {  # NAME STATUS
+  wait_for_file "$work/stty-after-$1"
+  [ "$(cat "$work/status-$1")" = "$2" ] || fail "$1: exit status $(cat "$work/status-$1"), not $2"
+  cmp -s "$work/stty-before-$1" "$work/stty-after-$1" || fail "$1: the terminal's settings changed"
+  [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$1: still on the alternate screen"
+  [ "$(t display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "$1: the cursor is hidden"
+  pane | grep -q "MARK before $1" || fail "$1: the normal screen is not back"
+}
+
+# 1. S during the first run, then a menu answer, then Ctrl+C at a prompt. The step that S
+# stopped at is read off the results screen ("iterations"), so that the headless session of the
+# same keys can stop at the same step: its S comes at that step's key poll.
+start results
+wait_for_text 'F U N C T I O N'
+t send-keys -t e2e S
+wait_for_text 'Input number of parameter to change'
+steps=$(pane | awk '$1 == "NEW" && NF == 9 { print $9; exit }')
+[ -n "$steps" ] && [ "$steps" -ge 1 ] || fail "no step count on the results screen"
+idle="{idle $((steps - 1))}"
+headless "${idle}S" "$work/after-s.txt"
+headless "${idle}S11{enter}3{enter}" "$work/after-answer.txt"
+break_status=0
+"$bin" --headless --keys "${idle}S1{ctrl-c}" >/dev/null 2>&1 || break_status=$?
+wait_for_screen "$work/after-s.txt"
+t send-keys -t e2e 11 Enter
+sleep 0.3
+t send-keys -t e2e 3 Enter
+wait_for_screen "$work/after-answer.txt"
+t send-keys -t e2e 1 C-c
+restored results "$break_status"
+echo "ok: results screen as headless, Ctrl+C at a prompt restores the terminal"
+
+# 2. A suspension and its resumption during a run; then SIGTERM.
+start signals
+wait_for_text 'F U N C T I O N'
+pid=$(program_pid signals)
+kill -TSTP "$pid"
+wait_for_text "MARK before signals" 10
+[ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "suspended on the alternate screen"
+kill -CONT "$pid"
+sleep 0.3
+wait_for_text 'F U N C T I O N'
+[ "$(t display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not back on the alternate screen"
+echo "ok: suspended and resumed"
+
+# 3. Too small, then large enough again.
+t resize-window -t e2e -x 60 -y 20
+wait_for_text 'please enlarge it'
+t resize-window -t e2e -x 80 -y 25
+wait_for_text 'F U N C T I O N'
+echo "ok: too small, then redrawn"
+
+kill -TERM "$pid"
+restored signals 143
+pane | grep -q "circulus: interrupted by SIGTERM" || fail "the message of SIGTERM is not on the normal screen"
+echo "ok: SIGTERM during a run restores the terminal and says so"
+
+# 4. No picture file: the program alone in a folder, where nothing else has the picture either.
+mkdir "$work/alone"
+cp "$bin" "$work/alone/circulus"
+cd "$work/alone"
+start alone --bin "$work/alone/circulus"
+wait_for_file "$work/stty-after-alone"
+if pane | grep -q "File not found"; then
+  restored alone 1
+  echo "ok: a picture file error stays on the normal screen"
+else
+  echo "(the picture was found where the build was configured to install it: no file error to see)"
+fi
