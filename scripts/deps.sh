@@ -18,6 +18,8 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  libplplot-dev
+  plplot-driver-cairo
   libchafa-dev
 )
 
