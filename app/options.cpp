@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
+#endif
 
 namespace app {
 
@@ -97,10 +99,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.recordFile)) return std::nullopt;
     } else if (a == "--plot") {
       if (!value(o.plotFile)) return std::nullopt;
+#ifdef CIRCULUS_WITH_PLOT
       if (!outputs::plot::FormatOf(*o.plotFile)) {
         error = "--plot needs a file ending in .png, .svg or .pdf, not '" + *o.plotFile + "'";
         return std::nullopt;
       }
+#else
+      error = "--plot: this build draws no figures";  // the web page's
+      return std::nullopt;
+#endif
     } else if (a == "--plot-record") {
       if (!value(o.plotRecordFile)) return std::nullopt;
     } else if (a == "--results") {

@@ -15,7 +15,9 @@
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
 #include "outputs/output_file.h"
+#ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
+#endif
 #include "outputs/png_writer.h"
 #include "outputs/progress_line.h"
 
@@ -77,6 +79,28 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   return 0;
 }
 
+// The PNG picture and the figure of the session, where the build has their libraries (the web
+// page saves its pictures from its canvas and draws no figures).
+bool WriteScreenPng(const machine::Adapter& adapter, outputs::OutputFile& png, std::string& error) {
+#ifdef CIRCULUS_WITH_PNG
+  return outputs::WritePng(machine::RenderScreen(adapter), png, error);
+#else
+  (void)adapter;
+  error = "cannot write " + png.path() + ": this build writes no PNG pictures";
+  return false;
+#endif
+}
+
+bool WriteFigure(const outputs::SessionTrace& trace, outputs::OutputFile& figure, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+  return outputs::plot::WritePlot(trace, figure, error);
+#else
+  (void)trace;
+  error = "cannot write " + figure.path() + ": this build draws no figures";
+  return false;
+#endif
+}
+
 }  // namespace
 
 int PlotRecord(const Options& o) {
@@ -86,7 +110,7 @@ int PlotRecord(const Options& o) {
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
   if (!trace) return Fail(error, 2);
-  if (!outputs::plot::WritePlot(*trace, figure, error)) return Fail(error, 1);
+  if (!WriteFigure(*trace, figure, error)) return Fail(error, 1);
   return 0;
 }
 
@@ -140,9 +164,9 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
     screen.write(machine::ScreenText(p.pc.adapter));
     if (!screen.commit(error)) failed(error);
   }
-  if (png.isOpen() && !outputs::WritePng(machine::RenderScreen(p.pc.adapter), png, error)) failed(error);
+  if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
-  if (figure.isOpen() && !outputs::plot::WritePlot(p.trace, figure, error)) failed(error);
+  if (figure.isOpen() && !WriteFigure(p.trace, figure, error)) failed(error);
   return status;
 }
 
