@@ -216,7 +216,7 @@
       state.state = refused ? 'refused' : 'ended';
       state.message = message;
       if (refused) {
-        showProblem(message);
+        showProblem('Nothing was started: ' + message);
       } else {
         showStatus(message ? 'Ended: ' + message + ' (reload the page to start again)'
                            : 'Ended (reload the page to start again)');
