@@ -206,9 +206,21 @@ void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
   waitEvents(pc, pc.clock.now());
   throwIfEnding();
   presentIfDue(pc);
-  if (auto k = script_.nextForWait()) {
-    pc.keyboard.push(*k);
-    return;
+  if (!script_.usedUp()) {
+    // A script's answer is typed at a pace a class can follow (unless the pace is off).
+    if (settings_.speed != 0) {
+      const double due = lastTyped_ + script_.typingDelayMs();
+      while (pc.clock.now() < due) {
+        waitEvents(pc, due);
+        throwIfEnding();
+        presentIfDue(pc);
+      }
+    }
+    if (auto k = script_.nextForWait()) {
+      pc.keyboard.push(*k);
+      lastTyped_ = pc.clock.now();
+      return;
+    }
   }
   while (pc.keyboard.empty()) {
     waitEvents(pc, -1);

@@ -61,6 +61,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
+  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
 };
 
 }  // namespace frontends::terminal
