@@ -193,4 +193,12 @@ TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
   }
 }
 
+TEST(ScreenPainter, KittyGetsTheScreensOwnPixelsPlacedOnTheWholeArea) {
+  machine::Adapter a = PictureScreen();
+  ScreenPainter p(ColourDepth::Full, PixelMode::Kitty);
+  p.resize(170, 52);
+  const std::string image = p.paint(a);
+  EXPECT_NE(image.find("\x1b[2;6H\x1b_Ga=T,f=32,s=320,v=200,c=160,r=50"), std::string::npos) << image.substr(0, 60);
+}
+
 }  // namespace
