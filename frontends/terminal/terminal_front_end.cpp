@@ -209,9 +209,21 @@ void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
   waitEvents(pc, pc.clock.now());
   throwIfEnding();
   presentIfDue(pc);
-  if (auto k = script_.nextForWait()) {
-    pc.keyboard.push(*k);
-    return;
+  if (!script_.usedUp()) {
+    // A script's answer is typed a key at a time, so that it can be read as it comes.
+    if (settings_.speed != 0) {
+      const double due = lastTyped_ + ScriptTypingMs;
+      while (pc.clock.now() < due) {
+        waitEvents(pc, due);
+        throwIfEnding();
+        presentIfDue(pc);
+      }
+    }
+    if (auto k = script_.nextForWait()) {
+      pc.keyboard.push(*k);
+      lastTyped_ = pc.clock.now();
+      return;
+    }
   }
   while (pc.keyboard.empty()) {
     waitEvents(pc, -1);

@@ -32,6 +32,9 @@ class TerminalFrontEnd : public machine::FrontEnd {
 
   const ScreenPainter& painter() const { return painter_; }
 
+  // The pause before each key a script types at a question, at any pace but the unlimited one.
+  static constexpr double ScriptTypingMs = 150;
+
  private:
   // Sleeps in poll until `until` (clock ms; < 0: until something happens), or less when a
   // frame, a note or the end of an Esc falls due, and handles what came.
@@ -61,6 +64,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;
   double lastStep_ = -1e9;
+  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
 };
 
 }  // namespace frontends::terminal

@@ -126,9 +126,11 @@ TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeysAfterTheScriptsKeys) {
   auto fe = Started(pty, "ab");
   machine::Pc pc(machine::ClockKind::Real);
   pty.type("7\x1b[A\x7f\r\x03");
+  const double start = pc.clock.now();
   const std::vector<machine::Key> want = {{'a', 0}, {'b', 0}, {'7', 0}, {0, machine::scan::Up}, {8, 0x0E}, {13, 0x1C},
                                           machine::CtrlCKey};
   EXPECT_EQ(Keys(pc, *fe, want.size()), want);
+  EXPECT_GE(pc.clock.now() - start, TerminalFrontEnd::ScriptTypingMs) << "the script types a key at a time";
 }
 
 TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
