@@ -4,10 +4,12 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test golden bench package deps deps-run deps-package build build-asan clean
+.PHONY: run test golden bench package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
 
 deps:
 	@bash scripts/deps.sh test
@@ -17,6 +19,9 @@ deps-run:
 
 deps-package:
 	@bash scripts/deps.sh package
+
+deps-web:
+	@bash scripts/deps.sh web
 
 build: deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -32,8 +37,10 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+	@# The web page built once, before the tests rather than beside them (where the tool chain is).
+	@if command -v emcmake >/dev/null 2>&1; then bash scripts/build_web.sh $(WEB_BUILD) $(JOBS) -DCIRCULUS_WERROR=ON; fi
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -53,5 +60,17 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The simulator as a static web page (index.html and the one-file circulus-one-file.html).
+web: deps-web
+	bash scripts/build_web.sh $(WEB_BUILD) $(JOBS)
+
+# The page on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve-web: web
+	node scripts/serve_web.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The picture step as WebAssembly under node beside the native build.
+bench-web: deps
+	bash bench/web_vs_native.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web-bench

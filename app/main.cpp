@@ -87,5 +87,6 @@ int main(int argc, char** argv) {
     std::puts("circulus " CIRCULUS_VERSION);
     return 0;
   }
+  if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
 }

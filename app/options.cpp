@@ -2,15 +2,21 @@
 
 #include <charconv>
 
+#ifdef CIRCULUS_WITH_PLOT
+#include "outputs/plot/session_plot.h"
+#endif
+
 namespace app {
 
 const char* const Usage =
     "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
+    "                [--results FILE] [--plot FILE]\n"
     "       circulus --terminal [--colors full|256|16] [--pixels auto|off|sixel|kitty]\n"
     "                [--quiet] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
+    "                [--results FILE] [--plot FILE]\n"
     "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
-    "                [--record FILE]\n"
-    "                [--max-steps N]\n"
+    "                [--record FILE] [--results FILE] [--plot FILE] [--max-steps N]\n"
+    "       circulus --plot-record RECORD --plot FILE\n"
     "\n"
     "  --window         the simulator in a window (the default where a display exists)\n"
     "  --terminal       the simulator in this terminal, 80 x 25 or more (the default\n"
@@ -30,6 +36,9 @@ const char* const Usage =
     "  --screen FILE    at the end, write the 25 screen rows as text\n"
     "  --png FILE       at the end, write the screen as a PNG picture\n"
     "  --record FILE    write every step of every run as a CSV line\n"
+    "  --results FILE   append one CSV line per results screen (a table for a report)\n"
+    "  --plot FILE      at the end, a figure of the session (.png, .svg or .pdf)\n"
+    "  --plot-record R  with --plot FILE: a figure of the run record R, nothing run\n"
     "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n";
@@ -88,6 +97,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.pngFile)) return std::nullopt;
     } else if (a == "--record") {
       if (!value(o.recordFile)) return std::nullopt;
+    } else if (a == "--plot") {
+      if (!value(o.plotFile)) return std::nullopt;
+#ifdef CIRCULUS_WITH_PLOT
+      if (!outputs::plot::FormatOf(*o.plotFile)) {
+        error = "--plot needs a file ending in .png, .svg or .pdf, not '" + *o.plotFile + "'";
+        return std::nullopt;
+      }
+#else
+      error = "--plot: this build draws no figures";  // the web page's
+      return std::nullopt;
+#endif
+    } else if (a == "--plot-record") {
+      if (!value(o.plotRecordFile)) return std::nullopt;
+    } else if (a == "--results") {
+      if (!value(o.resultsFile)) return std::nullopt;
     } else if (a == "--max-steps" || a == "--speed") {
       std::optional<std::string> text;
       if (!value(text)) return std::nullopt;
@@ -110,6 +134,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.plotRecordFile) {
+    if (!o.plotFile) {
+      error = "--plot-record needs --plot FILE to draw the figure into";
+      return std::nullopt;
+    }
+    if (o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.screenFile || o.pngFile ||
+        o.recordFile || o.resultsFile || o.maxSteps || o.speed) {
+      error = "--plot-record runs nothing: it takes only --plot";
+      return std::nullopt;
+    }
+    return o;
   }
   if (o.frontEnd != FrontEndChoice::Headless) {
     for (const auto& [given, name] : {std::pair{o.screenFile.has_value(), "--screen"},

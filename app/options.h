@@ -15,6 +15,9 @@ struct Options {
   std::optional<std::string> screenFile;
   std::optional<std::string> pngFile;
   std::optional<std::string> recordFile;
+  std::optional<std::string> plotFile;        // a figure of the session, at the end
+  std::optional<std::string> plotRecordFile;  // plot this run record instead of running
+  std::optional<std::string> resultsFile;     // one CSV row per results screen, appended
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected

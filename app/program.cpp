@@ -28,8 +28,11 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 }
 
 void ProgramHooks::StepShown() {
+  if (p_.model.currentSlot() == 1) ++p_.runsStarted;
   // A record that cannot be written ends the run at once rather than losing the rest unseen.
   if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
+  if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
+  if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
   // The step limit ends the program right after the step's display, before any key is read.
   if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
 }
@@ -44,7 +47,9 @@ void ProgramHooks::SelectAdjustment() {
   picture::SelectAdjustment(p_.console, p_.model, p_.adjustment);
 }
 
-void ProgramHooks::ShowResults() { screens::ShowResults(p_.console, p_.model); }
+void ProgramHooks::ShowResults() {
+  screens::ShowResults(p_.console, p_.model, [this] { p_.results.add(p_.model, p_.runsStarted); });
+}
 
 void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }
 

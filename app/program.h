@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "console/text_console.h"
@@ -8,7 +9,9 @@
 #include "picture/adjustment_keys.h"
 #include "picture/picture_display.h"
 #include "machine/pc.h"
+#include "outputs/results_table.h"
 #include "outputs/run_recorder.h"
+#include "outputs/session_trace.h"
 
 namespace app {
 
@@ -20,10 +23,16 @@ struct Program {
   core::Model model;
   console::TextConsole console;
   outputs::RunRecorder recorder;
+  outputs::ResultsTable results;
+  bool traceSession = false;  // keep every step for a figure of the session
+  outputs::SessionTrace trace;
+  // Told after every shown step with the count of steps so far (the progress line).
+  std::function<void(std::uint64_t)> stepCounted;
   picture::AdjustmentChoice adjustment;
   picture::PictureDisplayState pictureDisplay;
   std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t stepsShown = 0;
+  long runsStarted = 0;  // every slot 1 starts a run, the continuous wrap's included
 };
 
 // The run control's hooks, filled with the program's screens.

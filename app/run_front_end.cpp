@@ -1,5 +1,8 @@
 #include "app/run_front_end.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,7 +15,11 @@
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
 #include "outputs/output_file.h"
+#ifdef CIRCULUS_WITH_PLOT
+#include "outputs/plot/session_plot.h"
+#endif
 #include "outputs/png_writer.h"
+#include "outputs/progress_line.h"
 
 namespace app {
 
@@ -20,7 +27,7 @@ namespace {
 
 // Runs the program on the front-end until one of its ends, which is told on stderr when it
 // carries a message.
-machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd) {
+machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs::ProgressLine* progress) {
   p.pc.frontEnd = &frontEnd;
   machine::ProgramEnd result;
   try {
@@ -28,6 +35,7 @@ machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd) {
   } catch (const machine::ProgramEnd& end) {
     result = end;
   }
+  if (progress) progress->finish();  // before anything else is said on stderr
   if (!result.message.empty()) std::fprintf(stderr, "circulus: %s\n", result.message.c_str());
   frontEnd.showEnd(p.pc, result);
   p.pc.frontEnd = nullptr;
@@ -44,12 +52,13 @@ struct OutputPlan {
 
 // 0 when every output named is open and no two of them are one file; else the exit status,
 // with the message written.
-int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder) {
+int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results) {
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
-    const bool opened = &out.file == &recorder.file() ? recorder.open(*out.path, error)
-                                                      : out.file.open(*out.path, error);
+    const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
+                        : &out.file == &results.file() ? results.open(*out.path, error)
+                                                       : out.file.open(*out.path, error);
     if (!opened) {
       // A signal while waiting to open a pipe ends the program as any interruption does.
       if (const int s = frontends::InterruptSignal(); s != 0) {
@@ -70,7 +79,40 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   return 0;
 }
 
+// The PNG picture and the figure of the session, where the build has their libraries (the web
+// page saves its pictures from its canvas and draws no figures).
+bool WriteScreenPng(const machine::Adapter& adapter, outputs::OutputFile& png, std::string& error) {
+#ifdef CIRCULUS_WITH_PNG
+  return outputs::WritePng(machine::RenderScreen(adapter), png, error);
+#else
+  (void)adapter;
+  error = "cannot write " + png.path() + ": this build writes no PNG pictures";
+  return false;
+#endif
+}
+
+bool WriteFigure(const outputs::SessionTrace& trace, outputs::OutputFile& figure, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+  return outputs::plot::WritePlot(trace, figure, error);
+#else
+  (void)trace;
+  error = "cannot write " + figure.path() + ": this build draws no figures";
+  return false;
+#endif
+}
+
 }  // namespace
+
+int PlotRecord(const Options& o) {
+  std::string error;
+  outputs::OutputFile figure;
+  if (!figure.open(*o.plotFile, error)) return Fail(error, 2);
+  // A record that cannot be read is a fault of what was given, as a bad key file is.
+  auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
+  if (!trace) return Fail(error, 2);
+  if (!WriteFigure(*trace, figure, error)) return Fail(error, 1);
+  return 0;
+}
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "circulus: %s\n", message.c_str());
@@ -88,14 +130,27 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
 
   outputs::OutputFile screen;
   outputs::OutputFile png;
+  outputs::OutputFile figure;
   const std::vector<OutputPlan> plan = {
       {"--record", o.recordFile, p.recorder.file()},
       {"--screen", o.screenFile, screen},
       {"--png", o.pngFile, png},
+      {"--results", o.resultsFile, p.results.file()},
+      {"--plot", o.plotFile, figure},
   };
-  if (const int status = OpenOutputs(plan, p.recorder); status != 0) return status;
+  if (const int status = OpenOutputs(plan, p.recorder, p.results); status != 0) return status;
+  p.traceSession = figure.isOpen();
 
-  int status = RunUntilEnd(p, frontEnd).status;
+  // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
+  std::unique_ptr<outputs::ProgressLine> progress;
+  if (clock == machine::ClockKind::Virtual && isatty(STDERR_FILENO)) {
+    progress = std::make_unique<outputs::ProgressLine>(stderr, [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
+    p.stepCounted = [&progress](std::uint64_t steps) { progress->step(steps); };
+  }
+
+  int status = RunUntilEnd(p, frontEnd, progress.get()).status;
   // Any later failure is told too; the status stays that of the first thing that went wrong.
   auto failed = [&](const std::string& error) {
     Fail(error, 1);
@@ -109,7 +164,9 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
     screen.write(machine::ScreenText(p.pc.adapter));
     if (!screen.commit(error)) failed(error);
   }
-  if (png.isOpen() && !outputs::WritePng(machine::RenderScreen(p.pc.adapter), png, error)) failed(error);
+  if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
+  if (p.results.isOpen() && !p.results.close(error)) failed(error);
+  if (figure.isOpen() && !WriteFigure(p.trace, figure, error)) failed(error);
   return status;
 }
 

@@ -9,6 +9,10 @@ namespace app {
 // of its ends, the end shown, the outputs written. Returns the exit status.
 int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock);
 
+// Draws the figure of an existing run record (--plot-record with --plot); runs nothing.
+// Returns the exit status.
+int PlotRecord(const Options& options);
+
 // Writes a one-line message on stderr and returns the status, for the program's early ends.
 int Fail(const std::string& message, int status);
 

@@ -130,7 +130,8 @@ void SignificantDigits::RoundToCount(int n) {
 
 SignificantDigits NineDigits(core::Real value) {
   SignificantDigits r;
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   r.negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction = bits & 0x7FFFFFu;

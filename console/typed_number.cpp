@@ -1,6 +1,7 @@
 #include "console/typed_number.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace console {
@@ -55,15 +56,12 @@ TypedNumber ParseTypedNumber(std::string_view line) {
   text += 'e';
   text += std::to_string(order);
 
-  core::Real value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (order > 0) return {TypedNumberKind::Overflow, 0};
-    return {TypedNumberKind::Number, 0};  // below the smallest subnormal
-  }
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-    return {TypedNumberKind::NotANumber, 0};
-  }
+  // strtof rounds correctly to the nearest Real (the C library of every build does); the
+  // digits are not all zeros, so a zero result lies below the smallest subnormal.
+  char* end = nullptr;
+  core::Real value = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return {TypedNumberKind::NotANumber, 0};
+  if (std::isinf(value)) return {TypedNumberKind::Overflow, 0};
   if (value == 0) value = 0;  // no minus zero
   return {TypedNumberKind::Number, value};
 }

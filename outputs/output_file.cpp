@@ -159,7 +159,9 @@ bool OutputFile::open(const std::string& path, std::string& error) {
 bool OutputFile::write(std::string_view bytes) {
   if (fd_ < 0 || failed()) return false;
   buffer_.append(bytes);
-  if (buffer_.size() >= BufferBytes) return flush();
+  // A device (a terminal, the page's record) is handed each piece as it comes, so that what
+  // reads it sees the record row by row.
+  if (buffer_.size() >= BufferBytes || isCharDevice_) return flush();
   return true;
 }
 

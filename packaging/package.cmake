@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: the packages that hold the shared libraries the program links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# PLplot loads its drivers at run time, so no library link names the one that draws the
+# figures of --plot.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "plplot-driver-cairo")
 # The extended description below the summary, in lines that fit the control file; CPack
 # indents them.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION

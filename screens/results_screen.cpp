@@ -4,7 +4,7 @@ namespace screens {
 
 using console::Ending;
 
-void ShowResults(console::TextConsole& con, core::Model& m) {
+void ShowResults(console::TextConsole& con, core::Model& m, const std::function<void()>& summaryShown) {
   // The run's display stays on the screen while the tune plays.
   con.PlayTune("cac");
   // Both kinds of run come back by way of the 640 x 200 mode, which gives the text mode its
@@ -14,6 +14,7 @@ void ShowResults(console::TextConsole& con, core::Model& m) {
   con.ClearScreen();
   // The filling pressure of the run's last slot, with the bare compliances.
   m.MCFP = core::MeanFillingPressure(m, m.currentSlot());
+  if (summaryShown) summaryShown();
   for (;;) {
     RedrawResults(con, m);
     MenuOutcome outcome;

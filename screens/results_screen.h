@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 
 #include "console/text_console.h"
@@ -11,8 +12,10 @@ inline constexpr std::string_view BlankLine =
     "                                                                      ";
 
 // After a run that ended: the tune, the 80-column text screen, the OLD/NEW summary and the
-// parameter menu; returns when the user chooses item 0 (MenuChoice = 0).
-void ShowResults(console::TextConsole& con, core::Model& m);
+// parameter menu; returns when the user chooses item 0 (MenuChoice = 0). `summaryShown` is
+// told once, when the summary's values are settled and before the menu can change anything:
+// the OLD and NEW rows as the screen shows them, the parameters as the run had them.
+void ShowResults(console::TextConsole& con, core::Model& m, const std::function<void()>& summaryShown = {});
 
 // The summary rows 1 to 6, then the OLD unstressed volume taken for the next drawing.
 void RedrawResults(console::TextConsole& con, core::Model& m);

@@ -4,6 +4,7 @@
 #
 #   scripts/deps.sh run      what building and running the program needs (make run)
 #   scripts/deps.sh package  that and what building the Debian package needs (make package)
+#   scripts/deps.sh web      what building the web page needs (make web)
 #   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
 #                            make bench); the default
 #
@@ -17,12 +18,20 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  libplplot-dev
+  plplot-driver-cairo
   libchafa-dev
 )
 
 package_packages=(
   dpkg-dev
   file
+)
+
+web_packages=(
+  # Debian's emscripten works offline with its shipped cache; node runs its tools.
+  emscripten
+  nodejs
 )
 
 test_packages=(
@@ -40,14 +49,17 @@ test_packages=(
   desktop-file-utils
   man-db
   groff-base
+  # The web page in a headless browser.
+  chromium
 )
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|package|test]" >&2
+    echo "usage: $0 [run|package|web|test]" >&2
     exit 2
     ;;
 esac

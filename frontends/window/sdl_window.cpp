@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "machine/screen_render.h"
-#include "frontends/window/cursor_mark.h"
+#include "frontends/shared/cursor_mark.h"
 
 namespace frontends::window {
 

@@ -88,4 +88,25 @@ TEST(LessonFile, WaitKeepsKeysForTheResultsScreen) {
   EXPECT_NE(text.find("29. Dipslay N"), std::string::npos) << text;
 }
 
+// A lesson played headless to a figure and a table: the command a teacher runs before class.
+TEST(LessonFile, EndsWithAFigureAndATable) {
+  const std::string png = ::testing::TempDir() + "lesson_run.png";
+  const std::string table = ::testing::TempDir() + "lesson_res.csv";
+  std::filesystem::remove(png);
+  std::filesystem::remove(table);
+  const std::string leaks = std::string(CIRCULUS_SOURCE_DIR) + "/tests/app/third_party_leaks.supp";
+  setenv("LSAN_OPTIONS", ("suppressions=" + leaks + ":print_suppressions=0").c_str(), 1);
+  const Outcome o = RunProgram("--headless --keys-file " + Examples + "starling.keys --plot " + png + " --results " + table);
+  unsetenv("LSAN_OPTIONS");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const std::string picture = Slurp(png);
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(1, 3), "PNG");
+  std::ifstream rows(table);
+  int lines = 0;
+  for (std::string line; std::getline(rows, line);) ++lines;
+  EXPECT_EQ(lines, 3);  // the header and one row for each of the lesson's two results screens
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frontends/window/cursor_mark.h"
+#include "frontends/shared/cursor_mark.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/speaker_output.h"
 #include "frontends/window/viewport_scaler.h"
@@ -69,7 +69,7 @@ TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
   a.setCursor(25, 80);
   a.setCursorShape(6, 7);
   auto img = Blank(640);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 632, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(LitLines(img, 639, 192), (std::vector<int>{6, 7}));
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0xAAAAAAu), 16);
@@ -78,7 +78,7 @@ TEST(CursorMark, LightsTheCursorScanLinesOfItsCell) {
   a.setCursor(1, 1);
   a.setCursorShape(6, 1);
   img = Blank(320);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(LitLines(img, 0, 0), (std::vector<int>{0, 1, 6, 7}));
 }
 
@@ -86,10 +86,10 @@ TEST(CursorMark, NoneWhenHiddenOrInGraphics) {
   machine::Adapter a;
   a.setCursorVisible(false);
   auto img = Blank(640);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   a.setCursorVisible(true);
   a.setMode(machine::ScreenMode::Graphics320);
-  frontends::window::DrawCursorMark(img, a);
+  frontends::DrawCursorMark(img, a);
   EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), 0u), 640 * 200);
 }
 

@@ -13,7 +13,7 @@
 
 #include "app/program.h"
 #include "machine/screen_render.h"
-#include "frontends/window/cursor_mark.h"
+#include "frontends/shared/cursor_mark.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
 
@@ -72,7 +72,7 @@ class Window : public ::testing::Test {
     int width = 0, height = 0;
     EXPECT_TRUE(w.readBack(shown, width, height)) << SDL_GetError();
     machine::RgbImage image = machine::RenderScreen(program.pc.adapter);
-    frontends::window::DrawCursorMark(image, program.pc.adapter);
+    frontends::DrawCursorMark(image, program.pc.adapter);
     const auto v = w.viewport();
     int bad = 0;
     checked = 0;

@@ -1,6 +1,6 @@
-#include "frontends/window/cursor_mark.h"
+#include "frontends/shared/cursor_mark.h"
 
-namespace frontends::window {
+namespace frontends {
 
 namespace {
 constexpr std::uint32_t CharacterColour = 0xAAAAAA;  // light grey, the text modes' colour
@@ -24,4 +24,4 @@ void DrawCursorMark(machine::RgbImage& image, const machine::Adapter& a) {
   }
 }
 
-}  // namespace frontends::window
+}  // namespace frontends

@@ -2,7 +2,7 @@
 #include "machine/adapter.h"
 #include "machine/screen_render.h"
 
-namespace frontends::window {
+namespace frontends {
 
 // Draws the text cursor into a rendered text screen: the scan lines cursorStartLine to
 // cursorEndLine of its 8-line cell in the character colour, as the adapter shows it. A start
@@ -10,4 +10,4 @@ namespace frontends::window {
 // cursor, nor does a hidden one.
 void DrawCursorMark(machine::RgbImage& image, const machine::Adapter& adapter);
 
-}  // namespace frontends::window
+}  // namespace frontends

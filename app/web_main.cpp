@@ -1,0 +1,29 @@
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run_front_end.h"
+#include "app/script_from_options.h"
+#include "frontends/shared/key_script.h"
+#include "frontends/web/page_bridge.h"
+#include "frontends/web/web_front_end.h"
+
+// The program in a browser page. The page gives the command line: the key script of a link
+// (--keys-file for a lesson, --keys for a script of the link's own), the pace (--speed) and the device that collects the record (--record). A link that
+// cannot be used starts nothing: its fault is shown on the page instead.
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseOptions(args, error);
+  std::optional<frontends::KeyScript> script;
+  if (options) script = app::ScriptFromOptions(*options, error);
+  if (!script) {
+    frontends::web::ShowEnd(2, error);
+    return app::Fail(error, 2);
+  }
+  frontends::web::WebSettings settings;
+  settings.speed = options->speed.value_or(settings.speed);
+  frontends::web::WebFrontEnd frontEnd(settings, std::move(*script));
+  frontends::web::ShowRunning();
+  return app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The picture step natively and as WebAssembly under node, side by side: the same source
+# (bench/side_by_side/picture_step_loop.cpp), both optimised as their release builds are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCULUS_TESTS=OFF >/dev/null
+cmake --build build-bench -j "$jobs" --target picture_step_loop >/dev/null
+bash scripts/build_web.sh build-web-bench "$jobs" -DCIRCULUS_BENCH=ON >/dev/null 2>&1
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+native=$(build-bench/bench/picture_step_loop assets)
+# Node 20's fetch cannot load a file path, which this emscripten's loader tries first.
+wasm=$(node --no-experimental-fetch build-web-bench/picture_step_loop.js assets)
+echo "native:      $native"
+echo "webassembly: $wasm"
+ns() { sed -E 's/^picture step: ([0-9]+) ns.*/\1/' <<<"$1"; }
+awk -v n="$(ns "$native")" -v w="$(ns "$wasm")" 'BEGIN { printf "webassembly / native: %.2f\n", w / n }'

@@ -1,0 +1,73 @@
+# The browser build, included from the top CMakeLists when CIRCULUS_WEB is on: the page (HTML,
+# script, WebAssembly, the picture file, the lessons) and the same page as one file that opens
+# from disk. Everything comes from the tool chain as installed; nothing is downloaded.
+
+circulus_library(circulus_web frontends/web)
+target_link_libraries(circulus_web PUBLIC circulus_frontends_shared circulus_machine)
+
+set(web_source ${CMAKE_SOURCE_DIR}/frontends/web)
+set(web_page_files ${web_source}/circulus_shell.html ${web_source}/key_translation.js
+    ${web_source}/circulus_page.js)
+file(GLOB web_lessons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
+
+# The blocking points yield through Asyncify; the page's own wait is one of them. The HTML
+# minifier of this emscripten crashes, so the page is written as it stands. (SHELL: keeps
+# CMake from merging the two --pre-js.)
+set(web_link_options
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  -sENVIRONMENT=web
+  -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode']"
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+  "SHELL:--shell-file ${web_source}/circulus_shell.html"
+  "SHELL:--pre-js ${web_source}/key_translation.js"
+  "SHELL:--pre-js ${web_source}/circulus_page.js")
+
+function(circulus_web_page target name)
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
+  target_link_libraries(${target} PRIVATE circulus_app circulus_web)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
+                        LINK_DEPENDS "${web_page_files};${ARGN}")
+  target_link_options(${target} PRIVATE ${web_link_options})
+endfunction()
+
+# The served page fetches the picture file and the lessons beside it.
+circulus_web_page(circulus_page index)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/DISP4.BAS
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS ${CMAKE_BINARY_DIR}/DISP4.BAS
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS)
+set(web_lesson_copies)
+foreach(lesson ${web_lessons})
+  get_filename_component(lesson_name ${lesson} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/lessons/${lesson_name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${lesson} ${CMAKE_BINARY_DIR}/lessons/${lesson_name}
+    DEPENDS ${lesson})
+  list(APPEND web_lesson_copies ${CMAKE_BINARY_DIR}/lessons/${lesson_name})
+endforeach()
+add_custom_target(circulus_page_files ALL DEPENDS ${CMAKE_BINARY_DIR}/DISP4.BAS ${web_lesson_copies})
+add_dependencies(circulus_page circulus_page_files)
+
+# A page opened from file:// cannot fetch: this one carries the WebAssembly, the picture and
+# the lessons inside it.
+circulus_web_page(circulus_one_file_page circulus-one-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS ${web_lessons})
+# (SHELL: keeps CMake from merging the repeated --embed-file.)
+set(one_file_options -sSINGLE_FILE=1 "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS@/DISP4.BAS")
+foreach(lesson ${web_lessons})
+  get_filename_component(lesson_name ${lesson} NAME)
+  list(APPEND one_file_options "SHELL:--embed-file ${lesson}@/lessons/${lesson_name}")
+endforeach()
+target_link_options(circulus_one_file_page PRIVATE ${one_file_options})
+
+# The picture step as WebAssembly under node, compiled and linked as the page is, for
+# bench/web_vs_native.sh.
+if(CIRCULUS_BENCH)
+  add_executable(picture_step_loop ${CMAKE_SOURCE_DIR}/bench/side_by_side/picture_step_loop.cpp)
+  target_link_libraries(picture_step_loop PRIVATE circulus_app circulus_web)
+  target_compile_definitions(picture_step_loop PRIVATE CIRCULUS_PAGE_BUILD=1)
+  target_link_options(picture_step_loop PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
+    -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1)
+endif()

@@ -1,0 +1,84 @@
+#include "frontends/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "machine/screen_text.h"
+
+// The page's side of each call lives in circulus_page.js (Module.circulusPage); these stubs only
+// carry the arguments across.
+
+EM_JS(void, circulus_page_present, (const std::uint32_t* pixels, int width, int height), {
+  Module.circulusPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height);
+});
+
+EM_JS(void, circulus_page_tone, (int frequency, double delayMs, double durationMs), {
+  Module.circulusPage.tone(frequency, delayMs, durationMs);
+});
+
+EM_JS(int, circulus_page_take_key, (), { return Module.circulusPage.takeKey(); });
+
+// Sleeps through Asyncify: the program's stack is put aside and the browser runs until the page
+// wakes it (a key) or the timer does.
+EM_JS(void, circulus_page_wait, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) { Module.circulusPage.waitForKeyOr(ms, wakeUp); });
+});
+
+EM_JS(void, circulus_page_running, (), { Module.circulusPage.running(); });
+
+EM_JS(void, circulus_page_script_done, (), { Module.circulusPage.scriptDone(); });
+
+EM_JS(void, circulus_page_end, (int status, const char* message), {
+  Module.circulusPage.ended(status, UTF8ToString(message));
+});
+
+namespace {
+const machine::Pc* exposedPc = nullptr;
+}  // namespace
+
+// Called by the page at any time, also while the program sleeps: neither may yield.
+extern "C" {
+
+// The 25 rows of the screen as text, one line each, as the headless --screen writes them.
+EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
+  static std::string text;
+  text = exposedPc ? machine::ScreenText(exposedPc->adapter) : std::string();
+  return text.c_str();
+}
+
+// 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
+EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
+  return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : -1;
+}
+
+}  // extern "C"
+
+namespace frontends::web {
+
+void ExposePc(const machine::Pc* pc) { exposedPc = pc; }
+
+void PresentImage(const machine::RgbImage& image) {
+  circulus_page_present(image.pixels.data(), image.width, image.height);
+}
+
+void PlayTone(int frequency, double delayMs, double durationMs) {
+  circulus_page_tone(frequency, delayMs, durationMs);
+}
+
+std::optional<machine::Key> TakePageKey() {
+  const int k = circulus_page_take_key();
+  if (k < 0) return std::nullopt;
+  return machine::Key{static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(k >> 8)};
+}
+
+void YieldUntilKeyOr(double ms) { circulus_page_wait(ms); }
+
+void ShowRunning() { circulus_page_running(); }
+
+void ShowScriptDone() { circulus_page_script_done(); }
+
+void ShowEnd(int status, const std::string& message) { circulus_page_end(status, message.c_str()); }
+
+}  // namespace frontends::web

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line, char by) {
+  std::vector<std::string> out;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, by);) out.push_back(f);
+  return out;
+}
+
+std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(Split(line, ','));
+  return rows;
+}
+
+// The numbers of one summary row of a screen ("OLD    92.97     1.49 ...").
+std::vector<double> ScreenNumbers(const std::string& row) {
+  std::vector<double> out;
+  std::stringstream s(row.substr(3));
+  for (double v; s >> v;) out.push_back(v);
+  return out;
+}
+
+int RunCirculusWith(const std::string& args) {
+  return std::system((std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+}
+
+// The haemorrhage lesson: one row per results screen, and the last row holds what the golden
+// screen of that lesson shows.
+TEST(ResultsOption, OneRowPerSummaryAsTheScreenShowsIt) {
+  const std::string path = ::testing::TempDir() + "results_lesson.csv";
+  std::remove(path.c_str());
+  const std::string src = CIRCULUS_SOURCE_DIR;
+  ASSERT_EQ(RunCirculusWith("--headless --keys-file " + src + "/examples/haemorrhage.keys --results " + path), 0);
+  const auto rows = ReadTable(path);
+  ASSERT_EQ(rows.size(), 5u);
+  const std::vector<std::string>& header = rows[0];
+  auto col = [&](const std::string& name) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      if (header[i] == name) return i;
+    }
+    ADD_FAILURE() << "no column " << name;
+    return std::size_t{0};
+  };
+  for (std::size_t r = 1; r <= 4; ++r) {
+    ASSERT_EQ(rows[r].size(), header.size());
+    EXPECT_EQ(rows[r][col("run")], std::to_string(r));
+    EXPECT_EQ(rows[r][col("ending")], "stop key");
+    EXPECT_EQ(rows[r][col("n")], "291");
+  }
+  EXPECT_EQ(rows[2][col("loop")], "OFF");
+  EXPECT_EQ(rows[4][col("loop")], "CLOSED");
+
+  std::ifstream golden(src + "/tests/golden/lesson_haemorrhage.screen");
+  std::vector<std::string> screen;
+  for (std::string line; std::getline(golden, line);) screen.push_back(line);
+  ASSERT_GE(screen.size(), 6u);
+  const char* const pressureNames[] = {"sap", "svp", "pap", "pvp", "flow", "lflow", "rap"};
+  const char* const volumeNames[] = {"stressed", "pul_art", "pul_vein", "sys_art", "sys_vein", "unstressed", "mcfp"};
+  const struct {
+    int screenRow;
+    const char* prefix;
+    const char* const* names;
+  } parts[] = {{1, "old_", pressureNames}, {2, "new_", pressureNames}, {4, "old_", volumeNames}, {5, "new_", volumeNames}};
+  for (const auto& part : parts) {
+    const std::vector<double> shown = ScreenNumbers(screen[static_cast<std::size_t>(part.screenRow)]);
+    ASSERT_GE(shown.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = std::string(part.prefix) + part.names[i];
+      EXPECT_NEAR(std::stod(rows[4][col(name)]), shown[static_cast<std::size_t>(i)], 0.0051) << name;
+    }
+  }
+  EXPECT_EQ(rows[4][col("RSA")], "1");
+
+  // The lesson's claim: with the loop closed the arterial pressure falls less.
+  auto fall = [&](std::size_t r) { return std::stod(rows[r][col("old_sap")]) - std::stod(rows[r][col("new_sap")]); };
+  EXPECT_GT(fall(2), 19.0);
+  EXPECT_LT(fall(4), 12.0);
+}
+
+TEST(ResultsOption, EndingsAndAFileThatCannotBeWritten) {
+  const std::string path = ::testing::TempDir() + "results_endings.csv";
+  std::remove(path.c_str());
+  // Continuous mode off: the second run ends by the steady-state tests.
+  ASSERT_EQ(RunCirculusWith("--headless --keys 'S28{enter}0{enter}' --results " + path), 0);
+  const auto rows = ReadTable(path);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1] + " " + rows[1][2], "stop key 1");
+  EXPECT_EQ(rows[2][1] + " " + rows[2][2], "steady state 102");
+  EXPECT_EQ(rows[2][rows[2].size() - 2], "N");  // the run's continuous flag
+
+  EXPECT_EQ(RunCirculusWith("--headless --results /nonexistent-dir/r.csv"), 2 << 8);
+}
+
+}  // namespace
