@@ -180,6 +180,13 @@ std::optional<machine::Key> KeyScript::nextForWait() {
   return std::nullopt;
 }
 
+std::optional<machine::Key> KeyScript::peekForWait() const {
+  for (const Item& item : items_) {
+    if (item.idle == 0 && !item.hold) return item.key;
+  }
+  return std::nullopt;
+}
+
 bool KeyScript::usedUp() const {
   for (const Item& item : items_) {
     if (item.idle == 0 && !item.hold) return false;

@@ -34,6 +34,19 @@ class KeyScript {
   std::optional<machine::Key> nextForPoll();
   // The key for a blocking read, or nothing when no key is left.
   std::optional<machine::Key> nextForWait();
+  // The key the next blocking read would take, left in the script.
+  std::optional<machine::Key> peekForWait() const;
+
+  // How a front-end that shows the program to people types a script's answer to a question: a
+  // key at a time, this long after the one before, and the finished answer held in view a while
+  // before its Enter, so that a class can read what was typed.
+  static constexpr double TypingMs = 200;
+  static constexpr double EnterMs = 800;
+  // The wait before the key that the next blocking read takes.
+  double typingDelayMs() const {
+    const auto next = peekForWait();
+    return next && next->code == 13 ? EnterMs : TypingMs;
+  }
   // No key is left (idle stretches and holds may be).
   bool usedUp() const;
 

@@ -21,8 +21,6 @@ namespace {
 constexpr double EscapeMs = 50;
 // The most frames a second, whatever the pace: more would only fill a slow connection.
 constexpr double MinFrameMs = 1000.0 / 60;
-// An image is a whole screen of pixels each time, where characters are only what changed.
-constexpr double MinImageFrameMs = 100;
 
 }  // namespace
 
@@ -69,9 +67,8 @@ void TerminalFrontEnd::takeSize() {
   dirty_ = true;
 }
 
-double TerminalFrontEnd::frameMs(const machine::Pc& pc) const {
-  const double least = painter_.sendsImage(pc.adapter) ? MinImageFrameMs : MinFrameMs;
-  return settings_.speed == 0 ? least : std::max(least, 1000.0 / settings_.speed);
+double TerminalFrontEnd::frameMs() const {
+  return settings_.speed == 0 ? MinFrameMs : std::max(MinFrameMs, 1000.0 / settings_.speed);
 }
 
 void TerminalFrontEnd::throwIfEnding() const {
@@ -155,8 +152,8 @@ void TerminalFrontEnd::present(machine::Pc& pc) {
 void TerminalFrontEnd::presentIfDue(machine::Pc& pc) {
   takeTones(pc);
   const bool wanted = frameWanted(pc);
-  if ((wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) || bell_) {
-    if (wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) {
+  if ((wanted && pc.clock.now() - lastPresent_ >= frameMs()) || bell_) {
+    if (wanted && pc.clock.now() - lastPresent_ >= frameMs()) {
       present(pc);
     } else {
       device_.write("\a");
@@ -171,7 +168,7 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
   };
-  if (frameWanted(pc)) earlier(lastPresent_ + frameMs(pc));
+  if (frameWanted(pc)) earlier(lastPresent_ + frameMs());
   if (!pc.speaker.pending.empty()) earlier(pc.speaker.pending.front().start);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
@@ -210,9 +207,9 @@ void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
   throwIfEnding();
   presentIfDue(pc);
   if (!script_.usedUp()) {
-    // A script's answer is typed a key at a time, so that it can be read as it comes.
+    // A script's answer is typed at a pace a class can follow (unless the pace is off).
     if (settings_.speed != 0) {
-      const double due = lastTyped_ + ScriptTypingMs;
+      const double due = lastTyped_ + script_.typingDelayMs();
       while (pc.clock.now() < due) {
         waitEvents(pc, due);
         throwIfEnding();

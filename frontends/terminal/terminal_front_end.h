@@ -32,9 +32,6 @@ class TerminalFrontEnd : public machine::FrontEnd {
 
   const ScreenPainter& painter() const { return painter_; }
 
-  // The pause before each key a script types at a question, at any pace but the unlimited one.
-  static constexpr double ScriptTypingMs = 150;
-
  private:
   // Sleeps in poll until `until` (clock ms; < 0: until something happens), or less when a
   // frame, a note or the end of an Esc falls due, and handles what came.

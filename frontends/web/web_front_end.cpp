@@ -105,8 +105,9 @@ void WebFrontEnd::waitForKey(machine::Pc& pc) {
   takeTones(pc);
   presentIfDue(pc);
   if (!script_.usedUp()) {
+    // A script's answer is typed at a pace a class can follow (unless the pace is off).
     if (settings_.speed != 0) {
-      const double due = lastTyped_ + ScriptTypingMs;
+      const double due = lastTyped_ + script_.typingDelayMs();
       while (pc.clock.now() < due) yieldUntil(pc, due);
     }
     if (auto k = script_.nextForWait()) {

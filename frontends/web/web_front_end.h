@@ -19,10 +19,6 @@ struct WebSettings {
 // and no wait spins: the browser wakes the program for a key or at the time it asked for.
 class WebFrontEnd : public machine::FrontEnd {
  public:
-  // A script answers a question no faster than this, a key at a time, so that a class sees
-  // the answer typed before the program takes it (unless the pace is off, speed 0).
-  static constexpr double ScriptTypingMs = 150;
-
   WebFrontEnd(const WebSettings& settings, KeyScript script);
   ~WebFrontEnd() override;
 

@@ -176,7 +176,8 @@ bool WindowFrontEnd::waitForKeyFor(machine::Pc& pc, double timeoutMs) {
   presentIfDue(pc);
   if (!script_.usedUp()) {
     if (settings_.speed != 0) {
-      const double due = lastTyped_ + ScriptTypingMs;
+      // A script's answer is typed at a pace a class can follow (unless the pace is off).
+      const double due = lastTyped_ + script_.typingDelayMs();
       while (pc.clock.now() < due) {
         waitEvents(pc, due);
         throwIfClosed();

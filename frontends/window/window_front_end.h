@@ -20,10 +20,6 @@ namespace frontends::window {
 // the PC's blocking points, and every wait sleeps in SDL's event wait.
 class WindowFrontEnd : public machine::FrontEnd {
  public:
-  // A script answers a question no faster than this, a key at a time, so that a class sees
-  // the answer typed before the program takes it (unless the pace is off, speed 0).
-  static constexpr double ScriptTypingMs = 150;
-
   // Starts video and opens the window; nothing, with `error` set, when either fails. No sound
   // device is no error: the program runs silently with one line on stderr.
   static std::unique_ptr<WindowFrontEnd> Open(const WindowSettings& settings, KeyScript script,

@@ -263,6 +263,20 @@ void Draw(plstream& pls, const SessionTrace& trace, const Timeline& t, const Pag
   }
 }
 
+// PLplot ends the program on a device it does not have, so the device is looked for first.
+bool HasDevice(const char* name) {
+  static const char* menuTable[128];
+  static const char* nameTable[128];
+  const char** menus = menuTable;
+  const char** names = nameTable;
+  int count = 128;  // in: room in the tables; out: devices listed
+  plgDevs(&menus, &names, &count);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(names[i], name) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<PlotFormat> FormatOf(const std::string& path) {
@@ -302,6 +316,13 @@ bool WritePlot(const SessionTrace& trace, OutputFile& out, std::string& error) {
     out.discard();
     return false;
   }
+  const Page page = PageOf(*format);
+  if (!HasDevice(page.device)) {
+    error = std::string("cannot draw ") + out.path() + ": PLplot has no " + page.device +
+            " driver (install plplot-driver-cairo)";
+    out.discard();
+    return false;
+  }
   // PLplot draws into a scratch file of its own, which it opens by name and closes at its end
   // (it ends the program on a file it cannot open, so the file is made here first); the figure
   // then goes out as a whole.
@@ -314,7 +335,6 @@ bool WritePlot(const SessionTrace& trace, OutputFile& out, std::string& error) {
     return false;
   }
   close(fd);
-  const Page page = PageOf(*format);
   {
     plstream pls;
     pls.sdev(page.device);

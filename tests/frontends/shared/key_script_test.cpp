@@ -60,6 +60,7 @@ TEST(KeyScript, WaitHoldsPollsUntilTheProgramWaitsForAKey) {
   EXPECT_EQ(s->nextForPoll(), (Key{'a', 0}));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->nextForPoll());  // a run's polls eat nothing
   EXPECT_FALSE(s->usedUp());
+  EXPECT_EQ(s->peekForWait(), (Key{'b', 0}));  // a look takes nothing
   EXPECT_EQ(s->nextForWait(), (Key{'b', 0}));  // the question takes the held key
   EXPECT_FALSE(s->nextForPoll());               // the idle stretch after it still counts
   EXPECT_EQ(s->nextForPoll(), (Key{'c', 0}));

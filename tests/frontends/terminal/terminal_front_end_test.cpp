@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <csignal>
 #include <mutex>
@@ -126,11 +127,21 @@ TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeysAfterTheScriptsKeys) {
   auto fe = Started(pty, "ab");
   machine::Pc pc(machine::ClockKind::Real);
   pty.type("7\x1b[A\x7f\r\x03");
-  const double start = pc.clock.now();
   const std::vector<machine::Key> want = {{'a', 0}, {'b', 0}, {'7', 0}, {0, machine::scan::Up}, {8, 0x0E}, {13, 0x1C},
                                           machine::CtrlCKey};
   EXPECT_EQ(Keys(pc, *fe, want.size()), want);
-  EXPECT_GE(pc.clock.now() - start, TerminalFrontEnd::ScriptTypingMs) << "the script types a key at a time";
+}
+
+// A script's answer to a question is typed at a pace a class can follow, not all at once.
+TEST(TerminalFrontEnd, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
+  Pty pty;
+  auto fe = Started(pty, "12{enter}");
+  machine::Pc pc(machine::ClockKind::Real);
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<machine::Key> want = {{'1', 0}, {'2', 0}, {13, 0x1C}};
+  EXPECT_EQ(Keys(pc, *fe, want.size()), want);
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(static_cast<int>(frontends::KeyScript::TypingMs + frontends::KeyScript::EnterMs) - 5));
 }
 
 TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {

@@ -252,8 +252,10 @@ TEST_F(Window, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
   std::string got;
   for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
   EXPECT_EQ(got, "12\r");
+  // The first key may come at once; the second after a key's interval, the Enter after the
+  // longer hold of a finished answer.
   EXPECT_GE(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(static_cast<int>(2 * WindowFrontEnd::ScriptTypingMs) - 5));
+            std::chrono::milliseconds(static_cast<int>(frontends::KeyScript::TypingMs + frontends::KeyScript::EnterMs) - 5));
 }
 
 }  // namespace
