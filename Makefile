@@ -4,12 +4,14 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test golden bench package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
+.PHONY: run test golden bench fuzz package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
 
 deps:
 	@bash scripts/deps.sh test
@@ -60,6 +62,12 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Every fuzz target (tests/fuzz) for FUZZ_SECONDS each, built by clang in a build of its own.
+fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # The simulator as a static web page (index.html and the one-file circulus-one-file.html).
 web: deps-web
 	bash scripts/build_web.sh $(WEB_BUILD) $(JOBS)
@@ -73,4 +81,4 @@ bench-web: deps
 	bash bench/web_vs_native.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-web-bench

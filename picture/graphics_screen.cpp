@@ -1,5 +1,9 @@
 #include "picture/graphics_screen.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -50,15 +54,38 @@ std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
   return places;
 }
 
-// Opens the first candidate that is a file. A file that is there but cannot be opened is an
-// error of its own: falling back to another copy would hide it.
+// Opens the name in the first place where it is there. Only a name that is not there moves the
+// search on: one that is there but cannot be read as a file (a directory, a pipe, a link to
+// nothing, a file the user may not read) is an error with its reason, for falling back to
+// another copy would hide it.
 std::FILE* OpenPicture(std::string_view fileName) {
   for (const std::filesystem::path& place : Candidates(fileName)) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(place, ec)) continue;
-    std::FILE* f = std::fopen(place.c_str(), "rb");
+    struct stat st {};
+    if (::lstat(place.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      Fail(std::strerror(errno));
+    }
+    // Without waiting: a pipe of that name must not hold the program until someone writes.
+    const int fd = ::open(place.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) Fail(errno == ENOENT ? "Broken link" : std::strerror(errno));
+    std::string fault;
+    if (::fstat(fd, &st) != 0) {
+      fault = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+      fault = std::strerror(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+      fault = "Not a regular file";
+    }
+    if (!fault.empty()) {
+      ::close(fd);
+      Fail(fault);
+    }
+    ::fcntl(fd, F_SETFL, 0);
+    std::FILE* f = ::fdopen(fd, "rb");
     if (f) return f;
-    Fail(std::strerror(errno));
+    const int why = errno;
+    ::close(fd);
+    Fail(std::strerror(why));
   }
   Fail("File not found");
 }

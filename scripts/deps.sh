@@ -42,6 +42,9 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
+  clang
+  libclang-rt-dev
   # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
   libvterm-dev
   tmux

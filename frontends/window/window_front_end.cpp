@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,23 @@ namespace frontends::window {
 
 namespace {
 constexpr double TitleNoteMs = 4000;  // how long the title tells of a saved screenshot
+
+// SDL turns SIGINT and SIGTERM into a close of the window, so that the program ends as when the
+// window is closed: outputs written, record in place. A hang-up (the terminal the window was
+// started from going away) is passed on as SIGTERM rather than killing the program; one that
+// was ignored when the program started (nohup) stays ignored.
+extern "C" void HangUpAsTerminate(int) { std::raise(SIGTERM); }
+
+bool CloseOnHangUp() {
+  struct sigaction hangUp {}, terminate {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_DFL) return false;
+  if (::sigaction(SIGTERM, nullptr, &terminate) != 0) return false;
+  if (terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN) return false;
+  struct sigaction passOn {};
+  passOn.sa_handler = HangUpAsTerminate;
+  sigemptyset(&passOn.sa_mask);
+  return ::sigaction(SIGHUP, &passOn, nullptr) == 0;
+}
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& settings, KeyScript script,
@@ -25,6 +43,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& setti
     return nullptr;
   }
   fe->videoStarted_ = true;
+  fe->closesOnHangUp_ = CloseOnHangUp();
   fe->window_ = SdlWindow::Open(settings.title, error);
   if (!fe->window_) return nullptr;
   fe->frameMs_ = 1000.0 / fe->window_->refreshRate();
@@ -39,6 +58,7 @@ WindowFrontEnd::~WindowFrontEnd() {
   SDL_StopTextInput();
   speaker_.close();
   window_.reset();
+  if (closesOnHangUp_) std::signal(SIGHUP, SIG_DFL);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL stops it altogether (its hints and event state go with it).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

@@ -69,6 +69,7 @@ class WindowFrontEnd : public machine::FrontEnd {
   KeyTranslator translator_;
   std::deque<machine::Key> realKeys_;  // typed while the script still had keys
   bool videoStarted_ = false;
+  bool closesOnHangUp_ = false;  // SIGHUP given SDL's close handler, to be given back at the end
   bool closed_ = false;
   bool windowDirty_ = true;
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,9 +124,36 @@ TEST_F(ScreenImage, AMissingFileIsFileNotFoundOnTheClearedScreen) {
   for (int y = 8; y < 200; ++y) {
     for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video()[adapter().rowByte(y, b)], 0);
   }
-  // A directory of that name is no picture file either.
-  fs::create_directory(dir_ / "NOSUCH.BAS");
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), missing); }), "File not found");
+}
+
+TEST_F(ScreenImage, ANameThatIsThereButCannotBeReadIsAnErrorWithItsReason) {
+  // Only a missing name moves the search on; each of these stops it, rather than letting the
+  // copy beside the program stand in for what the user put in the current directory.
+  const fs::path before = fs::current_path();
+  struct Case {
+    std::function<void(const fs::path&)> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+      {[](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "Not a regular file"},
+      {[](const fs::path& p) { fs::create_symlink("gone.bas", p); }, "Broken link"},
+      {[](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "DISP4.BAS");
+    c.make(dir_ / "DISP4.BAS");
+    fs::current_path(dir_);
+    const std::string message = EndMessage([&] { LoadScreenImage(adapter(), "DISP4.BAS"); });
+    fs::current_path(before);
+    EXPECT_EQ(message, c.message);
+  }
+  if (::geteuid() != 0) {
+    fs::remove_all(dir_ / "DISP4.BAS");
+    const std::string path = Write(ImageFile(1, {1}), "DISP4.BAS");
+    ::chmod(path.c_str(), 0);
+    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), path); }), "Permission denied");
+  }
 }
 
 TEST_F(ScreenImage, TheNameIsLookedUpInTheCurrentDirectoryFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
@@ -191,6 +193,24 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramFromAnyWait) {
       EXPECT_EQ(end.status, 0);
       EXPECT_EQ(end.message, "");
     }
+  }
+}
+
+TEST_F(Window, ASignalClosesTheWindowAsClosingItDoes) {
+  // SIGTERM (and SIGINT) by SDL's own handler, a hang-up given the same one.
+  for (int signal : {SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    ::sigaction(signal, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) continue;  // started with it ignored: it stays so
+    open("");
+    ASSERT_EQ(std::raise(signal), 0) << "the signal ended the process";
+    try {
+      frontEnd->poll(program.pc);
+      ADD_FAILURE() << "no end after signal " << signal;
+    } catch (const machine::ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+    }
+    frontEnd.reset();
   }
 }
 
