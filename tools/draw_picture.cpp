@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "machine/font8x8.h"
 #include "picture/picture_display.h"
 #include "canvas.h"
 
@@ -219,11 +221,26 @@ void DrawLung(Canvas& c, double cx, double cy, double rx, double ry, Point hilum
   }
 }
 
-void DrawLegend(Canvas& c, int x, int y) {
-  c.fillRect(x, y, x + 5, y + 4, Magenta);
-  c.text(x + 9, y, "OXYGENATED", White);
-  c.fillRect(x, y + 9, x + 5, y + 13, Cyan);
-  c.text(x + 9, y + 9, "DEOXYGENATED", White);
+// A label on the text grid (row and column of the 40 x 25 cells, from 1) in the machine's own
+// 8 x 8 font, each character filling its whole cell on the background, as the program writes
+// its own texts: a terminal then shows the label as characters rather than as pixels.
+void GridText(Canvas& c, int row, int column, std::string_view text, int colour) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const machine::Glyph& g = machine::GlyphOf(static_cast<unsigned char>(text[i]));
+    const int x0 = 8 * (column - 1 + static_cast<int>(i)), y0 = 8 * (row - 1);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) c.set(x0 + x, y0 + y, (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? colour : Blue);
+    }
+  }
+}
+
+// The colours of the blood, each a swatch in the first cell of its row and its words after it.
+void DrawLegend(Canvas& c, int row) {
+  const int y = 8 * (row - 1);
+  c.fillRect(1, y + 2, 6, y + 6, Magenta);
+  GridText(c, row, 2, "O2 RICH", White);
+  c.fillRect(1, y + 18, 6, y + 22, Cyan);
+  GridText(c, row + 2, 2, "O2 POOR", White);
 }
 
 // The text cells that the program writes over, the adjustment dialogue and the beat spot are
@@ -316,15 +333,16 @@ void DrawPicture(Canvas& c) {
   Arrow(c, 158, 40, 0, -1);
   Arrow(c, 110, 45, -1, 0);
 
-  DrawLegend(c, 4, 100);
-  c.text(60, 4, "LUNGS", White);
-  c.text(252, 72, "PULMONARY", Cyan);
-  c.text(252, 79, "CIRCULATION", Cyan);
-  c.text(252, 124, "SYSTEMIC", Magenta);
-  c.text(252, 131, "CIRCULATION", Magenta);
+  // The names stand in free cells of the text grid; the circuits' names in the ten free columns
+  // on the right, where "CIRCULATION" would not fit.
+  DrawLegend(c, 13);
+  GridText(c, 1, 6, "LUNGS", White);
+  GridText(c, 12, 32, "PULMONARY", Cyan);
+  GridText(c, 13, 32, "CIRCUIT", Cyan);
+  GridText(c, 15, 32, "SYSTEMIC", Magenta);
+  GridText(c, 16, 32, "CIRCUIT", Magenta);
   // The body's bed carries its name in a gap of the mesh.
-  c.fillRect(133, 140, 151, 146, Blue);
-  c.text(135, 141, "BODY", White);
+  GridText(c, 18, 17, "BODY", White);
   // Figures of the scales in mmHg; the two pulmonary gauges share theirs.
   for (int v : {50, 100}) {
     const std::string t = std::to_string(v);

@@ -11,7 +11,15 @@ bool LooksSame(const Cell& a, const Cell& b) {
 
 int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
-void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
+void AppendNumber(std::string& out, std::uint32_t n) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) out += digits[--count];
+}
 
 void AppendColour(std::string& out, std::uint32_t colour, bool foreground, ColourDepth depth) {
   switch (depth) {

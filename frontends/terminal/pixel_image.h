@@ -25,7 +25,12 @@ class PixelImage {
   }
 
  private:
+  // The canvas for a screen of this many pixels across, made when the width changes.
+  void prepare(int screenWidth);
+
+  PixelMode mode_;
   int columns_, rows_, cellWidth_, cellHeight_;
+  int screenWidth_ = 0;
   ChafaCanvas* canvas_ = nullptr;
   ChafaTermInfo* termInfo_ = nullptr;
 };

@@ -111,7 +111,7 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
 
 std::string ScreenPainter::paint(const machine::Adapter& a) {
   const bool small = tooSmall();
-  const bool image = !small && a.graphics() && pixels_ != PixelMode::Off;
+  const bool image = sendsImage(a);
   const int kind = small ? 0 : !a.graphics() ? 1 + a.columns() : image ? 2 : 3 + static_cast<int>(a.mode());
   std::string out;
   if (kind != layoutKind_) {

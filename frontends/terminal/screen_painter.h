@@ -44,6 +44,10 @@ class ScreenPainter {
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   bool tooSmall() const { return columns_ < MinColumns || rows_ < MinRows; }
+  // The screen goes as an image rather than as cells.
+  bool sendsImage(const machine::Adapter& adapter) const {
+    return adapter.graphics() && pixels_ != PixelMode::Off && !tooSmall();
+  }
   std::size_t symbolsAsked() const { return picture_.symbolsAsked(); }
 
  private:

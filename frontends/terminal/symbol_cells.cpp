@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace frontends::terminal {
@@ -17,7 +18,36 @@ ChafaCanvasMode CanvasMode(ColourDepth depth) {
   return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
 
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int quarters) {
+  std::uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const int ca = static_cast<int>(a >> shift & 0xFF), cb = static_cast<int>(b >> shift & 0xFF);
+    out |= static_cast<std::uint32_t>((ca * (4 - quarters) + cb * quarters + 2) / 4) << shift;
+  }
+  return out;
+}
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) {
+    const int e = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+    d += e * e;
+  }
+  return d;
+}
+
 }  // namespace
+
+void SymbolCells::forget(const std::array<std::uint32_t, 4>& screen) {
+  cache_.clear();
+  tints_.clear();
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    tints_.push_back(screen[i]);
+    for (std::size_t j = i + 1; j < screen.size(); ++j) {
+      for (int q = 1; q <= 3; ++q) tints_.push_back(Mix(screen[i], screen[j], q));
+    }
+  }
+}
 
 SymbolCells::SymbolCells(ColourDepth depth) : depth_(depth) {
   // One cell at a time is far too little work to share out among threads.
@@ -31,10 +61,6 @@ SymbolCells::SymbolCells(ColourDepth depth) : depth_(depth) {
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_canvas_config_set_canvas_mode(config, CanvasMode(depth));
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  // The median keeps a cell's colours among the screen's own few wherever most of its pixels
-  // have them, which looks crisper than the average and lets neighbouring cells share their
-  // colour sequences.
-  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_work_factor(config, 1.0f);
   canvas_ = chafa_canvas_new(config);
@@ -44,8 +70,7 @@ SymbolCells::SymbolCells(ColourDepth depth) : depth_(depth) {
 
 SymbolCells::~SymbolCells() { chafa_canvas_unref(canvas_); }
 
-Cell SymbolCells::cell(std::uint64_t key, const std::uint32_t* rgb, int width, int height) {
-  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+Cell SymbolCells::add(std::uint64_t key, const std::uint32_t* rgb, int width, int height) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(4 * width * height));
   for (std::size_t i = 0; i < static_cast<std::size_t>(width * height); ++i) {
     rgba[4 * i] = static_cast<std::uint8_t>(rgb[i] >> 16);
@@ -64,6 +89,13 @@ Cell SymbolCells::cell(std::uint64_t key, const std::uint32_t* rgb, int width, i
   }
   c.fg = static_cast<std::uint32_t>(fg < 0 ? 0 : fg);
   c.bg = static_cast<std::uint32_t>(bg < 0 ? 0 : bg);
+  if (depth_ == ColourDepth::Full && !tints_.empty()) {
+    for (std::uint32_t* colour : {&c.fg, &c.bg}) {
+      *colour = *std::min_element(tints_.begin(), tints_.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return Distance(x, *colour) < Distance(y, *colour);
+      });
+    }
+  }
   cache_.emplace(key, c);
   return c;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/colour_depth.h"
@@ -11,7 +13,10 @@ namespace frontends::terminal {
 
 // Chafa's choice of one terminal cell (a block, half-block or quadrant symbol and two colours)
 // for the pixels of that cell, remembered by a key of those pixels: the picture has only a few
-// hundred distinct cells, and chafa is asked for each of them once.
+// hundred distinct cells, and chafa is asked for each of them once. At full depth chafa's
+// colours (the average of the pixels a colour stands for, so that a thin line still shows as a
+// tint) are taken to the nearest of the screen's colours and their mixes in quarters: a few
+// dozen colours, so that neighbouring cells share their colour sequences.
 class SymbolCells {
  public:
   explicit SymbolCells(ColourDepth depth);
@@ -19,17 +24,24 @@ class SymbolCells {
   SymbolCells(const SymbolCells&) = delete;
   SymbolCells& operator=(const SymbolCells&) = delete;
 
-  // The cell for `width` x `height` pixels (0xRRGGBB, row-major) that `key` names uniquely
-  // among the keys given since the last `forget`.
-  Cell cell(std::uint64_t key, const std::uint32_t* rgb, int width, int height);
-  // The keys' meaning changes (other colours, another mode): chafa is asked afresh.
-  void forget() { cache_.clear(); }
+  // The cell already chosen for the pixels that `key` names (uniquely among the keys given since
+  // the last `forget`), or nothing.
+  const Cell* find(std::uint64_t key) const {
+    const auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : &it->second;
+  }
+  // Chafa's cell for `width` x `height` pixels (0xRRGGBB, row-major), remembered by `key`.
+  Cell add(std::uint64_t key, const std::uint32_t* rgb, int width, int height);
+  // The keys' meaning changes (other colours, another mode): chafa is asked afresh. `screen`
+  // holds the colours the screen's pixels take (0xRRGGBB).
+  void forget(const std::array<std::uint32_t, 4>& screen);
   std::size_t size() const { return cache_.size(); }
 
  private:
   ColourDepth depth_;
   ChafaCanvas* canvas_ = nullptr;
   std::unordered_map<std::uint64_t, Cell> cache_;
+  std::vector<std::uint32_t> tints_;  // the screen's colours and their mixes
 };
 
 }  // namespace frontends::terminal

@@ -21,6 +21,8 @@ namespace {
 constexpr double EscapeMs = 50;
 // The most frames a second, whatever the pace: more would only fill a slow connection.
 constexpr double MinFrameMs = 1000.0 / 60;
+// An image is a whole screen of pixels each time, where characters are only what changed.
+constexpr double MinImageFrameMs = 100;
 
 }  // namespace
 
@@ -67,8 +69,9 @@ void TerminalFrontEnd::takeSize() {
   dirty_ = true;
 }
 
-double TerminalFrontEnd::frameMs() const {
-  return settings_.speed == 0 ? MinFrameMs : std::max(MinFrameMs, 1000.0 / settings_.speed);
+double TerminalFrontEnd::frameMs(const machine::Pc& pc) const {
+  const double least = painter_.sendsImage(pc.adapter) ? MinImageFrameMs : MinFrameMs;
+  return settings_.speed == 0 ? least : std::max(least, 1000.0 / settings_.speed);
 }
 
 void TerminalFrontEnd::throwIfEnding() const {
@@ -152,8 +155,8 @@ void TerminalFrontEnd::present(machine::Pc& pc) {
 void TerminalFrontEnd::presentIfDue(machine::Pc& pc) {
   takeTones(pc);
   const bool wanted = frameWanted(pc);
-  if ((wanted && pc.clock.now() - lastPresent_ >= frameMs()) || bell_) {
-    if (wanted && pc.clock.now() - lastPresent_ >= frameMs()) {
+  if ((wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) || bell_) {
+    if (wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) {
       present(pc);
     } else {
       device_.write("\a");
@@ -168,7 +171,7 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
   };
-  if (frameWanted(pc)) earlier(lastPresent_ + frameMs());
+  if (frameWanted(pc)) earlier(lastPresent_ + frameMs(pc));
   if (!pc.speaker.pending.empty()) earlier(pc.speaker.pending.front().start);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;

@@ -45,7 +45,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   void throwIfEnding() const;
   bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changeCount() != presentedCount_ || dirty_; }
   void takeSize();
-  double frameMs() const;
+  double frameMs(const machine::Pc& pc) const;
 
   TerminalSettings settings_;
   KeyScript script_;

@@ -101,17 +101,21 @@ TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
   EXPECT_EQ(vt.text(1).substr(58, 7), "L U N G");
   EXPECT_EQ(vt.fg(1, 58), 0x55FFFF);
 
-  // Everything else is chafa's blocks; the picture has more than blanks in it.
-  int symbols = 0, blocks = 0;
-  for (int r = 0; r < 25; ++r) {
+  // The picture's own labels stand on the text grid in the font: characters too.
+  EXPECT_EQ(vt.text(0).substr(10, 9), "L U N G S");
+  EXPECT_EQ(vt.text(11).substr(62), "P U L M O N A R Y");
+  EXPECT_EQ(vt.fg(11, 62), 0x55FFFF);
+  EXPECT_EQ(vt.text(17).substr(32, 7), "B O D Y");
+
+  // The rows without text are chafa's blocks; the picture has more than blanks in them.
+  int blocks = 0;
+  for (int r : {2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 21, 22, 23, 24}) {
     for (int c = 0; c < 80; ++c) {
-      if (r == 20 || r == 1) continue;
-      symbols += IsSymbol(vt.ch(r, c));
+      EXPECT_TRUE(IsSymbol(vt.ch(r, c))) << r << "," << c;
       blocks += vt.ch(r, c) != U' ';
     }
   }
-  EXPECT_EQ(symbols, 23 * 80);
-  EXPECT_GT(blocks, 400);
+  EXPECT_GT(blocks, 300);
   EXPECT_FALSE(vt.cursorVisible());
 
   // A step: the readout changes; nothing else is written, and an unchanged screen writes nothing.
@@ -165,9 +169,8 @@ TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
   vt.resize(80, 25);
   p.resize(80, 25);
   vt.feed(p.paint(a));
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) ASSERT_TRUE(IsSymbol(vt.ch(r, c))) << r << "," << c;
-  }
+  EXPECT_EQ(vt.text(0).substr(10, 9), "L U N G S");
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(vt.text(r).find("enlarge"), std::string::npos) << r;
 }
 
 TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
@@ -191,6 +194,14 @@ TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
     vt.feed(back);
     EXPECT_EQ(vt.text(0), "OLD");
   }
+}
+
+TEST(ScreenPainter, KittyGetsTheScreensOwnPixelsPlacedOnTheWholeArea) {
+  machine::Adapter a = PictureScreen();
+  ScreenPainter p(ColourDepth::Full, PixelMode::Kitty);
+  p.resize(170, 52);
+  const std::string image = p.paint(a);
+  EXPECT_NE(image.find("\x1b[2;6H\x1b_Ga=T,f=32,s=320,v=200,c=160,r=50"), std::string::npos) << image.substr(0, 60);
 }
 
 }  // namespace
