@@ -25,5 +25,9 @@ int main(int argc, char** argv) {
   settings.speed = options->speed.value_or(settings.speed);
   frontends::web::WebFrontEnd frontEnd(settings, std::move(*script));
   frontends::web::ShowRunning();
-  return app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
+  const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
+  // An end before the first step (an output that could not be opened) is told too; the page
+  // shows the message the program wrote.
+  if (!frontEnd.ended()) frontends::web::ShowEnd(status, "");
+  return status;
 }

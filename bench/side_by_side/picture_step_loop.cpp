@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   core::InitialiseModel(start);
   core::Model m = start;
   picture::PictureDisplayState d;
-  picture::SetUpPictureDisplay(con, m, d);
+  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
   if (!pc.adapter.graphics()) {
     std::fprintf(stderr, "picture_step_loop: the picture did not set up (is DISP4.BAS here?)\n");
     return 1;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < Steps; ++i) {
       core::IntegrationStep(m);
-      picture::ShowPictureStep(con, m, d, m.N);
+      picture::ShowPictureStep(con, pc.adapter, m, d, m.N);
       if (m.N == 299.0f) {
         m.s = start.s;
         m.N = 1.0f;

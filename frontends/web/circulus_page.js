@@ -18,6 +18,7 @@
   var audio = null;
   var record = new Uint8Array(4096);
   var recordLength = 0;
+  var lastError = '';  // the program's last line on stderr
 
   // What the tests (and the curious) can read of the page: window.circulus.
   var state = {
@@ -210,11 +211,12 @@
       if (state.lesson) showStatus('The lesson has been played: carry on.');
     },
     ended: function (status, message) {
+      if (!message && status !== 0) message = lastError;
       var refused = state.state !== 'running';
       state.state = refused ? 'refused' : 'ended';
       state.message = message;
       if (refused) {
-        showProblem(message);
+        showProblem('Nothing was started: ' + message);
       } else {
         showStatus(message ? 'Ended: ' + message + ' (reload the page to start again)'
                            : 'Ended (reload the page to start again)');
@@ -318,6 +320,9 @@
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = start;
   Module.print = function (text) { console.log(text); };
-  Module.printErr = function (text) { console.warn(text); };
+  Module.printErr = function (text) {
+    lastError = text.replace(/^circulus: /, '');
+    console.warn(text);
+  };
   draw();
 })();

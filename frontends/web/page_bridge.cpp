@@ -36,6 +36,9 @@ EM_JS(void, circulus_page_end, (int status, const char* message), {
 
 namespace {
 const machine::Pc* exposedPc = nullptr;
+// The screen the program ended on, once it has: its text and mode.
+std::string keptText;
+int keptMode = -1;
 }  // namespace
 
 // Called by the page at any time, also while the program sleeps: neither may yield.
@@ -44,13 +47,13 @@ extern "C" {
 // The 25 rows of the screen as text, one line each, as the headless --screen writes them.
 EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
   static std::string text;
-  text = exposedPc ? machine::ScreenText(exposedPc->adapter) : std::string();
+  text = exposedPc ? machine::ScreenText(exposedPc->adapter) : keptText;
   return text.c_str();
 }
 
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
 EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
-  return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : -1;
+  return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : keptMode;
 }
 
 }  // extern "C"
@@ -58,6 +61,12 @@ EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
 namespace frontends::web {
 
 void ExposePc(const machine::Pc* pc) { exposedPc = pc; }
+
+void KeepLastScreen(const machine::Pc& pc) {
+  keptText = machine::ScreenText(pc.adapter);
+  keptMode = static_cast<int>(pc.adapter.mode());
+  exposedPc = nullptr;
+}
 
 void PresentImage(const machine::RgbImage& image) {
   circulus_page_present(image.pixels.data(), image.width, image.height);

@@ -28,5 +28,7 @@ void ShowEnd(int status, const std::string& message);
 
 // The PC whose screen the page may read (its text, for tests and for copying); nullptr: none.
 void ExposePc(const machine::Pc* pc);
+// The program has ended: the page keeps reading the screen it ended on, and no longer the PC.
+void KeepLastScreen(const machine::Pc& pc);
 
 }  // namespace frontends::web

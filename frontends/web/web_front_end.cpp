@@ -133,6 +133,9 @@ void WebFrontEnd::showEnd(machine::Pc& pc, const machine::ProgramEnd& end) {
   redraw_ = true;
   lastPresent_ = -1e9;
   presentIfDue(pc);
+  KeepLastScreen(pc);
+  attached_ = nullptr;
+  ended_ = true;
   ShowEnd(end.status, end.message);
 }
 

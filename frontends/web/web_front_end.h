@@ -26,6 +26,8 @@ class WebFrontEnd : public machine::FrontEnd {
   void waitForKey(machine::Pc& pc) override;
   void waitUntil(machine::Pc& pc, double time) override;
   void showEnd(machine::Pc& pc, const machine::ProgramEnd& end) override;
+  // The program has ended and the page was told.
+  bool ended() const { return ended_; }
 
  private:
   // Yields until `until` (clock ms; < 0: until a key), or less when a frame falls due.
@@ -44,6 +46,7 @@ class WebFrontEnd : public machine::FrontEnd {
   std::deque<machine::Key> pageKeys_;  // typed while the script still had keys
   const machine::Pc* attached_ = nullptr;
   bool scriptDone_ = false;
+  bool ended_ = false;
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   bool redraw_ = true;  // the page is to be drawn afresh, changed or not
   double lastPresent_ = -1e9;

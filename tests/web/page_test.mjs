@@ -100,6 +100,16 @@ test('a key script in the link plays, then the student carries on', async () => 
   await page.close();
 });
 
+test('Ctrl+Break at a prompt ends the program; the page says so and keeps the screen', async () => {
+  const page = await open(site + 'index.html#keys=S');
+  await atPrompt(page);
+  await page.keyboard.press('Control+Pause');
+  await page.waitForFunction(() => circulus.state === 'ended');
+  assert.match(await page.textContent('#status'), /^Ended/);
+  assert.equal(await screenText(page), headless('S{ctrl-break}').screen);
+  await page.close();
+});
+
 test('a lesson link plays the shipped lesson to its results screen', async () => {
   const page = await open(site + 'index.html#lesson=haemorrhage&speed=0');
   await atPrompt(page);
