@@ -79,7 +79,7 @@ void TerminalFrontEnd::throwIfEnding() const {
   if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
 }
 
-void TerminalFrontEnd::handleSignals(machine::Pc& pc) {
+void TerminalFrontEnd::handleSignals() {
   for (const int sig : signals_.take()) {
     switch (sig) {
       case SIGTSTP:
@@ -104,7 +104,6 @@ void TerminalFrontEnd::handleSignals(machine::Pc& pc) {
       default: break;
     }
   }
-  (void)pc;
 }
 
 void TerminalFrontEnd::readKeys(machine::Pc& pc) {
@@ -154,14 +153,11 @@ void TerminalFrontEnd::present(machine::Pc& pc) {
 
 void TerminalFrontEnd::presentIfDue(machine::Pc& pc) {
   takeTones(pc);
-  const bool wanted = frameWanted(pc);
-  if ((wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) || bell_) {
-    if (wanted && pc.clock.now() - lastPresent_ >= frameMs(pc)) {
-      present(pc);
-    } else {
-      device_.write("\a");
-      bell_ = false;
-    }
+  if (frameWanted(pc) && pc.clock.now() - lastPresent_ >= frameMs(pc)) {
+    present(pc);  // the bell goes with the frame
+  } else if (bell_) {
+    device_.write("\a");
+    bell_ = false;
   }
 }
 
@@ -181,7 +177,7 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   if (InterruptSignal() != 0) timeout = 0;
   const int ready = ::poll(fds, 3, timeout);
   if (ready > 0) {
-    if (fds[1].revents & POLLIN) handleSignals(pc);
+    if (fds[1].revents & POLLIN) handleSignals();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(pc);
   }
   deliverKeys(pc);

@@ -36,7 +36,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   // Sleeps in poll until `until` (clock ms; < 0: until something happens), or less when a
   // frame, a note or the end of an Esc falls due, and handles what came.
   void waitEvents(machine::Pc& pc, double until);
-  void handleSignals(machine::Pc& pc);
+  void handleSignals();
   void readKeys(machine::Pc& pc);
   void deliverKeys(machine::Pc& pc);
   void presentIfDue(machine::Pc& pc);
