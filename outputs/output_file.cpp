@@ -183,9 +183,17 @@ bool OutputFile::flush() {
 
 bool OutputFile::commit(std::string& error) {
   bool ok = fd_ >= 0 && flush();
-  if (ok && !temp_.empty() && ::fsync(fd_) != 0) ok = fail(Reason(errno));
+  if (ok && !temp_.empty()) {
+    // A signal that comes meanwhile (the program ends on it) must not cost the output.
+    int synced;
+    do {
+      synced = ::fsync(fd_);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) ok = fail(Reason(errno));
+  }
   if (fd_ >= 0 && ownsFd_) {
-    if (::close(fd_) != 0 && ok) ok = fail(Reason(errno));
+    // On Linux the descriptor is gone even when close is interrupted: only a real error counts.
+    if (::close(fd_) != 0 && errno != EINTR && ok) ok = fail(Reason(errno));
   }
   fd_ = -1;
   if (ok && !temp_.empty()) {

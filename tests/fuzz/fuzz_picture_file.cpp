@@ -14,9 +14,15 @@
 
 namespace {
 
+// The file each input is written to for the loader to read; removed when the process ends.
+struct InputFile {
+  std::string path = "/tmp/circulus-fuzz-picture-" + std::to_string(::getpid()) + ".bas";
+  ~InputFile() { std::remove(path.c_str()); }
+};
+
 const std::string& FilePath() {
-  static const std::string path = "/tmp/circulus-fuzz-picture-" + std::to_string(::getpid()) + ".bas";
-  return path;
+  static const InputFile file;
+  return file.path;
 }
 
 }  // namespace
