@@ -140,11 +140,10 @@ TEST_F(ProgramOutputs, AFailedWriteIsStatusOneAndADeviceIsNeverRemoved) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
   EXPECT_EQ(errors(), "circulus: cannot write /dev/full: No space left on device\n");
 
-  fs::path device = "/dev/full";
-  if (::geteuid() == 0) {
-    device = dir / "full";  // a node of our own, as a root user might point the program at
-    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
-  }
+  // A node of our own where one may be made (root, outside a container that forbids it), as a
+  // root user might point the program at; else the system's.
+  fs::path device = dir / "full";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) device = "/dev/full";
   std::ofstream(dir / "s.txt") << "before";
   EXPECT_EQ(run({"--max-steps", "3", "--png", device.string(), "--screen", "s.txt"}), 1);
   EXPECT_EQ(errors(), "circulus: cannot write " + device.string() + ": No space left on device\n");

@@ -37,9 +37,10 @@ bool Reference(std::string_view line, std::string& c) {
   }
   while (more() && Blank(line[i])) ++i;
   if (more()) return false;
-  if (!anyDigit) mantissa = "0";
-  if (exponent.empty() || exponent == "+" || exponent == "-") exponent += "0";
-  c = sign + mantissa + "e" + exponent;
+  if (!anyDigit) mantissa.assign(1, '0');
+  if (exponent.empty() || exponent == "+" || exponent == "-") exponent.push_back('0');
+  c = sign;
+  c.append(mantissa).append("e").append(exponent);
   return true;
 }
 
