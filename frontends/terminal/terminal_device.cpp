@@ -85,14 +85,14 @@ void Restore() {
   }
 }
 
-void OnCrash(int sig) {
+void OnCrash(int sig, siginfo_t* info, void*) {
   Restore();
-  // The signal's own handling follows: a fault strikes again on return, an abort or a quit
-  // is raised again.
+  // The signal's own handling follows: a fault strikes again on return; a signal that was sent
+  // (kill, abort, raise) is sent again.
   for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
     if (CrashSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
   }
-  if (sig == SIGABRT || sig == SIGQUIT) ::raise(sig);
+  if (info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGQUIT) ::raise(sig);
 }
 
 void InstallCrashHandlers() {
@@ -100,9 +100,9 @@ void InstallCrashHandlers() {
   g_handlersInstalled = true;
   std::atexit(Restore);
   struct sigaction sa {};
-  sa.sa_handler = OnCrash;
+  sa.sa_sigaction = OnCrash;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
   for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
     ::sigaction(CrashSignals[i], &sa, &g_previous[i]);
   }

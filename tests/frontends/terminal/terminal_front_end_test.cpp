@@ -201,3 +201,37 @@ TEST(TerminalFrontEnd, TheTuneRingsTheBellUnlessQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crash while the terminal is taken: the handler puts it back before the signal ends the
+// process (by the signal itself, or by the sanitizers' report of it).
+TEST(TerminalDeviceDeathTest, ACrashPutsTheTerminalBack) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    ::tcgetattr(slave, &before);
+    EXPECT_EXIT(
+        {
+          TerminalDevice device(slave, slave);
+          std::string error;
+          if (!device.enter(error)) std::_Exit(0);
+          std::raise(sig);
+        },
+        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }, "");
+    termios after{};
+    ::tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
+    std::string out(8192, '\0');
+    const ssize_t n = ::read(master, out.data(), out.size());
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_NE(out.find(TerminalDevice::LeaveSequence), std::string::npos) << "signal " << sig;
+    ::close(slave);
+    ::close(master);
+  }
+}
+
+}  // namespace
