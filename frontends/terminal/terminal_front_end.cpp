@@ -189,16 +189,13 @@ void TerminalFrontEnd::poll(machine::Pc& pc) {
   if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
   deliverKeys(pc);
   presentIfDue(pc);
-  if (settings_.speed == 0) return;
-  // One step per interval; after a pause (a menu, a slow frame) the pace starts afresh
-  // rather than rushing to catch up.
-  const double deadline = std::max(lastStep_ + 1000.0 / settings_.speed, pc.clock.now());
+  if (!pace_.paced()) return;
+  const double deadline = pace_.nextStep(pc.clock.now());
   while (pc.clock.now() < deadline) {
     waitEvents(pc, deadline);
     throwIfEnding();
     presentIfDue(pc);
   }
-  lastStep_ = deadline;
 }
 
 void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
@@ -207,17 +204,15 @@ void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
   presentIfDue(pc);
   if (!script_.usedUp()) {
     // A script's answer is typed at a pace a class can follow (unless the pace is off).
-    if (settings_.speed != 0) {
-      const double due = lastTyped_ + script_.typingDelayMs();
-      while (pc.clock.now() < due) {
-        waitEvents(pc, due);
-        throwIfEnding();
-        presentIfDue(pc);
-      }
+    const double due = pace_.nextTyped(script_, pc.clock.now());
+    while (pc.clock.now() < due) {
+      waitEvents(pc, due);
+      throwIfEnding();
+      presentIfDue(pc);
     }
     if (auto k = script_.nextForWait()) {
       pc.keyboard.push(*k);
-      lastTyped_ = pc.clock.now();
+      pace_.typed(pc.clock.now());
       return;
     }
   }

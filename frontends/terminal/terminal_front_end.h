@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/terminal/screen_painter.h"
@@ -60,8 +61,7 @@ class TerminalFrontEnd : public machine::FrontEnd {
   double escapeSince_ = -1;         // clock time the pending Esc came; < 0: none pending
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;
-  double lastStep_ = -1e9;
-  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
+  frontends::Pace pace_{settings_.speed};
 };
 
 }  // namespace frontends::terminal

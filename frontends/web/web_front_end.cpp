@@ -82,22 +82,19 @@ void WebFrontEnd::poll(machine::Pc& pc) {
   if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
   deliverPageKeys(pc);
   presentIfDue(pc);
-  if (settings_.speed == 0) {
+  if (!pace_.paced()) {
     // Unpaced, the run still gives the browser a turn once a frame, or the page would freeze.
-    if (pc.clock.now() - lastStep_ >= settings_.frameMs) {
+    if (pc.clock.now() - lastYield_ >= settings_.frameMs) {
       YieldUntilKeyOr(0);
       deliverPageKeys(pc);
-      lastStep_ = pc.clock.now();
+      lastYield_ = pc.clock.now();
     }
     return;
   }
-  // One step per interval; after a pause (a menu, a slow frame) the pace starts afresh
-  // rather than rushing to catch up.
-  const double deadline = std::max(lastStep_ + 1000.0 / settings_.speed, pc.clock.now());
+  const double deadline = pace_.nextStep(pc.clock.now());
   do {
     yieldUntil(pc, deadline);
   } while (pc.clock.now() < deadline);
-  lastStep_ = deadline;
 }
 
 void WebFrontEnd::waitForKey(machine::Pc& pc) {
@@ -106,13 +103,11 @@ void WebFrontEnd::waitForKey(machine::Pc& pc) {
   presentIfDue(pc);
   if (!script_.usedUp()) {
     // A script's answer is typed at a pace a class can follow (unless the pace is off).
-    if (settings_.speed != 0) {
-      const double due = lastTyped_ + script_.typingDelayMs();
-      while (pc.clock.now() < due) yieldUntil(pc, due);
-    }
+    const double due = pace_.nextTyped(script_, pc.clock.now());
+    while (pc.clock.now() < due) yieldUntil(pc, due);
     if (auto k = script_.nextForWait()) {
       pc.keyboard.push(*k);
-      lastTyped_ = pc.clock.now();
+      pace_.typed(pc.clock.now());
       return;
     }
   }

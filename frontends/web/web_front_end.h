@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "machine/pc.h"
 
 namespace frontends::web {
@@ -50,8 +51,8 @@ class WebFrontEnd : public machine::FrontEnd {
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   bool redraw_ = true;  // the page is to be drawn afresh, changed or not
   double lastPresent_ = -1e9;
-  double lastStep_ = -1e9;
-  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
+  frontends::Pace pace_{settings_.speed};
+  double lastYield_ = -1e9;  // clock time an unpaced run last gave the browser a turn
 };
 
 }  // namespace frontends::web

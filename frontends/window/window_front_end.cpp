@@ -177,16 +177,13 @@ void WindowFrontEnd::poll(machine::Pc& pc) {
   if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
   deliverRealKeys(pc);
   presentIfDue(pc);
-  if (settings_.speed == 0) return;
-  // One step per interval; after a pause (a menu, a slow frame) the pace starts afresh
-  // rather than rushing to catch up.
-  const double deadline = std::max(lastStep_ + 1000.0 / settings_.speed, pc.clock.now());
+  if (!pace_.paced()) return;
+  const double deadline = pace_.nextStep(pc.clock.now());
   while (pc.clock.now() < deadline) {
     waitEvents(pc, deadline);
     throwIfClosed();
     presentIfDue(pc);
   }
-  lastStep_ = deadline;
 }
 
 bool WindowFrontEnd::waitForKeyFor(machine::Pc& pc, double timeoutMs) {
@@ -195,18 +192,16 @@ bool WindowFrontEnd::waitForKeyFor(machine::Pc& pc, double timeoutMs) {
   throwIfClosed();
   presentIfDue(pc);
   if (!script_.usedUp()) {
-    if (settings_.speed != 0) {
-      // A script's answer is typed at a pace a class can follow (unless the pace is off).
-      const double due = lastTyped_ + script_.typingDelayMs();
-      while (pc.clock.now() < due) {
-        waitEvents(pc, due);
-        throwIfClosed();
-        presentIfDue(pc);
-      }
+    // A script's answer is typed at a pace a class can follow (unless the pace is off).
+    const double due = pace_.nextTyped(script_, pc.clock.now());
+    while (pc.clock.now() < due) {
+      waitEvents(pc, due);
+      throwIfClosed();
+      presentIfDue(pc);
     }
     if (auto k = script_.nextForWait()) {
       pc.keyboard.push(*k);
-      lastTyped_ = pc.clock.now();
+      pace_.typed(pc.clock.now());
       return true;
     }
   }

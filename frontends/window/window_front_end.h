@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "frontends/window/open_window.h"
 #include "machine/pc.h"
 #include "frontends/window/key_translation.h"
@@ -75,8 +76,7 @@ class WindowFrontEnd : public machine::FrontEnd {
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double frameMs_ = 1000.0 / 60;
   double lastPresent_ = -1e9;
-  double lastStep_ = -1e9;
-  double lastTyped_ = -1e9;  // clock time the script last typed a key at a question
+  frontends::Pace pace_{settings_.speed};
   double titleResetAt_ = -1;  // clock time to put the plain title back; < 0: none due
 };
 
