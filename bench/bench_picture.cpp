@@ -2,12 +2,7 @@
 
 #include <filesystem>
 
-#include "console/text_console.h"
-#include "core/integration_step.h"
-#include "core/model_state.h"
-#include "picture/picture_display.h"
-#include "frontends/headless/headless_front_end.h"
-#include "machine/pc.h"
+#include "picture_rig.h"
 
 namespace {
 
@@ -16,28 +11,10 @@ namespace {
 // gauges climb as the circulation fills; at slot 299 it starts again from them.
 void BM_PictureStep(benchmark::State& state) {
   std::filesystem::current_path(CIRCULUS_SOURCE_DIR "/assets");  // where DISP4.BAS lies
-  std::string error;
-  auto script = frontends::KeyScript::Parse("", error);
-  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-  machine::Pc pc;
-  pc.frontEnd = &frontEnd;
-  console::TextConsole con(pc);
-  core::Model start;
-  core::InitialiseModel(start);
-  core::Model m = start;
-  picture::PictureDisplayState d;
-  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
-  m.N = 1.0f;
+  bench::PictureRig rig;
   for (auto _ : state) {
-    core::IntegrationStep(m);
-    picture::ShowPictureStep(con, pc.adapter, m, d, m.N);
-    benchmark::DoNotOptimize(pc.adapter.video().data());
-    if (m.N == 299.0f) {
-      m.s = start.s;
-      m.N = 1.0f;
-    } else {
-      m.N = m.N + 1.0f;
-    }
+    rig.step();
+    benchmark::DoNotOptimize(rig.pc.adapter.video().data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }

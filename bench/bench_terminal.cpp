@@ -3,13 +3,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/text_console.h"
-#include "core/integration_step.h"
-#include "core/model_state.h"
-#include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/screen_painter.h"
-#include "machine/pc.h"
-#include "picture/picture_display.h"
+#include "machine/adapter.h"
+#include "picture_rig.h"
 
 namespace {
 
@@ -20,21 +16,11 @@ using frontends::terminal::ColourDepth;
 const std::vector<machine::Adapter>& PictureSteps() {
   static const std::vector<machine::Adapter> steps = [] {
     std::filesystem::current_path(CIRCULUS_SOURCE_DIR "/assets");  // where DISP4.BAS lies
-    std::string error;
-    auto script = frontends::KeyScript::Parse("", error);
-    frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-    machine::Pc pc;
-    pc.frontEnd = &frontEnd;
-    console::TextConsole con(pc);
-    core::Model m;
-    core::InitialiseModel(m);
-    picture::PictureDisplayState d;
-    picture::SetUpPictureDisplay(con, pc.adapter, m, d);
-    std::vector<machine::Adapter> s{pc.adapter};
-    for (m.N = 1.0f; m.N < 300.0f; m.N = m.N + 1.0f) {
-      core::IntegrationStep(m);
-      picture::ShowPictureStep(con, pc.adapter, m, d, m.N);
-      s.push_back(pc.adapter);
+    bench::PictureRig rig;
+    std::vector<machine::Adapter> s{rig.pc.adapter};
+    for (int i = 1; i < 300; ++i) {
+      rig.step();
+      s.push_back(rig.pc.adapter);
     }
     return s;
   }();

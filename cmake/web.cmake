@@ -67,6 +67,7 @@ target_link_options(circulus_one_file_page PRIVATE ${one_file_options})
 if(CIRCULUS_BENCH)
   add_executable(picture_step_loop ${CMAKE_SOURCE_DIR}/bench/side_by_side/picture_step_loop.cpp)
   target_link_libraries(picture_step_loop PRIVATE circulus_app circulus_web)
+  target_include_directories(picture_step_loop PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_compile_definitions(picture_step_loop PRIVATE CIRCULUS_PAGE_BUILD=1)
   target_link_options(picture_step_loop PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
     -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1)

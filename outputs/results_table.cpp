@@ -80,7 +80,14 @@ void ResultsTable::add(const core::Model& m, long run) {
     row += ',';
     AppendRecordValue(row, v);
   }
-  row += "," + std::string(Trimmed(m.LoopMode)) + "," + m.ContinuousMode + "," + m.DisplayMode + "\n";
+  // Appended piece by piece: GCC 12 misreads a chain of `+` as overlapping copies in release builds.
+  row += ',';
+  row += Trimmed(m.LoopMode);
+  row += ',';
+  row += m.ContinuousMode;
+  row += ',';
+  row += m.DisplayMode;
+  row += '\n';
   file_.write(row);
 }
 

@@ -148,8 +148,16 @@ std::string Svg(const Heart& heart, const std::array<std::uint32_t, 4>& palette)
         }
         int end = x;
         while (end < heart.width && heart.at(end, y) == c) ++end;
-        d += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(end - x) + "v1h-" +
-             std::to_string(end - x) + "z";
+        // Appended piece by piece: GCC 12 misreads a chain of `+` as overlapping copies in release builds.
+        d += 'M';
+        d += std::to_string(x);
+        d += ' ';
+        d += std::to_string(y);
+        d += 'h';
+        d += std::to_string(end - x);
+        d += "v1h-";
+        d += std::to_string(end - x);
+        d += 'z';
         x = end;
       }
     }

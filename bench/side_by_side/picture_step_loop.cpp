@@ -6,12 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/text_console.h"
-#include "core/integration_step.h"
-#include "core/model_state.h"
-#include "frontends/headless/headless_front_end.h"
-#include "machine/pc.h"
-#include "picture/picture_display.h"
+#include "picture_rig.h"
+
 
 #ifdef CIRCULUS_PAGE_BUILD
 #include "frontends/web/page_bridge.h"
@@ -24,41 +20,21 @@ int main(int argc, char** argv) {
   // there (Asyncify instruments whatever could reach it); it is never called here.
   if (argc > 99) frontends::web::YieldUntilKeyOr(0);
 #endif
-  std::string error;
-  auto script = frontends::KeyScript::Parse("", error);
-  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-  machine::Pc pc;
-  pc.frontEnd = &frontEnd;
-  console::TextConsole con(pc);
-  core::Model start;
-  core::InitialiseModel(start);
-  core::Model m = start;
-  picture::PictureDisplayState d;
-  picture::SetUpPictureDisplay(con, pc.adapter, m, d);
-  if (!pc.adapter.graphics()) {
+  bench::PictureRig rig;
+  if (!rig.ready()) {
     std::fprintf(stderr, "picture_step_loop: the picture did not set up (is DISP4.BAS here?)\n");
     return 1;
   }
-  m.N = 1.0f;
   constexpr int Steps = 20000;
   constexpr int Rounds = 7;
   double best = 1e300;
   unsigned checksum = 0;
   for (int round = 0; round < Rounds; ++round) {
     const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < Steps; ++i) {
-      core::IntegrationStep(m);
-      picture::ShowPictureStep(con, pc.adapter, m, d, m.N);
-      if (m.N == 299.0f) {
-        m.s = start.s;
-        m.N = 1.0f;
-      } else {
-        m.N = m.N + 1.0f;
-      }
-    }
+    for (int i = 0; i < Steps; ++i) rig.step();
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
     if (ns / Steps < best) best = ns / Steps;
-    checksum += pc.adapter.video()[static_cast<std::size_t>(round * 97)];
+    checksum += rig.pc.adapter.video()[static_cast<std::size_t>(round * 97)];
   }
   std::printf("picture step: %.0f ns (best of %d rounds of %d steps; check %u)\n", best, Rounds, Steps, checksum);
   return 0;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The desktop entry against the freedesktop specification: desktop-file-validate passes it
+# The desktop entry against the desktop entry rules of freedesktop.org: desktop-file-validate passes it
 # with no error and no warning (hints, such as the two main categories asked for, are fine).
 # usage: desktop_entry.sh SOURCE_DIR
 set -euo pipefail
