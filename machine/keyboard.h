@@ -24,6 +24,12 @@ inline constexpr std::uint8_t CtrlC = 3;  // Ctrl+C and Ctrl+Break both arrive a
 inline constexpr Key CtrlBreakKey{CtrlC, 0};
 inline constexpr Key CtrlCKey{CtrlC, 0x2E};
 
+// The keys with a character that the program reads by name, as the PC's keyboard gives them.
+inline constexpr Key EnterKey{13, 0x1C};
+inline constexpr Key EscKey{27, 0x01};
+inline constexpr Key BackspaceKey{8, 0x0E};
+inline constexpr Key TabKey{9, 0x0F};
+
 class Keyboard {
  public:
   void push(Key k) { queue_.push_back(k); }

@@ -15,8 +15,8 @@ namespace {
 
 std::optional<machine::Key> NamedKey(std::string_view name) {
   static const std::pair<std::string_view, machine::Key> names[] = {
-      {"enter", {13, 0x1C}},     {"esc", {27, 0x01}},        {"backspace", {8, 0x0E}},
-      {"tab", {9, 0x0F}},        {"ctrl-c", machine::CtrlCKey},       {"ctrl-break", machine::CtrlBreakKey},
+      {"enter", machine::EnterKey}, {"esc", machine::EscKey}, {"backspace", machine::BackspaceKey},
+      {"tab", machine::TabKey},        {"ctrl-c", machine::CtrlCKey},       {"ctrl-break", machine::CtrlBreakKey},
       {"up", {0, machine::scan::Up}},     {"down", {0, machine::scan::Down}},  {"left", {0, machine::scan::Left}},
       {"right", {0, machine::scan::Right}}, {"space", {' ', 0}},   {"hash", {'#', 0}},
   };

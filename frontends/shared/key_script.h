@@ -45,7 +45,7 @@ class KeyScript {
   // The wait before the key that the next blocking read takes.
   double typingDelayMs() const {
     const auto next = peekForWait();
-    return next && next->code == 13 ? EnterMs : TypingMs;
+    return next && next->code == machine::EnterKey.code ? EnterMs : TypingMs;
   }
   // No key is left (idle stretches and holds may be).
   bool usedUp() const;

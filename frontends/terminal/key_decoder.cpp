@@ -17,11 +17,11 @@ constexpr machine::Key F(int n) { return Scan(static_cast<std::uint8_t>(machine:
 machine::Key ByteKey(unsigned char b) {
   switch (b) {
     case 13:
-    case 10: return machine::Key{13, 0x1C};
+    case 10: return machine::EnterKey;
     case 8:
-    case 127: return machine::Key{8, 0x0E};
-    case 9: return machine::Key{9, 0x0F};
-    case 27: return machine::Key{27, 0x01};
+    case 127: return machine::BackspaceKey;
+    case 9: return machine::TabKey;
+    case 27: return machine::EscKey;
     case machine::CtrlC: return machine::CtrlCKey;
     default: return machine::Key{b, 0};
   }

@@ -17,7 +17,7 @@ Translation FromKeyDown(const SDL_KeyboardEvent& e) {
   const Uint16 mod = e.keysym.mod;
   const bool ctrl = HasCtrl(mod);
   const bool alt = HasAlt(mod);
-  auto key = [](std::uint8_t code, std::uint8_t scan) { return Translation{{machine::Key{code, scan}}, WindowAction::None}; };
+  auto key = [](machine::Key k) { return Translation{{k}, WindowAction::None}; };
 
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
     return {{}, WindowAction::ToggleFullScreen};
@@ -29,24 +29,24 @@ Translation FromKeyDown(const SDL_KeyboardEvent& e) {
   }
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return key(13, 0x1C);
-    case SDLK_BACKSPACE: return key(8, 0x0E);
-    case SDLK_ESCAPE: return key(27, 0x01);
-    case SDLK_TAB: return key(9, 0x0F);
-    case SDLK_UP: return key(0, machine::scan::Up);
-    case SDLK_DOWN: return key(0, machine::scan::Down);
-    case SDLK_LEFT: return key(0, machine::scan::Left);
-    case SDLK_RIGHT: return key(0, machine::scan::Right);
-    case SDLK_HOME: return key(0, ScanHome);
-    case SDLK_END: return key(0, ScanEnd);
-    case SDLK_PAGEUP: return key(0, ScanPageUp);
-    case SDLK_PAGEDOWN: return key(0, ScanPageDown);
-    case SDLK_INSERT: return key(0, ScanInsert);
-    case SDLK_DELETE: return key(0, ScanDelete);
+    case SDLK_KP_ENTER: return key(machine::EnterKey);
+    case SDLK_BACKSPACE: return key(machine::BackspaceKey);
+    case SDLK_ESCAPE: return key(machine::EscKey);
+    case SDLK_TAB: return key(machine::TabKey);
+    case SDLK_UP: return key(machine::Key{0, machine::scan::Up});
+    case SDLK_DOWN: return key(machine::Key{0, machine::scan::Down});
+    case SDLK_LEFT: return key(machine::Key{0, machine::scan::Left});
+    case SDLK_RIGHT: return key(machine::Key{0, machine::scan::Right});
+    case SDLK_HOME: return key(machine::Key{0, ScanHome});
+    case SDLK_END: return key(machine::Key{0, ScanEnd});
+    case SDLK_PAGEUP: return key(machine::Key{0, ScanPageUp});
+    case SDLK_PAGEDOWN: return key(machine::Key{0, ScanPageDown});
+    case SDLK_INSERT: return key(machine::Key{0, ScanInsert});
+    case SDLK_DELETE: return key(machine::Key{0, ScanDelete});
     default: break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    return key(0, static_cast<std::uint8_t>(machine::scan::F1 + (sym - SDLK_F1)));
+    return key(machine::Key{0, static_cast<std::uint8_t>(machine::scan::F1 + (sym - SDLK_F1))});
   }
   return {};
 }
