@@ -4,7 +4,8 @@
 #
 #   scripts/deps.sh run      what building and running the program needs (make run)
 #   scripts/deps.sh package  that and what building the Debian package needs (make package)
-#   scripts/deps.sh web      what building the web page needs (make web)
+#   scripts/deps.sh web      what building the web page needs (make web; its icons are drawn
+#                            by the native icon tool)
 #   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
 #                            make bench); the default
 #
@@ -59,7 +60,7 @@ test_packages=(
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  web) packages=("${web_packages[@]}") ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
     echo "usage: $0 [run|package|web|test]" >&2
