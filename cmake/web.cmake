@@ -18,10 +18,30 @@ file(GLOB web_lessons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
 # The blocking points yield through Asyncify; the page's own wait is one of them. The HTML
 # minifier of this emscripten crashes, so the page is written as it stands. (SHELL: keeps
 # CMake from merging the repeated --pre-js.)
+# Asyncify instruments every function that might be on the stack when the page's wait yields,
+# and with exceptions that is nearly every function. The step of a run never waits, so what it
+# calls (the reflex, the displays' drawing, the record) is kept plain. Each name must match a
+# function of the linked program (wasm-opt inlines the rest), so the page and its benchmark name
+# theirs: web_asyncify(VARIABLE EXTRA_NAMES...).
+set(web_step_path
+  picture::PutBlockXor* picture::CaptureBlock*
+  console::TextConsole::Write* console::TextConsole::MoveCursor* console::TextConsole::LineEnd*
+  console::NineDigits* console::SignificantDigits*)
+function(web_asyncify variable)
+  list(JOIN ARGN "','" names)
+  set(${variable}
+    -sASYNCIFY=1
+    "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
+    "-sASYNCIFY_REMOVE=['${names}']"
+    -sASYNCIFY_STACK_SIZE=65536
+    PARENT_SCOPE)
+endfunction()
+web_asyncify(web_asyncify_options ${web_step_path} reflex::ComputeReflexFactors* console::TextConsole::PutCell*
+  console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendRecordValue*
+  outputs::OutputFile::write*)
 set(web_link_options
-  -sASYNCIFY=1
-  "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
-  -sASYNCIFY_STACK_SIZE=65536
+  ${web_asyncify_options}
+  -sASSERTIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
@@ -75,6 +95,7 @@ if(CIRCULUS_BENCH)
   target_link_libraries(picture_step_loop PRIVATE circulus_app circulus_web)
   target_include_directories(picture_step_loop PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_compile_definitions(picture_step_loop PRIVATE CIRCULUS_PAGE_BUILD=1)
-  target_link_options(picture_step_loop PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
-    -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1)
+  web_asyncify(bench_asyncify_options ${web_step_path} core::IntegrationStep* picture::ShowPictureStep*)
+  target_link_options(picture_step_loop PRIVATE ${bench_asyncify_options} -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=node -sNODERAWFS=1)
 endif()
