@@ -14,10 +14,24 @@ namespace outputs {
 
 namespace {
 
-std::string_view Trimmed(const std::string& flag) {
-  std::string_view t(flag);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
+// The column texts of the run's ending and of the menu's flags.
+const char* EndingText(core::RunEnding ending) {
+  switch (ending) {
+    case core::RunEnding::StopKey: return "stop key";
+    case core::RunEnding::LastSlot: return "slot 299";
+    case core::RunEnding::SteadyState: return "steady state";
+    case core::RunEnding::Wrapped: break;  // a wrapped run shows no results
+  }
+  return "wrapped";
+}
+
+const char* LoopText(core::LoopMode mode) {
+  switch (mode) {
+    case core::LoopMode::Off: return "OFF";
+    case core::LoopMode::Open: return "OPEN";
+    case core::LoopMode::Closed: return "CLOSED";
+  }
+  return "";
 }
 
 }  // namespace
@@ -30,12 +44,6 @@ const char* const ResultsTable::Header =
     "new_stressed,new_pul_art,new_pul_vein,new_sys_art,new_sys_vein,new_unstressed,new_mcfp,"
     "SlopeR,InterceptR,MaxRCO,SlopeL,InterceptL,MaxLCO,CPA,CPV,CSA,CSV,RSA,RP,RV,HR,"
     "loop,continuous,display";
-
-RunEnding HowRunEnded(const core::Model& m) {
-  if (m.N == static_cast<core::Real>(core::LastSlot)) return RunEnding::LastSlot;
-  if (m.PolledKey == "S" || m.PolledKey == "s") return RunEnding::StopKey;
-  return RunEnding::SteadyState;
-}
 
 bool ResultsTable::open(const std::string& path, std::string& error) {
   // The rows a table already has stay; a device or a pipe is only written to.
@@ -61,14 +69,13 @@ bool ResultsTable::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void ResultsTable::add(const core::Model& m, long run) {
+void ResultsTable::add(const core::Model& m, const core::MenuState& menu, long run, core::RunEnding ending) {
   if (!file_.isOpen()) return;
-  static const char* const endings[] = {"stop key", "slot 299", "steady state"};
   const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const core::OldValues& o = m.old;
   const core::ParameterTable& p = m.p;
-  std::string row = std::to_string(run) + "," + endings[static_cast<int>(HowRunEnded(m))] + "," + std::to_string(n);
+  std::string row = std::to_string(run) + "," + EndingText(ending) + "," + std::to_string(n);
   const core::Real values[] = {
       o.SAP,    o.SVP,    o.PAP,    o.PVP,    o.RF,     o.LF,     o.RAP,
       o.VS,     o.VPA,    o.VPV,    o.VSA,    o.VSV,    o.VU,     o.MCFP,
@@ -82,11 +89,11 @@ void ResultsTable::add(const core::Model& m, long run) {
   }
   // Appended piece by piece: GCC 12 misreads a chain of `+` as overlapping copies in release builds.
   row += ',';
-  row += Trimmed(m.LoopMode);
+  row += LoopText(menu.loop);
   row += ',';
-  row += m.ContinuousMode;
+  row += menu.continuous == core::ContinuousMode::On ? 'Y' : 'N';
   row += ',';
-  row += m.DisplayMode;
+  row += menu.display == core::DisplayMode::Picture ? 'P' : 'N';
   row += '\n';
   file_.write(row);
 }

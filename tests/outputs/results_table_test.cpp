@@ -5,31 +5,59 @@
 #include <sstream>
 #include <string>
 
+#include "core/menu_state.h"
 #include "outputs/progress_line.h"
 #include "outputs/results_table.h"
 
 namespace {
 
-using outputs::RunEnding;
+using core::RunEnding;
 
-TEST(ResultsTable, HowARunEnded) {
+// The row of one summary, written to a fresh table.
+std::string OnlyRow(const std::string& name, const core::Model& m, const core::MenuState& menu,
+                    RunEnding ending) {
+  const std::string path = ::testing::TempDir() + name;
+  std::remove(path.c_str());
+  outputs::ResultsTable table;
+  std::string error;
+  EXPECT_TRUE(table.open(path, error)) << error;
+  table.add(m, menu, 3, ending);
+  EXPECT_TRUE(table.close(error)) << error;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  return line;
+}
+
+// The run's ending as the run control told it, and the menu's flags as the run had them.
+TEST(ResultsTable, EndingAndFlagsAsTold) {
   struct Case {
-    float n;
-    const char* key;
-    const char* continuous;
     RunEnding ending;
+    core::LoopMode loop;
+    core::ContinuousMode continuous;
+    core::DisplayMode display;
+    const char* start;
+    const char* end;
   };
+  using core::ContinuousMode;
+  using core::DisplayMode;
+  using core::LoopMode;
   const Case cases[] = {
-      {291, "S", "Y", RunEnding::StopKey},    {5, "s", "N", RunEnding::StopKey},
-      {299, "", "N", RunEnding::LastSlot},    {299, "x", "N", RunEnding::LastSlot},  // no key is read at 299
-      {103, "", "N", RunEnding::SteadyState}, {10, "+", "N", RunEnding::SteadyState},
+      {RunEnding::StopKey, LoopMode::Off, ContinuousMode::On, DisplayMode::Picture, "3,stop key,", ",OFF,Y,P"},
+      {RunEnding::LastSlot, LoopMode::Open, ContinuousMode::Off, DisplayMode::Numbers, "3,slot 299,", ",OPEN,N,N"},
+      {RunEnding::SteadyState, LoopMode::Closed, ContinuousMode::Off, DisplayMode::Picture, "3,steady state,", ",CLOSED,N,P"},
   };
   for (const Case& c : cases) {
     core::Model m;
-    m.N = c.n;
-    m.PolledKey = c.key;
-    m.ContinuousMode = c.continuous;
-    EXPECT_EQ(outputs::HowRunEnded(m), c.ending) << c.n << " " << c.key;
+    core::MenuState menu;
+    core::InitialiseModel(m, menu);
+    menu.loop = c.loop;
+    menu.continuous = c.continuous;
+    menu.display = c.display;
+    const std::string row = OnlyRow("results_ending.csv", m, menu, c.ending);
+    EXPECT_EQ(row.substr(0, std::string(c.start).size()), c.start);
+    EXPECT_EQ(row.substr(row.size() - std::string(c.end).size()), c.end);
   }
 }
 
@@ -38,14 +66,14 @@ TEST(ResultsTable, AppendsUnderOneHeader) {
   const std::string path = ::testing::TempDir() + "results_append.csv";
   std::remove(path.c_str());
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   m.N = 1;
-  m.PolledKey = "S";
   for (long run : {1, 2}) {
     outputs::ResultsTable table;
     std::string error;
     ASSERT_TRUE(table.open(path, error)) << error;
-    table.add(m, run);
+    table.add(m, menu, run, RunEnding::StopKey);
     EXPECT_TRUE(table.close(error)) << error;
   }
   std::ifstream in(path);
