@@ -43,11 +43,10 @@ class Program {
   // The program ends after this many shown steps.
   std::uint64_t maxSteps = std::numeric_limits<std::uint64_t>::max();
 
+  // The session as it stands, for those who watch it.
   const core::Model& model() const { return model_; }
   const core::MenuState& menu() const { return menu_; }
   std::uint64_t stepsShown() const { return stepsShown_; }
-  // The screen every Part writes through, on this program's PC.
-  console::TextConsole& console() { return console_; }
 
  private:
   friend class ProgramHooks;
