@@ -56,7 +56,7 @@ class ProgramHooks : public core::RunHooks {
 
   void ShowResults(core::RunEnding ending) override {
     screens::ShowResults(p_.console_, p_.model_, p_.menu_,
-                         [this, ending] { p_.results.add(p_.model_, p_.menu_, p_.runsStarted_, ending); });
+                         [this, ending] { p_.results.add(p_.model_, p_.menu_, ending); });
   }
 
   void UpdateReflexOpenLoop() override { reflex::UpdateReflexOpenLoop(p_.console_, p_.model_); }
