@@ -33,6 +33,7 @@
     message: '',
     frames: 0,
     scriptDone: false,
+    lessonLeft: false,
     waitingForKey: false,
     screenText: function () { return Module.UTF8ToString(Module._circulus_screen_text()); },
     screenMode: function () {
@@ -233,7 +234,10 @@
       }
       native.getContext('2d').putImageData(image, 0, 0);
       draw();
-      if (state.frames++ === 0) loadingNote.hidden = true;
+      if (state.frames++ === 0) {
+        loadingNote.hidden = true;
+        state.firstPictureMs = performance.now();  // since the page was opened
+      }
       followProgram();
     },
     tone: function (frequency, delayMs, durationMs) {
@@ -279,7 +283,17 @@
     },
     scriptDone: function () {
       state.scriptDone = true;
-      if (state.lesson) showStatus('The lesson has been played: carry on.');
+      if (state.lesson && !state.lessonLeft) showStatus('lesson ended: carry on');
+    },
+    // The lesson's title while it plays (its first comment line; the name when it has none).
+    lessonPlaying: function (title) {
+      if (state.lesson) showStatus('Lesson: ' + (title || state.lesson));
+    },
+    // The student typed while the lesson played: the key acted, and the lesson ended there.
+    lessonLeft: function () {
+      state.lessonLeft = true;
+      state.scriptDone = true;
+      showStatus('lesson left: carry on');
     },
     ended: function (status, message) {
       if (!message && status !== 0) message = lastError;

@@ -123,7 +123,7 @@ test('a lesson link plays the shipped lesson to its results screen', async () =>
   await atPrompt(page);
   const lesson = join(sourceDir, 'examples', 'haemorrhage.keys');
   assert.equal(await screenText(page), headless(['--keys-file', lesson]).screen);
-  assert.match(await page.textContent('#status'), /lesson has been played/);
+  assert.equal(await page.textContent('#status'), 'lesson ended: carry on');
   await page.close();
 });
 
