@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "core/run_control.h"
+#include "frontends/shared/interrupt.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
 #include "picture/picture_display.h"
@@ -29,8 +30,12 @@ void ProgramHooks::ShowPictureStep(core::Real n) {
 
 void ProgramHooks::StepShown() {
   if (p_.model.currentSlot() == 1) ++p_.runsStarted;
-  // A record that cannot be written ends the run at once rather than losing the rest unseen.
-  if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
+  // A record that cannot be written ends the run at once rather than losing the rest unseen;
+  // one given up because the program is to end ends it by that signal.
+  if (!p_.recorder.record(p_.model)) {
+    frontends::EndIfInterrupted();
+    throw machine::ProgramEnd{1, p_.recorder.error()};
+  }
   if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
   if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
   // The step limit ends the program right after the step's display, before any key is read.
