@@ -74,15 +74,19 @@ class ProgramOutputs : public ::testing::Test {
     return 2000;
   }
   int run(const std::vector<std::string>& args) { return finish(start(args)); }
-  // Waits until the run has written a good part of its record (a temporary file, which may have
-  // no name: found among the files the process has open).
+  // Waits until the run has written a good part of its record (a temporary file in `dir`, which
+  // may have no name: found among the files the process has open).
   bool waitForRecordRows(pid_t pid) {
     const fs::path open = "/proc/" + std::to_string(pid) + "/fd";
     for (int i = 0; i < 2000; ++i) {
       std::error_code e;
       for (const auto& fd : fs::directory_iterator(open, e)) {
         struct stat st {};
-        if (::stat(fd.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 100000) return true;
+        const std::string file = fs::read_symlink(fd.path(), e).string();
+        if (file.starts_with(dir.string() + "/") && ::stat(fd.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size > 100000) {
+          return true;
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
