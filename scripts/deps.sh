@@ -43,6 +43,7 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  x11-utils
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev

@@ -6,7 +6,8 @@
 // the body itself stands out). It is written as
 // circulus-48.png, circulus-128.png and circulus-256.png (the heart scaled into a square of
 // that many pixels, whole-number scales kept crisp, the small one averaged down) and as
-// circulus.svg, one square for every pixel of the heart.
+// circulus.svg, one square for every pixel of the heart; the 48-pixel one also as
+// window_icon.cpp, the pixels the window shows in its title bar.
 #include <png.h>
 
 #include <algorithm>
@@ -217,6 +218,30 @@ int main(int argc, char** argv) {
   for (int size : {48, 128, 256}) {
     if (!WritePng(Scale(heart, palette, size), dir + "/circulus-" + std::to_string(size) + ".png", error)) {
       std::fprintf(stderr, "draw_icons: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  // The window's icon as a source file of the window's library.
+  {
+    const Icon icon = Scale(heart, palette, 48);
+    std::string code =
+        "// Drawn by tools/draw_icons from the background picture; not to be edited.\n"
+        "#include \"frontends/window/window_icon.h\"\n\n"
+        "namespace frontends::window {\n\n"
+        "static_assert(WindowIconSize == 48);\n"
+        "const std::uint8_t WindowIconRgba[WindowIconSize * WindowIconSize * 4] = {";
+    for (std::size_t i = 0; i < icon.rgba.size(); ++i) {
+      code += i % 16 == 0 ? "\n   " : "";
+      code += ' ';
+      code += std::to_string(icon.rgba[i]);
+      code += ',';
+    }
+    code += "\n};\n\n}  // namespace frontends::window\n";
+    const std::string codePath = dir + "/window_icon.cpp";
+    std::ofstream out(codePath, std::ios::binary);
+    out << code;
+    if (!out.flush()) {
+      std::fprintf(stderr, "draw_icons: cannot write %s\n", codePath.c_str());
       return 1;
     }
   }
