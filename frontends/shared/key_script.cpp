@@ -1,10 +1,10 @@
 #include "frontends/shared/key_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -147,51 +147,52 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
 }
 
 void KeyScript::append(KeyScript other) {
-  items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
-                std::make_move_iterator(other.items_.end()));
+  items_.insert(items_.end(), other.items_.begin() + static_cast<std::ptrdiff_t>(other.front_), other.items_.end());
+}
+
+std::size_t KeyScript::nextKey() const {
+  key_ = std::max(key_, wait_);
+  while (key_ < items_.size() && (items_[key_].gone || items_[key_].idle > 0 || items_[key_].hold)) ++key_;
+  return key_;
 }
 
 std::optional<machine::Key> KeyScript::nextForPoll() {
-  if (items_.empty()) return std::nullopt;
-  Item& front = items_.front();
-  if (front.hold) return std::nullopt;
-  if (front.idle > 0) {
-    if (--front.idle == 0) items_.pop_front();
+  while (front_ < items_.size() && items_[front_].gone) ++front_;
+  wait_ = std::max(wait_, front_);
+  if (front_ == items_.size()) return std::nullopt;
+  Item& item = items_[front_];
+  if (item.hold) return std::nullopt;
+  if (item.idle > 0) {
+    if (--item.idle == 0) {
+      item.gone = true;
+      ++front_;
+    }
     return std::nullopt;
   }
-  const machine::Key k = front.key;
-  items_.pop_front();
-  return k;
+  ++front_;
+  wait_ = std::max(wait_, front_);
+  return item.key;
 }
 
 std::optional<machine::Key> KeyScript::nextForWait() {
-  for (auto it = items_.begin(); it != items_.end();) {
-    if (it->hold) {
-      // The program waits for a key: the hold has done its work.
-      it = items_.erase(it);
-    } else if (it->idle > 0) {
-      ++it;
-    } else {
-      const machine::Key k = it->key;
-      items_.erase(it);
-      return k;
+  // The program waits for a key: the holds before the next key have done their work, and the
+  // idle stretches stay for the polls.
+  for (; wait_ < items_.size(); ++wait_) {
+    Item& item = items_[wait_];
+    if (item.gone || item.idle > 0) continue;
+    item.gone = true;
+    if (!item.hold) {
+      ++wait_;
+      return item.key;
     }
   }
   return std::nullopt;
 }
 
 std::optional<machine::Key> KeyScript::peekForWait() const {
-  for (const Item& item : items_) {
-    if (item.idle == 0 && !item.hold) return item.key;
-  }
-  return std::nullopt;
-}
-
-bool KeyScript::usedUp() const {
-  for (const Item& item : items_) {
-    if (item.idle == 0 && !item.hold) return false;
-  }
-  return true;
+  const std::size_t k = nextKey();
+  if (k == items_.size()) return std::nullopt;
+  return items_[k].key;
 }
 
 }  // namespace frontends
