@@ -35,6 +35,12 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
 
 bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && IsLayoutSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsLayoutSpace(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
 }  // namespace
 
 // The characters of a script together with where each stood in its source, so that a fault is
@@ -103,15 +109,23 @@ std::optional<KeyScript> KeyScript::Parse(std::string_view text, std::string& er
 
 std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::string& name, std::string& error) {
   Located source;
+  std::string title;
+  bool titled = false;
   std::size_t line = 1;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(start, end - start);
-    content = content.substr(0, content.find('#'));
+    const std::size_t hash = content.find('#');
     std::size_t first = 0;
     while (first < content.size() && IsLayoutSpace(content[first])) ++first;
+    if (!titled && hash == first && hash != std::string_view::npos) {
+      titled = true;
+      title = Trimmed(content.substr(hash + 1));
+    }
+    content = content.substr(0, hash);
+    first = std::min(first, content.size());
     std::size_t last = content.size();
     while (last > first && IsLayoutSpace(content[last - 1])) --last;
     for (std::size_t i = first; i < last; ++i) {
@@ -124,6 +138,7 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
   std::string problem;
   std::size_t at = 0;
   auto script = ParseLocated(source, problem, at);
+  if (script) script->title_ = std::move(title);
   if (!script) {
     error = name + ":" + std::to_string(source.where[at].first) + ":" + std::to_string(source.where[at].second) +
             ": " + problem;
@@ -147,6 +162,7 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
 }
 
 void KeyScript::append(KeyScript other) {
+  if (title_.empty()) title_ = std::move(other.title_);
   items_.insert(items_.end(), other.items_.begin() + static_cast<std::ptrdiff_t>(other.front_), other.items_.end());
 }
 

@@ -29,8 +29,11 @@ class KeyScript {
   // Reads and parses the key-script file at PATH.
   static std::optional<KeyScript> Load(const std::string& path, std::string& error);
 
-  // The keys of OTHER played after this script's.
+  // The keys of OTHER played after this script's (and its title, when this one has none).
   void append(KeyScript other);
+  // A lesson's title: the text of its file's first comment line ("# Starling's law ..."), or
+  // empty.
+  const std::string& title() const { return title_; }
 
   // The key for a non-blocking poll, or nothing (idle, held, or the script is used up).
   std::optional<machine::Key> nextForPoll();
@@ -65,6 +68,7 @@ class KeyScript {
   std::size_t nextKey() const;
 
   std::vector<Item> items_;
+  std::string title_;
   // Polls take from `front_`. Before `wait_` no key or hold is left, only idle stretches that
   // a blocking read passed by; `wait_` >= `front_`. `key_` caches nextKey(): it only moves on.
   std::size_t front_ = 0;

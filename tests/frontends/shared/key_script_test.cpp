@@ -90,6 +90,29 @@ TEST(KeyScript, FileLayoutIsNotKeys) {
   EXPECT_TRUE(a.usedUp());
 }
 
+TEST(KeyScript, ALessonsTitleIsItsFirstCommentLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# Starling's law: more filling, more output.  \n# more\nS", "Starling's law: more filling, more output."},
+      {"S  # stop the run\n\n  #  Haemorrhage\n", "Haemorrhage"},
+      {"S{enter}", ""},
+  };
+  for (const auto& [text, title] : cases) {
+    std::string error;
+    auto s = KeyScript::ParseFile(text, "l.keys", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->title(), title) << text;
+  }
+  // A lesson played before the keys of --keys gives the title.
+  std::string error;
+  auto lesson = KeyScript::ParseFile("# Exercise\nS", "l.keys", error);
+  auto keys = KeyScript::Parse("0{enter}", error);
+  ASSERT_TRUE(lesson && keys);
+  KeyScript none;
+  none.append(*lesson);
+  none.append(*keys);
+  EXPECT_EQ(none.title(), "Exercise");
+}
+
 TEST(KeyScript, FileFaultsNameLineAndColumn) {
   struct Case {
     const char* text;
