@@ -194,8 +194,7 @@ TEST(Driver, AFrameIsShownWhenTheScreenChangedAndOneIsDue) {
 TEST(Driver, TonesGoToTheDevice) {
   Rig rig("", 0);
   rig.pc.speaker.play(1047, 100, 0);
-  rig.pc.speaker.play(1760, 100, 0);
-  rig.pc.waitUntil(rig.pc.speaker.queueEnd());
+  rig.pc.waitUntil(rig.pc.speaker.play(1760, 100, 0));
   EXPECT_EQ(rig.device->tones, 2u);
 }
 
