@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "frontends/shared/driver.h"
+#include "frontends/shared/interrupt.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
 #include "machine/program_end.h"
@@ -17,6 +18,7 @@ namespace frontends::window {
 
 namespace {
 constexpr double TitleNoteMs = 4000;  // how long the title tells of a saved screenshot
+constexpr int SignalLookMs = 100;      // the longest a noted signal waits to end the program
 
 // SDL turns SIGINT and SIGTERM into a close of the window, so that the program ends as when the
 // window is closed: outputs written, record in place. A hang-up (the terminal the window was
@@ -130,7 +132,9 @@ void WindowFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& inpu
   const double now = clock.now();
   double wake = until;
   if (titleResetAt_ >= 0 && (wake < 0 || titleResetAt_ < wake)) wake = titleResetAt_;
-  const int timeout = wake < 0 ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  // SDL's wait cannot be woken by a noted signal: it is looked at a few times a second.
+  int timeout = SignalLookMs;
+  if (wake >= 0) timeout = std::min(timeout, static_cast<int>(std::ceil(std::max(0.0, wake - now))));
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout)) handle(e, clock, input);
   while (SDL_PollEvent(&e)) handle(e, clock, input);
@@ -138,11 +142,13 @@ void WindowFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& inpu
     window_->setTitle(title_);
     titleResetAt_ = -1;
   }
+  EndIfInterrupted();
   if (closed_) throw machine::ProgramEnd{0, ""};
 }
 
 bool WindowFrontEnd::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
-  if (end.status == 0 || closed_) return false;
+  // A signal does not wait for a key either: it was the end, or it ends the wait.
+  if (end.status == 0 || closed_ || InterruptSignal() != 0) return false;
   window_->setTitle(settings_.title + " - " + (end.message.empty() ? "ended" : end.message) +
                     " (press a key to close)");
   titleResetAt_ = -1;
