@@ -39,10 +39,10 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_WEB_BUILD=$(abspath $(BUILD))/web-page $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
-	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(WEB_BUILD) $(JOBS) -DCIRCULUS_WERROR=ON; fi
+	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(BUILD)/web-page $(JOBS) -DCIRCULUS_WERROR=ON; fi
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)

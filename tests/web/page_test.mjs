@@ -343,3 +343,20 @@ test('a minute unpaced keeps the page bounded; the record says what it dropped',
   assert.ok(record.bytes.length <= 33 << 20, `${record.bytes.length} bytes`);
   await page.close();
 });
+
+test('a key typed while a lesson plays ends the lesson there, and acts', async () => {
+  const page = await open(site + 'index.html#lesson=haemorrhage');
+  await picture(page);
+  assert.match(await page.textContent('#status'), /^Lesson: Haemorrhage/);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('S');
+  await page.waitForFunction(() => circulus.waitingFor === 'prompt');
+  assert.equal(await page.textContent('#status'), 'lesson left: carry on');
+  const record = await downloaded(page, () => page.click('#record'));
+  const steps = record.bytes.toString().trimEnd().split('\n').length - 1;
+  assert.ok(steps < 290, `the run stopped at the typed S, after ${steps} of the lesson's 290 steps`);
+  // The lesson's next answers are never typed: the results screen waits for the student.
+  await page.waitForTimeout(1500);
+  assert.equal(await screenText(page), headless(`{idle ${steps - 1}}S`).screen);
+  await page.close();
+});
