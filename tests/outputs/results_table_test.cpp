@@ -4,65 +4,149 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/menu_state.h"
 #include "outputs/progress_line.h"
 #include "outputs/results_table.h"
 
 namespace {
 
-using outputs::RunEnding;
+using core::RunEnding;
 
-TEST(ResultsTable, HowARunEnded) {
-  struct Case {
-    float n;
-    const char* key;
-    const char* continuous;
-    RunEnding ending;
-  };
-  const Case cases[] = {
-      {291, "S", "Y", RunEnding::StopKey},    {5, "s", "N", RunEnding::StopKey},
-      {299, "", "N", RunEnding::LastSlot},    {299, "x", "N", RunEnding::LastSlot},  // no key is read at 299
-      {103, "", "N", RunEnding::SteadyState}, {10, "+", "N", RunEnding::SteadyState},
-  };
-  for (const Case& c : cases) {
-    core::Model m;
-    m.N = c.n;
-    m.PolledKey = c.key;
-    m.ContinuousMode = c.continuous;
-    EXPECT_EQ(outputs::HowRunEnded(m), c.ending) << c.n << " " << c.key;
-  }
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
-// The table gathers the rows of several sessions under one header.
-TEST(ResultsTable, AppendsUnderOneHeader) {
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, ',');) out.push_back(f);
+  if (!line.empty() && line.back() == ',') out.push_back("");
+  return out;
+}
+
+core::Model Stopped() {
+  core::Model m;
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
+  m.N = 1;
+  return m;
+}
+
+const core::MenuState StartMenu = [] {
+  core::Model m;
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
+  return menu;
+}();
+
+// Two sessions writing one table at once: each row lands whole as its results screen appears,
+// under one header, and each session's rows carry its stamp and count its own runs.
+TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
   const std::string path = ::testing::TempDir() + "results_append.csv";
   std::remove(path.c_str());
-  core::Model m;
-  core::InitialiseModel(m);
-  m.N = 1;
-  m.PolledKey = "S";
-  for (long run : {1, 2}) {
+  const core::Model m = Stopped();
+  outputs::ResultsTable a, b;
+  std::string error;
+  ASSERT_TRUE(a.open(path, error)) << error;
+  ASSERT_TRUE(b.open(path, error)) << error;
+  a.setSession({"2026-01-05T09:00:00.000+01:00", "starling.keys"});
+  b.setSession({"2026-01-05T09:00:00.001+01:00", "odd, \"name\".keys"});
+  EXPECT_TRUE(a.add(m, StartMenu, RunEnding::StopKey));
+  EXPECT_TRUE(b.add(m, StartMenu, RunEnding::StopKey));
+  EXPECT_EQ(Lines(path).size(), 3u);  // on disk before either session ends
+  EXPECT_TRUE(a.add(m, StartMenu, RunEnding::StopKey));
+  EXPECT_TRUE(a.close(error)) << error;
+  EXPECT_TRUE(b.close(error)) << error;
+
+  const auto lines = Lines(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], outputs::ResultsTable::Header);
+  EXPECT_EQ(lines[1].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,1,stop key,1,,,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("2026-01-05T09:00:00.001+01:00,\"odd, \"\"name\"\".keys\",1,stop key,1,,,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,2,stop key,1,0,", 0), 0u) << lines[3];
+  const auto header = Fields(lines[0]);
+  const auto first = Fields(lines[1]), second = Fields(lines[3]);
+  ASSERT_EQ(first.size(), header.size());
+  ASSERT_EQ(second.size(), header.size());
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    // The first row has no OLD state; the second has the one Calculate recorded (here zeros).
+    if (header[i].rfind("old_", 0) == 0) {
+      EXPECT_EQ(first[i], "") << header[i];
+      EXPECT_EQ(second[i], "0") << header[i];
+    }
+  }
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 16), ",OFF,yes,picture");
+}
+
+// The run's ending as the run control told it, and the menu's flags as the run had them.
+TEST(ResultsTable, EndingAndFlagsAsTold) {
+  using core::ContinuousMode;
+  using core::DisplayMode;
+  using core::LoopMode;
+  struct Case {
+    RunEnding ending;
+    LoopMode loop;
+    ContinuousMode continuous;
+    DisplayMode display;
+    std::string endingText, flags;
+  };
+  const Case cases[] = {
+      {RunEnding::StopKey, LoopMode::Off, ContinuousMode::On, DisplayMode::Picture, "stop key", "OFF,yes,picture"},
+      {RunEnding::LastSlot, LoopMode::Open, ContinuousMode::Off, DisplayMode::Numbers, "slot 299", "OPEN,no,numbers"},
+      {RunEnding::SteadyState, LoopMode::Closed, ContinuousMode::Off, DisplayMode::Picture, "steady state",
+       "CLOSED,no,picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endingText);
+    const std::string path = ::testing::TempDir() + "results_ending.csv";
+    std::remove(path.c_str());
+    core::MenuState menu = StartMenu;
+    menu.loop = c.loop;
+    menu.continuous = c.continuous;
+    menu.display = c.display;
     outputs::ResultsTable table;
     std::string error;
     ASSERT_TRUE(table.open(path, error)) << error;
-    table.add(m, run);
+    EXPECT_TRUE(table.add(Stopped(), menu, c.ending));
     EXPECT_TRUE(table.close(error)) << error;
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto fields = Fields(lines[1]);
+    ASSERT_GE(fields.size(), 6u);
+    EXPECT_EQ(fields[3], c.endingText);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - c.flags.size() - 1), "," + c.flags);
   }
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, outputs::ResultsTable::Header);
-  std::getline(in, line);
-  EXPECT_EQ(line.substr(0, 13), "1,stop key,1,");
-  EXPECT_EQ(line.substr(line.size() - 8), ",OFF,Y,P");
-  std::getline(in, line);
-  EXPECT_EQ(line.substr(0, 13), "2,stop key,1,");
-  EXPECT_FALSE(std::getline(in, line));
+}
+
+TEST(ResultsTable, RefusesWhatIsNotItsTable) {
+  const std::string path = ::testing::TempDir() + "results_other.csv";
+  { std::ofstream(path) << "run,n,SAP\n1,1,6\n"; }
+  outputs::ResultsTable table;
+  std::string error;
+  EXPECT_FALSE(table.open(path, error));
+  EXPECT_EQ(error, "cannot append to " + path +
+                       ": its first line is not the header of a results table of this version (name a new file)");
+  EXPECT_EQ(Lines(path).size(), 2u);  // left as it was
 
   outputs::ResultsTable bad;
-  std::string error;
   EXPECT_FALSE(bad.open("/nonexistent-dir/r.csv", error));
   EXPECT_EQ(error, "cannot write /nonexistent-dir/r.csv: No such file or directory");
+
+  // A table whose last line was cut short gets its line end before the next row.
+  const std::string cut = ::testing::TempDir() + "results_cut.csv";
+  { std::ofstream(cut) << outputs::ResultsTable::Header << "\n2026,x"; }
+  outputs::ResultsTable more;
+  ASSERT_TRUE(more.open(cut, error)) << error;
+  EXPECT_TRUE(more.add(Stopped(), StartMenu, RunEnding::StopKey));
+  EXPECT_TRUE(more.close(error));
+  const auto lines = Lines(cut);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "2026,x");
 }
 
 // The progress line: silent for the first second, then one line rewritten in place, cleared at
@@ -93,6 +177,23 @@ TEST(ProgressLine, QuietAtFirstThenOneLineThenCleared) {
             "\rcirculus: 512 steps, 341 steps/s\033[K"
             "\rcirculus: 1024 steps, 1024 steps/s\033[K"
             "\r\033[K");
+}
+
+// With a step limit the line tells the total and the share done, never 100 % before the end.
+TEST(ProgressLine, TellsTheShareOfABoundedRun) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(out);
+  double now = 0;
+  {
+    outputs::ProgressLine line(out, [&] { return now; }, 1024 * 1000 + 1);
+    now = 2.0;
+    line.step(1024 * 1000);
+  }
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(text, "\rcirculus: 1024000 of 1024001 steps (99.9 %), 512000 steps/s\033[K\r\033[K");
 }
 
 }  // namespace
