@@ -26,8 +26,16 @@ void Centre(const std::string& text, int row, CellFrame& frame, Cell style) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels)
-    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth) {}
+ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols)
+    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth, symbols) {}
+
+CellArea ScreenPainter::pictureArea() const {
+  // Cells are about twice as high as wide where the terminal does not say.
+  const double aspect = pixelWidth_ > 0 && pixelHeight_ > 0
+                            ? (static_cast<double>(pixelHeight_) / rows_) / (static_cast<double>(pixelWidth_) / columns_)
+                            : 2.0;
+  return SymbolArea(columns_, rows_, aspect);
+}
 
 ScreenPainter::~ScreenPainter() = default;
 
@@ -147,8 +155,7 @@ std::string ScreenPainter::paint(const machine::Adapter& a) {
     out += paintImage(a);
     return out;
   }
-  const int scale = std::min(columns_ / MinColumns, rows_ / MinRows);
-  picture_.draw(a, scale, (rows_ - MinRows * scale) / 2, (columns_ - MinColumns * scale) / 2, frame_);
+  picture_.draw(a, pictureArea(), frame_);
   out += differ_.update(frame_);
   return out;
 }

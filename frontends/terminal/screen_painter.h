@@ -21,12 +21,13 @@ inline constexpr int MinColumns = 80;
 inline constexpr int MinRows = 25;
 
 // Turns the adapter into the bytes that bring a terminal of a given size to show it: the text
-// modes cell for cell (40 columns at two terminal columns a cell), the graphics screen as
-// PictureCells or an image, centred on the terminal. A terminal smaller than 80 x 25 is asked
-// to be enlarged instead.
+// modes cell for cell (40 columns at two terminal columns a cell), centred; the graphics screen
+// as PictureCells or an image, as large as the terminal takes it in the screen's 4:3. A
+// terminal smaller than 80 x 25 is asked to be enlarged instead.
 class ScreenPainter {
  public:
-  ScreenPainter(ColourDepth depth, PixelMode pixels);
+  ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols);
+  ScreenPainter(ColourDepth depth, PixelMode pixels) : ScreenPainter(depth, pixels, SymbolsFor(depth)) {}
   ~ScreenPainter();
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
@@ -41,6 +42,8 @@ class ScreenPainter {
   std::string clearImages() const;
 
   const CellFrame& frame() const { return frame_; }
+  // Where the graphics screen stands on the terminal.
+  CellArea pictureArea() const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   bool tooSmall() const { return columns_ < MinColumns || rows_ < MinRows; }
@@ -49,6 +52,7 @@ class ScreenPainter {
     return adapter.graphics() && pixels_ != PixelMode::Off && !tooSmall();
   }
   std::size_t symbolsAsked() const { return picture_.symbolsAsked(); }
+  const PictureCells& picture() const { return picture_; }
 
  private:
   void paintText(const machine::Adapter& adapter);
