@@ -36,8 +36,10 @@ void AppendColour(std::string& out, std::uint32_t colour, bool foreground, Colou
       AppendNumber(out, colour);
       return;
     case ColourDepth::Colours16:
+    case ColourDepth::Colours8:
       AppendNumber(out, (colour < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8)) + colour);
       return;
+    case ColourDepth::None: return;
   }
 }
 
@@ -69,7 +71,19 @@ void CellDiffer::invalidate() {
   cursorShown_ = -1;
 }
 
+Cell CellDiffer::shownAs(const Cell& cell) const {
+  switch (depth_) {
+    case ColourDepth::Colours8: return OnEightBackgrounds(cell);
+    case ColourDepth::None: return Cell{cell.ch, 0, 0};
+    default: return cell;
+  }
+}
+
 void CellDiffer::colours(std::string& out, const Cell& cell) {
+  if (depth_ == ColourDepth::None) {
+    fg_ = bg_ = 0;  // the terminal's own colours throughout
+    return;
+  }
   const bool fg = cell.ch != U' ' && fg_ != static_cast<std::int64_t>(cell.fg);
   const bool bg = bg_ != static_cast<std::int64_t>(cell.bg);
   if (!fg && !bg) return;
@@ -96,12 +110,12 @@ void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& 
     std::size_t rewrite = 0;
     bool possible = true;
     for (int c = column_; c < column && possible; ++c) {
-      const Cell& cell = next.at(row, c);
+      const Cell cell = shownAs(next.at(row, c));
       possible = cell.bg == bg_ && (cell.ch == U' ' || cell.fg == fg_);
       rewrite += static_cast<std::size_t>(Utf8Length(cell.ch));
     }
     if (possible && rewrite <= move) {
-      for (int c = column_; c < column; ++c) AppendUtf8(out, next.at(row, c).ch);
+      for (int c = column_; c < column; ++c) AppendUtf8(out, shownAs(next.at(row, c)).ch);
     } else {
       out += "\x1b[";
       if (gap > 1) AppendNumber(out, static_cast<std::uint32_t>(gap));
@@ -120,7 +134,8 @@ void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& 
   column_ = column;
 }
 
-void CellDiffer::write(std::string& out, const Cell& cell, int row, int column, int width) {
+void CellDiffer::write(std::string& out, const Cell& wanted, int row, int column, int width) {
+  const Cell cell = shownAs(wanted);
   colours(out, cell);
   AppendUtf8(out, cell.ch);
   // After the last column the cursor waits at the edge in a state that terminals differ on.

@@ -37,7 +37,7 @@ std::uint32_t Colour(std::mt19937& rng, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Full: return full[i];
     case ColourDepth::Colours256: return static_cast<std::uint32_t>(16 + 40 * i);
-    case ColourDepth::Colours16: return static_cast<std::uint32_t>(i * 3 % 16);
+    default: return static_cast<std::uint32_t>(i * 3 % 16);
   }
   return 0;
 }

@@ -107,12 +107,26 @@ TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
   EXPECT_EQ(vt.fg(11, 62), 0x55FFFF);
   EXPECT_EQ(vt.text(17).substr(32, 7), "B O D Y");
 
-  // The rows without text are chafa's blocks; the picture has more than blanks in them.
+  // The figures of the gauges' scales, drawn off the text grid in a small font, are read as
+  // characters too, one a terminal cell, in white on the ground.
+  struct Figure {
+    int row, column;
+    std::string text;
+  };
+  for (const Figure& f : {Figure{1, 53, "40"}, Figure{3, 53, "30"}, Figure{5, 53, "10"}, Figure{11, 16, "100"},
+                          Figure{17, 17, "50"}, Figure{17, 58, "50"}, Figure{22, 58, "10"}}) {
+    EXPECT_EQ(vt.text(f.row).substr(static_cast<std::size_t>(f.column), f.text.size()), f.text) << f.row;
+    EXPECT_EQ(vt.fg(f.row, f.column), White);
+  }
+
+  // The rest of the rows without text are chafa's blocks; the picture has more than blanks in
+  // them.
   int blocks = 0;
   for (int r : {2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 21, 22, 23, 24}) {
     for (int c = 0; c < 80; ++c) {
-      EXPECT_TRUE(IsSymbol(vt.ch(r, c))) << r << "," << c;
-      blocks += vt.ch(r, c) != U' ';
+      const char32_t ch = vt.ch(r, c);
+      EXPECT_TRUE(IsSymbol(ch) || (ch >= U'0' && ch <= U'9')) << r << "," << c;
+      blocks += IsSymbol(ch) && ch != U' ';
     }
   }
   EXPECT_GT(blocks, 300);
@@ -144,18 +158,41 @@ TEST(ScreenPainter, TheSameCellIsAskedOfChafaOnce) {
   }
 }
 
-TEST(ScreenPainter, ATerminalTwiceAsLargeShowsFourTimesTheDetail) {
-  machine::Adapter a = PictureScreen();
-  WriteOnPicture(a, 3, 1, "FUNCTION");
-  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
-  p.resize(170, 52);
-  VtermScreen vt(170, 52);
-  vt.feed(p.paint(a));
-  // Origin (1, 5); a text cell is 4 x 2 terminal cells, its character in the top row, second column.
-  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 1), U'F');
-  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 4 + 1), U'U');
-  EXPECT_EQ(vt.ch(1 + 2 * 2 + 1, 5 + 1), U' ');
-  EXPECT_EQ(vt.bg(0, 0), LightBlue) << "the border is the picture's background";
+// A large terminal is used for more detail: the picture as high as the terminal in the 4:3 of
+// the monitor (its rows all used at 150 x 45), the texts still characters in it.
+TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
+  struct Case {
+    int columns, rows;
+    CellArea area;
+  };
+  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}},
+                        Case{160, 50, {0, 13, 50, 133}}, Case{200, 40, {0, 46, 40, 107}},
+                        Case{90, 60, {13, 0, 34, 90}}}) {
+    machine::Adapter a = PictureScreen();
+    WriteOnPicture(a, 3, 1, "FUNCTION");
+    WriteOnPicture(a, 21, 1, "SAP  92.9");
+    ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+    p.resize(c.columns, c.rows);
+    EXPECT_EQ(p.pictureArea(), c.area) << c.columns << " x " << c.rows;
+    VtermScreen vt(c.columns, c.rows);
+    vt.feed(p.paint(a));
+    // Each text reads as its characters, in order, on one row of the area, maybe with pieces of
+    // the picture between its words.
+    for (const std::string& text : {std::string("FUNCTION"), std::string("SAP92.9"), std::string("LUNGS")}) {
+      bool found = false;
+      for (int r = c.area.row; r < c.area.row + c.area.rows && !found; ++r) {
+        std::string letters;
+        for (char ch : vt.text(r)) {
+          if (ch != ' ' && ch != '?') letters += ch;  // (symbols of the picture between them read as '?')
+        }
+        found = letters.find(text) != std::string::npos;
+      }
+      EXPECT_TRUE(found) << text << " at " << c.columns << " x " << c.rows;
+    }
+    if (c.area.column > 0) {
+      EXPECT_EQ(vt.bg(c.rows / 2, 0), LightBlue) << "the border is the picture's background";
+    }
+  }
 }
 
 TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
