@@ -21,6 +21,7 @@ run_packages=(
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev
+  libncurses-dev
 )
 
 package_packages=(

@@ -40,6 +40,10 @@ class ScreenPainter {
   std::string paint(const machine::Adapter& adapter);
   // The bytes that take off the terminal what only painting put there (images).
   std::string clearImages() const;
+  // How the graphics screen goes from now on, and what the terminal said of its images: the
+  // largest it takes and the size of its cells in pixels (0: not said).
+  void usePixels(PixelMode pixels, int maxWidth, int maxHeight, int cellWidth, int cellHeight);
+  PixelMode pixels() const { return pixels_; }
 
   const CellFrame& frame() const { return frame_; }
   // Where the graphics screen stands on the terminal.
@@ -69,10 +73,9 @@ class ScreenPainter {
   std::unique_ptr<PixelImage> image_;
   bool imageShown_ = false;
   bool wasImage_ = false;
-  // The screen that the image on show was made of.
-  machine::ScreenMode imageMode_ = machine::ScreenMode::Text;
-  machine::Adapter::Video imageVideo_{};
-  std::uint8_t imageBackground_ = 0, imagePalette_ = 0;
+  // A sixel image beyond this is not drawn by xterm as it comes; kitty's have no such limit.
+  int maxWidth_ = 1000, maxHeight_ = 1000;
+  int cellWidth_ = 0, cellHeight_ = 0;  // as the terminal answered; 0: not said
   int layoutKind_ = -1;  // what the frame was last laid out for
 };
 

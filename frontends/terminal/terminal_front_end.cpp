@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 #include "frontends/shared/interrupt.h"
 #include "frontends/terminal/terminal_detect.h"
+#include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
 
 extern char** environ;
@@ -23,6 +25,11 @@ constexpr double EscapeMs = 50;
 constexpr double MinFrameMs = 1000.0 / 60;
 // An image is a whole screen of pixels each time, where characters are only what changed.
 constexpr double MinImageFrameMs = 100;
+// How long the terminal's answers about its images are waited for at the start, at most: they
+// come at once, but over a slow connection a round trip takes its time.
+constexpr int AnswerMs = 400;
+// Ctrl+Z, which the terminal sends as a byte in raw mode.
+constexpr std::uint8_t CtrlZ = 26;
 
 }  // namespace
 
@@ -30,18 +37,22 @@ bool StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(S
 
 TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script) {
   TerminalOpening opening;
-  const ColourDepth depth = settings.colours.value_or(DetectColourDepth(environ));
-  const PixelMode pixels = settings.pixels.value_or(DetectPixelMode(environ));
+  const TerminalKind kind = DetectTerminal(environ);
+  if (!kind.refusal.empty()) {
+    opening.error = kind.refusal;
+    return opening;
+  }
+  const ColourDepth depth = settings.colours.value_or(kind.depth);
   auto fe = std::make_unique<TerminalFrontEnd>(settings, std::move(script), STDIN_FILENO, STDOUT_FILENO, depth,
-                                               pixels);
+                                               settings.pixels.value_or(PixelMode::Off), kind.symbols);
   if (!fe->start(opening.error)) return opening;
   opening.frontEnd = std::move(fe);
   return opening;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(const TerminalSettings& settings, KeyScript script, int in, int out,
-                                   ColourDepth depth, PixelMode pixels)
-    : settings_(settings), script_(std::move(script)), device_(in, out), painter_(depth, pixels) {
+                                   ColourDepth depth, PixelMode pixels, SymbolSet symbols)
+    : settings_(settings), script_(std::move(script)), device_(in, out), painter_(depth, pixels, symbols) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
   // back on the way out.
   NoteInterrupts();
@@ -54,6 +65,13 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 bool TerminalFrontEnd::start(std::string& error) {
   if (!device_.enter(error)) return false;
+  if (!settings_.pixels) {
+    // Images only where the terminal itself says that it draws them.
+    const TerminalAnswers said = AskTerminal(device_.in(), device_.out(), AnswerMs);
+    painter_.usePixels(said.kitty ? PixelMode::Kitty : said.sixel ? PixelMode::Sixel : PixelMode::Off, said.maxWidth,
+                       said.maxHeight, said.cellWidth, said.cellHeight);
+    for (const machine::Key& k : decoder_.feed(said.typed)) typed_.push_back(k);
+  }
   takeSize();
   dirty_ = true;
   return true;
@@ -113,7 +131,14 @@ void TerminalFrontEnd::readKeys(machine::Pc& pc) {
     terminalGone_ = true;
     return;
   }
-  for (const machine::Key& k : decoder_.feed(bytes)) typed_.push_back(k);
+  for (const machine::Key& k : decoder_.feed(bytes)) {
+    if (k == machine::Key{CtrlZ, 0}) {
+      // Suspended as a full-screen program is: the stop goes through the signal's handling.
+      ::raise(SIGTSTP);
+      continue;
+    }
+    typed_.push_back(k);
+  }
   escapeSince_ = decoder_.pending() ? pc.clock.now() : -1;
 }
 

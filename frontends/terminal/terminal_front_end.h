@@ -20,7 +20,7 @@ namespace frontends::terminal {
 class TerminalFrontEnd : public machine::FrontEnd {
  public:
   TerminalFrontEnd(const TerminalSettings& settings, KeyScript script, int in, int out, ColourDepth depth,
-                   PixelMode pixels);
+                   PixelMode pixels, SymbolSet symbols = SymbolSet::Blocks);
   ~TerminalFrontEnd() override;
 
   // Takes the terminal; false, with `error` set, when it cannot.

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "frontends/terminal/colour_depth.h"
 #include "machine/screen_text.h"
 #include "tests/frontends/terminal/picture_fixture.h"
@@ -210,20 +216,93 @@ TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vt.text(r).find("enlarge"), std::string::npos) << r;
 }
 
-TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
+// The places (row, column from 1) where an update puts an image: the cursor moves before each
+// image's introducer.
+std::vector<std::pair<int, int>> ImagePlaces(const std::string& out, const std::string& introducer) {
+  std::vector<std::pair<int, int>> places;
+  for (std::size_t at = out.find(introducer); at != std::string::npos; at = out.find(introducer, at + 1)) {
+    const std::size_t csi = out.rfind("\x1b[", at);
+    int row = 0, column = 0;
+    std::sscanf(out.c_str() + csi, "\x1b[%d;%dH", &row, &column);
+    places.emplace_back(row, column);
+  }
+  return places;
+}
+
+// The pixels that one sixel image sets, as colour registers (-1: left as it was).
+std::vector<int> DecodeSixel(const std::string& image, int width, int height) {
+  std::vector<int> pixels(static_cast<std::size_t>(width * height), -1);
+  std::size_t i = image.find('q');
+  i = image.find_first_of("#!-$?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", image.find(';', image.find('"')) + 1);
+  int x = 0, band = 0, colour = 0;
+  while (i < image.size() && image[i] != '\x1b') {
+    const char c = image[i];
+    if (c == '#') {
+      std::size_t end = i + 1;
+      colour = std::atoi(image.c_str() + end);
+      while (end < image.size() && (std::isdigit(static_cast<unsigned char>(image[end])) || image[end] == ';')) ++end;
+      i = end;
+      continue;
+    }
+    int count = 1;
+    if (c == '!') {
+      count = std::atoi(image.c_str() + i + 1);
+      ++i;
+      while (std::isdigit(static_cast<unsigned char>(image[i]))) ++i;
+    }
+    const char ch = image[i++];
+    if (ch == '$') {
+      x = 0;
+    } else if (ch == '-') {
+      x = 0;
+      band += 6;
+    } else {
+      for (int k = 0; k < count; ++k, ++x) {
+        for (int b = 0; b < 6; ++b) {
+          if (((ch - 63) >> b & 1) && x < width && band + b < height) {
+            pixels[static_cast<std::size_t>((band + b) * width + x)] = colour;
+          }
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+TEST(ScreenPainter, PixelModesSendOnlyTheTilesThatChanged) {
   for (PixelMode mode : {PixelMode::Sixel, PixelMode::Kitty}) {
     machine::Adapter a = PictureScreen();
     ScreenPainter p(ColourDepth::Full, mode);
-    const std::string image = p.paint(a);
-    const std::string introducer = mode == PixelMode::Sixel ? "\x1bP" : "\x1b_G";
-    EXPECT_NE(image.find("\x1b[1;1H" + introducer), std::string::npos);
+    // 10 x 20 pixel cells: a 4:3 picture of 64 x 24 cells, centred above the last row, in tiles
+    // of 4 cells.
+    const std::string introducer = mode == PixelMode::Sixel ? "\x1bP" : "\x1b_Ga=T";
+    const auto first = ImagePlaces(p.paint(a), introducer);
+    ASSERT_EQ(first.size(), 16u * 24u);
+    EXPECT_EQ(first.front(), std::make_pair(1, 9));
+    EXPECT_EQ(first.back(), std::make_pair(24, 69));
     EXPECT_EQ(p.paint(a), "") << "the same screen is not sent twice";
+
+    // A pixel changed: the one tile that holds it.
     a.setPixel(10, 10, 2);
-    EXPECT_NE(p.paint(a).find(introducer), std::string::npos);
+    const std::string step = p.paint(a);
+    EXPECT_EQ(ImagePlaces(step, introducer), (std::vector<std::pair<int, int>>{{2, 9}}));
+    EXPECT_LT(step.size(), 1500u);
+    if (mode == PixelMode::Sixel) {
+      // The tile's pixels: 40 x 20, the screen's pixel (10, 10) two terminal pixels wide at
+      // x 20 and 21 of row 20, the ground (light blue, register 0) around it.
+      const std::vector<int> px = DecodeSixel(step, 40, 20);
+      const int y = 10 * 480 / 200 - 20;  // the terminal pixel row that shows the screen's row 10, in the tile
+      EXPECT_EQ(px[static_cast<std::size_t>(y * 40 + 20)], 2);
+      EXPECT_EQ(px[static_cast<std::size_t>(y * 40 + 19)], 0);
+      EXPECT_EQ(std::count(px.begin(), px.end(), -1), 0) << "every pixel of the tile is set";
+      EXPECT_NE(step.find("#2;2;100;33;100"), std::string::npos) << "light magenta, in percent";
+    } else {
+      EXPECT_NE(step.find("q=2,C=1,p=1,i=17,s=40,v=20,c=4,r=1"), std::string::npos)
+          << "no answers, the cursor kept, the tile replacing itself on its four cells";
+    }
 
     machine::Adapter text;
     Write(text, 1, 1, "OLD");
-    // (The emulator in the test does not take an image: it gets only what follows it.)
     VtermScreen vt(80, 25);
     const std::string back = p.paint(text);
     EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
@@ -233,12 +312,32 @@ TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
   }
 }
 
-TEST(ScreenPainter, KittyGetsTheScreensOwnPixelsPlacedOnTheWholeArea) {
-  machine::Adapter a = PictureScreen();
-  ScreenPainter p(ColourDepth::Full, PixelMode::Kitty);
-  p.resize(170, 52);
-  const std::string image = p.paint(a);
-  EXPECT_NE(image.find("\x1b[2;6H\x1b_Ga=T,f=32,s=320,v=200,c=160,r=50"), std::string::npos) << image.substr(0, 60);
+// An image drawn on the last row scrolls the screen; one larger than the terminal takes (xterm:
+// 1000 x 1000 unless it says otherwise) is not drawn at all.
+TEST(ScreenPainter, AnImageStaysAboveTheLastRowAndWithinTheLargestSize) {
+  struct Case {
+    int columns, rows, maxWidth, maxHeight;
+    CellArea area;
+  };
+  for (const Case& c : {Case{80, 25, 0, 0, {0, 8, 24, 64}}, Case{100, 30, 0, 0, {0, 11, 29, 77}},
+                        Case{160, 50, 0, 0, {5, 30, 38, 100}}, Case{160, 50, 2000, 2000, {0, 15, 49, 130}},
+                        Case{160, 50, 600, 400, {14, 53, 20, 53}}}) {
+    ScreenPainter p(ColourDepth::Full, PixelMode::Sixel);
+    p.usePixels(PixelMode::Sixel, c.maxWidth, c.maxHeight, 0, 0);
+    p.resize(c.columns, c.rows, 10 * c.columns, 20 * c.rows);
+    const auto places = ImagePlaces(p.paint(PictureScreen()), "\x1bP");
+    ASSERT_FALSE(places.empty());
+    int lastRow = 0, lastColumn = 0;
+    for (const auto& [row, column] : places) {
+      lastRow = std::max(lastRow, row);
+      lastColumn = std::max(lastColumn, column);
+    }
+    EXPECT_EQ(places.front(), std::make_pair(c.area.row + 1, c.area.column + 1)) << c.columns << " x " << c.rows;
+    EXPECT_EQ(lastRow, c.area.row + c.area.rows) << c.columns << " x " << c.rows;
+    EXPECT_LT(lastRow, c.rows);
+    EXPECT_LE(10 * (lastColumn + 3 - c.area.column), c.maxWidth > 0 ? c.maxWidth : 1000);
+    EXPECT_LE(20 * c.area.rows, c.maxHeight > 0 ? c.maxHeight : 1000);
+  }
 }
 
 }  // namespace

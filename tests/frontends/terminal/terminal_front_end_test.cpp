@@ -81,6 +81,7 @@ frontends::KeyScript Script(const std::string& text) {
 std::unique_ptr<TerminalFrontEnd> Started(Pty& pty, const std::string& script = "", bool quiet = false) {
   TerminalSettings settings;
   settings.quiet = quiet;
+  settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
   auto fe = std::make_unique<TerminalFrontEnd>(settings, Script(script), pty.terminal(), pty.terminal(),
                                                ColourDepth::Full, PixelMode::Off);
   std::string error;
