@@ -48,7 +48,7 @@ void ProgramHooks::SelectAdjustment() {
 }
 
 void ProgramHooks::ShowResults() {
-  screens::ShowResults(p_.console, p_.model, [this] { p_.results.add(p_.model, p_.runsStarted); });
+  screens::ShowResults(p_.console, p_.model, [this] { p_.results.add(p_.model); });
 }
 
 void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
       {"--plot", o.plotFile, figure},
   };
   if (const int status = OpenOutputs(plan, p.recorder, p.results); status != 0) return status;
+  p.results.setSession(outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr));
   p.traceSession = figure.isOpen();
 
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
@@ -146,7 +148,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (clock == machine::ClockKind::Virtual && isatty(STDERR_FILENO)) {
     progress = std::make_unique<outputs::ProgressLine>(stderr, [] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    });
+    }, p.maxSteps == std::numeric_limits<std::uint64_t>::max() ? 0 : p.maxSteps);
     p.stepCounted = [&progress](std::uint64_t steps) { progress->step(steps); };
   }
 

@@ -1,6 +1,7 @@
 #include "outputs/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   inode_ = other.inode_;
   missingName_ = std::move(other.missingName_);
   isCharDevice_ = other.isCharDevice_;
+  log_ = std::exchange(other.log_, false);
+  headerDone_ = other.headerDone_;
   buffer_ = std::move(other.buffer_);
   error_ = std::move(other.error_);
   other.temp_.clear();
@@ -156,6 +159,83 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   return true;
 }
 
+bool OutputFile::openLog(const std::string& path, std::string& error) {
+  std::string target = path;
+  bool exists = false;
+  struct stat st {};
+  // Standard output, a device, a pipe, and every name that cannot be followed or written are
+  // dealt with (and told) as for any output.
+  if (path.empty() || path == "-" || FollowLinks(target, exists, st) != 0 || NameOf(target).empty() ||
+      (exists && !S_ISREG(st.st_mode))) {
+    return open(path, error);
+  }
+  discard();
+  *this = OutputFile();
+  path_ = path;
+  const std::string directory = DirectoryOf(target);
+  struct stat dir {};
+  int e = 0;
+  if (exists) {
+    if (::access(target.c_str(), W_OK) != 0) e = errno;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  } else if (::stat(directory.c_str(), &dir) != 0) {
+    e = errno;
+  } else if (!S_ISDIR(dir.st_mode)) {
+    e = ENOTDIR;
+  } else if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    e = errno;
+  } else {
+    device_ = dir.st_dev;
+    inode_ = dir.st_ino;
+    missingName_ = NameOf(target);
+  }
+  if (e != 0) {
+    fail(Reason(e));
+    error = error_;
+    return false;
+  }
+  target_ = target;
+  log_ = true;
+  return true;
+}
+
+bool OutputFile::append(std::string_view bytes, std::string_view header) {
+  if (failed() || !isOpen()) return false;
+  if (!log_) {
+    if (!headerDone_) buffer_.append(header);
+    headerDone_ = true;
+    buffer_.append(bytes);
+    return flush();
+  }
+  if (fd_ < 0) {
+    // Read as well, where allowed, to see how the file's last line ends.
+    fd_ = ::open(target_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) return fail(Reason(errno));
+    ownsFd_ = true;
+  }
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) return fail(Reason(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int e = errno;
+    ::flock(fd_, LOCK_UN);
+    return fail(Reason(e));
+  }
+  if (st.st_size == 0) {
+    buffer_.append(header);
+  } else {
+    char last = '\n';
+    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') buffer_ += '\n';
+  }
+  buffer_.append(bytes);
+  const bool ok = flush();
+  ::flock(fd_, LOCK_UN);
+  return ok;
+}
+
 bool OutputFile::write(std::string_view bytes) {
   if (fd_ < 0 || failed()) return false;
   buffer_.append(bytes);
@@ -182,6 +262,13 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::commit(std::string& error) {
+  if (log_) {
+    // Every piece of a log is in its file already.
+    const bool ok = !failed();
+    if (!ok) error = error_;
+    discard();
+    return ok;
+  }
   bool ok = fd_ >= 0 && flush();
   if (ok && !temp_.empty()) {
     // A signal that comes meanwhile (the program ends on it) must not cost the output.
@@ -217,6 +304,7 @@ void OutputFile::discard() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
   buffer_.clear();
+  log_ = false;
 }
 
 bool OutputFile::sameAs(const OutputFile& other) const {

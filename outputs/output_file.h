@@ -27,7 +27,19 @@ class OutputFile {
 
   // False with `error` set to one line naming the path and the reason.
   bool open(const std::string& path, std::string& error);
-  bool isOpen() const { return fd_ >= 0; }
+  // A log that grows while the program runs (the results table): a regular file, or a name not
+  // yet there, is never replaced but appended to through append(), and made at the first piece.
+  // Anything else is written directly, as by open(). False with `error` set.
+  bool openLog(const std::string& path, std::string& error);
+  bool isOpen() const { return fd_ >= 0 || log_; }
+  // For a log: `bytes` go to the end of the file whole, in one write, under the lock that every
+  // program appending to the file takes (flock), so that two sessions writing one file at once
+  // never mix their lines; `header` goes first into a file that is still empty (and to a
+  // device or pipe, once). A regular file that does not end its last line gets a line end
+  // first. Nothing is kept back: what was appended stays, however the program ends.
+  bool append(std::string_view bytes, std::string_view header);
+  // For a log: true when it is a regular file (which may already hold lines) or a new one.
+  bool isLogFile() const { return log_; }
   const std::string& path() const { return path_; }
 
   // Buffered; false once anything could not be written (then error() tells why, and every later
@@ -60,6 +72,8 @@ class OutputFile {
   ino_t inode_ = 0;
   std::string missingName_;  // the target's name within that directory while it does not exist
   bool isCharDevice_ = false;
+  bool log_ = false;         // a regular log file, appended to at target_
+  bool headerDone_ = false;  // a log on a device or pipe has had its header
   std::string buffer_;
   std::string error_;
 };

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "outputs/run_recorder.h"
@@ -20,16 +20,38 @@ std::string_view Trimmed(const std::string& flag) {
   return t;
 }
 
+// A text field as spreadsheets read it: quoted, with its quotes doubled, where it holds a
+// comma, a quote or a line end.
+void AppendText(std::string& row, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    row += text;
+    return;
+  }
+  row += '"';
+  for (char c : text) {
+    if (c == '"') row += '"';
+    row += c;
+  }
+  row += '"';
+}
+
 }  // namespace
 
+// Names as the record and the figure spell the quantities (SAP, RF, VSV, ...), a compartment's
+// compliance and resistance as C_ and R_ of the same compartment, in the units of the menu.
 const char* const ResultsTable::Header =
-    "run,ending,n,"
-    "old_sap,old_svp,old_pap,old_pvp,old_flow,old_lflow,old_rap,"
-    "old_stressed,old_pul_art,old_pul_vein,old_sys_art,old_sys_vein,old_unstressed,old_mcfp,"
-    "new_sap,new_svp,new_pap,new_pvp,new_flow,new_lflow,new_rap,"
-    "new_stressed,new_pul_art,new_pul_vein,new_sys_art,new_sys_vein,new_unstressed,new_mcfp,"
-    "SlopeR,InterceptR,MaxRCO,SlopeL,InterceptL,MaxLCO,CPA,CPV,CSA,CSV,RSA,RP,RV,HR,"
-    "loop,continuous,display";
+    "session,lesson,run,ending,iterations,"
+    "old_SAP,old_SVP,old_PAP,old_PVP,old_RF,old_LF,old_RAP,"
+    "old_VS,old_VPA,old_VPV,old_VSA,old_VSV,old_VU,old_MCFP,"
+    "new_SAP,new_SVP,new_PAP,new_PVP,new_RF,new_LF,new_RAP,"
+    "new_VS,new_VPA,new_VPV,new_VSA,new_VSV,new_VU,new_MCFP,"
+    "right_slope,right_intercept,right_max,left_slope,left_intercept,left_max,"
+    "C_PA,C_PV,C_SA,C_SV,R_SA,R_PA,R_SV,HR,"
+    "factor_contractility,factor_C_PA,factor_C_PV,factor_C_SA,factor_C_SV,"
+    "factor_R_SA,factor_R_PA,factor_R_SV,factor_HR,"
+    "effective_right_slope,effective_left_slope,effective_C_PA,effective_C_PV,effective_C_SA,"
+    "effective_C_SV,effective_R_SA,effective_R_PA,effective_R_SV,effective_HR,"
+    "reflex_loop,continuous,display";
 
 RunEnding HowRunEnded(const core::Model& m) {
   if (m.N == static_cast<core::Real>(core::LastSlot)) return RunEnding::LastSlot;
@@ -37,45 +59,76 @@ RunEnding HowRunEnded(const core::Model& m) {
   return RunEnding::SteadyState;
 }
 
+SessionStamp SessionStampNow(const std::string* keysFile) {
+  SessionStamp stamp;
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const long millis = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char date[32], offset[8], text[48];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+  std::strftime(offset, sizeof offset, "%z", &local);  // +hhmm; ISO 8601 writes it +hh:mm
+  std::snprintf(text, sizeof text, "%s.%03ld%.3s:%.2s", date, millis, offset, offset + 3);
+  stamp.started = text;
+  if (keysFile) {
+    const std::size_t slash = keysFile->rfind('/');
+    stamp.lesson = slash == std::string::npos ? *keysFile : keysFile->substr(slash + 1);
+  }
+  return stamp;
+}
+
 bool ResultsTable::open(const std::string& path, std::string& error) {
-  // The rows a table already has stay; a device or a pipe is only written to.
-  std::string kept;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
+  rows_ = 0;
+  if (!file_.openLog(path, error)) return false;
+  if (!file_.isLogFile()) return true;
+  // A table already there must have these columns, or the rows would not line up.
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (in && std::getline(in, first)) {
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    if (first != Header) {
+      error = "cannot append to " + path + ": its first line is not the header of a results table of this version" +
+              " (name a new file)";
+      file_.discard();
       return false;
     }
-    kept = text.str();
   }
-  if (!file_.open(path, error)) return false;
-  if (kept.empty()) {
-    kept = std::string(Header) + "\n";
-  } else if (kept.back() != '\n') {
-    kept += '\n';
-  }
-  file_.write(kept);
   return true;
 }
 
-void ResultsTable::add(const core::Model& m, long run) {
-  if (!file_.isOpen()) return;
+bool ResultsTable::add(const core::Model& m) {
+  if (!file_.isOpen()) return true;
   static const char* const endings[] = {"stop key", "slot 299", "steady state"};
   const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const core::OldValues& o = m.old;
   const core::ParameterTable& p = m.p;
-  std::string row = std::to_string(run) + "," + endings[static_cast<int>(HowRunEnded(m))] + "," + std::to_string(n);
+  const auto& F = m.F;
+  using namespace core::factor;
+  ++rows_;
+  std::string row;
+  AppendText(row, session_.started);
+  row += ',';
+  AppendText(row, session_.lesson);
+  row += ',' + std::to_string(rows_) + ',' + endings[static_cast<int>(HowRunEnded(m))] + ',' + std::to_string(n);
+  const core::Real old[] = {o.SAP, o.SVP, o.PAP, o.PVP, o.RF, o.LF, o.RAP,
+                            o.VS,  o.VPA, o.VPV, o.VSA, o.VSV, o.VU, o.MCFP};
+  for (core::Real v : old) {
+    row += ',';
+    // The first results screen shows zeros here; no state was recorded before it.
+    if (rows_ > 1) AppendRecordValue(row, v);
+  }
   const core::Real values[] = {
-      o.SAP,    o.SVP,    o.PAP,    o.PVP,    o.RF,     o.LF,     o.RAP,
-      o.VS,     o.VPA,    o.VPV,    o.VSA,    o.VSV,    o.VU,     o.MCFP,
-      s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n],  s.LF[n],  s.RAP[n],
-      s.VS[n],  s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], p.VU,     m.MCFP,
+      s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n],
+      s.VS[n], s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], p.VU, m.MCFP,
       p.SlopeR, p.InterceptR, p.MaxRCO, p.SlopeL, p.InterceptL, p.MaxLCO,
-      p.CPA,    p.CPV,    p.CSA,    p.CSV,    p.RSA,    p.RP,     p.RV,     p.HR};
+      p.CPA, p.CPV, p.CSA, p.CSV, p.RSA, p.RP, p.RV, p.HR,
+      F[CONT], F[CPA], F[CPV], F[CSA], F[CSV], F[RSA], F[RP], F[RV], F[HR],
+      // The menu's fourth column: each value as the reflex scales it.
+      p.SlopeR * F[CONT], p.SlopeL * F[CONT], p.CPA * F[CPA], p.CPV * F[CPV], p.CSA * F[CSA],
+      p.CSV * F[CSV], p.RSA * F[RSA], p.RP * F[RP], p.RV * F[RV], p.HR * F[HR]};
   for (core::Real v : values) {
     row += ',';
     AppendRecordValue(row, v);
@@ -84,15 +137,19 @@ void ResultsTable::add(const core::Model& m, long run) {
   row += ',';
   row += Trimmed(m.LoopMode);
   row += ',';
-  row += m.ContinuousMode;
+  row += m.ContinuousMode == "Y" ? "yes" : "no";
   row += ',';
-  row += m.DisplayMode;
+  row += m.pictureDisplay() ? "picture" : "numbers";
   row += '\n';
-  file_.write(row);
+  return file_.append(row, std::string(Header) + "\n");
 }
 
 bool ResultsTable::close(std::string& error) {
-  if (!file_.isOpen()) return true;
+  if (!file_.isOpen()) {
+    if (!file_.failed()) return true;
+    error = file_.error();
+    return false;
+  }
   return file_.commit(error);
 }
 

@@ -13,26 +13,43 @@ enum class RunEnding { StopKey, LastSlot, SteadyState };
 // otherwise the stop key ended it, or else the steady-state tests did.
 RunEnding HowRunEnded(const core::Model& m);
 
-// The results screens of a session as a table: one CSV row per summary shown, added to the
-// rows the file already has, so that one table can gather several sessions. A new (or empty)
-// file gets the header. The table is put in place whole when the program ends; until then the
-// file keeps the rows it had.
+// What tells one session's rows from another's in a table that gathers several: when the
+// session started (ISO 8601, local time with its offset from UTC, to the millisecond) and the
+// file name of the lesson it played (empty when none).
+struct SessionStamp {
+  std::string started;
+  std::string lesson;
+};
+// The stamp of a session starting now, playing the key file `keysFile` (if any).
+SessionStamp SessionStampNow(const std::string* keysFile);
+
+// The results screens of a session as a table for a lab report: one CSV row per summary shown,
+// appended to the file as soon as its screen appears, so that one table gathers several
+// sessions (even at once) and a row written stays, however the program ends. A new or empty
+// file gets the header first.
 class ResultsTable {
  public:
   static const char* const Header;
 
-  // Opens the output, keeping the rows of an existing table; false with `error` set.
+  // Opens the output for appending; refuses a file whose first line is not this table's
+  // header (a table of other columns, or no table at all). False with `error` set.
   bool open(const std::string& path, std::string& error);
   bool isOpen() const { return file_.isOpen(); }
-  // The row of the summary now shown: run number, ending, N, the OLD and the NEW rows and the
-  // parameters and flags of the menu as they were for the run.
-  void add(const core::Model& m, long run);
-  // Puts the table in place; false with `error` set when it could not be written.
+  void setSession(SessionStamp stamp) { session_ = std::move(stamp); }
+  // Writes the row of the summary now shown: the session, the run (the session's runs counted
+  // as its results screens, so that row k is run k), how it ended, N, the OLD and the NEW rows,
+  // and the parameters, reflex factors, effective values and flags of the run. The OLD fields
+  // of a session's first row are empty: no state came before it. False once the table could
+  // not be written (file().error() tells why).
+  bool add(const core::Model& m);
+  // Ends the table; false with `error` set when a row could not be written.
   bool close(std::string& error);
   OutputFile& file() { return file_; }
 
  private:
   OutputFile file_;
+  SessionStamp session_;
+  long rows_ = 0;
 };
 
 }  // namespace outputs

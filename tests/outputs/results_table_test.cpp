@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "outputs/progress_line.h"
 #include "outputs/results_table.h"
@@ -33,36 +34,92 @@ TEST(ResultsTable, HowARunEnded) {
   }
 }
 
-// The table gathers the rows of several sessions under one header.
-TEST(ResultsTable, AppendsUnderOneHeader) {
-  const std::string path = ::testing::TempDir() + "results_append.csv";
-  std::remove(path.c_str());
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, ',');) out.push_back(f);
+  if (!line.empty() && line.back() == ',') out.push_back("");
+  return out;
+}
+
+core::Model Stopped() {
   core::Model m;
   core::InitialiseModel(m);
   m.N = 1;
   m.PolledKey = "S";
-  for (long run : {1, 2}) {
-    outputs::ResultsTable table;
-    std::string error;
-    ASSERT_TRUE(table.open(path, error)) << error;
-    table.add(m, run);
-    EXPECT_TRUE(table.close(error)) << error;
+  return m;
+}
+
+// Two sessions writing one table at once: each row lands whole as its results screen appears,
+// under one header, and each session's rows carry its stamp and count its own runs.
+TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
+  const std::string path = ::testing::TempDir() + "results_append.csv";
+  std::remove(path.c_str());
+  const core::Model m = Stopped();
+  outputs::ResultsTable a, b;
+  std::string error;
+  ASSERT_TRUE(a.open(path, error)) << error;
+  ASSERT_TRUE(b.open(path, error)) << error;
+  a.setSession({"2026-01-05T09:00:00.000+01:00", "starling.keys"});
+  b.setSession({"2026-01-05T09:00:00.001+01:00", "odd, \"name\".keys"});
+  EXPECT_TRUE(a.add(m));
+  EXPECT_TRUE(b.add(m));
+  EXPECT_EQ(Lines(path).size(), 3u);  // on disk before either session ends
+  EXPECT_TRUE(a.add(m));
+  EXPECT_TRUE(a.close(error)) << error;
+  EXPECT_TRUE(b.close(error)) << error;
+
+  const auto lines = Lines(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], outputs::ResultsTable::Header);
+  EXPECT_EQ(lines[1].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,1,stop key,1,,,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("2026-01-05T09:00:00.001+01:00,\"odd, \"\"name\"\".keys\",1,stop key,1,,,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,2,stop key,1,0,", 0), 0u) << lines[3];
+  const auto header = Fields(lines[0]);
+  const auto first = Fields(lines[1]), second = Fields(lines[3]);
+  ASSERT_EQ(first.size(), header.size());
+  ASSERT_EQ(second.size(), header.size());
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    // The first row has no OLD state; the second has the one Calculate recorded (here zeros).
+    if (header[i].rfind("old_", 0) == 0) {
+      EXPECT_EQ(first[i], "") << header[i];
+      EXPECT_EQ(second[i], "0") << header[i];
+    }
   }
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, outputs::ResultsTable::Header);
-  std::getline(in, line);
-  EXPECT_EQ(line.substr(0, 13), "1,stop key,1,");
-  EXPECT_EQ(line.substr(line.size() - 8), ",OFF,Y,P");
-  std::getline(in, line);
-  EXPECT_EQ(line.substr(0, 13), "2,stop key,1,");
-  EXPECT_FALSE(std::getline(in, line));
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 16), ",OFF,yes,picture");
+}
+
+TEST(ResultsTable, RefusesWhatIsNotItsTable) {
+  const std::string path = ::testing::TempDir() + "results_other.csv";
+  { std::ofstream(path) << "run,n,SAP\n1,1,6\n"; }
+  outputs::ResultsTable table;
+  std::string error;
+  EXPECT_FALSE(table.open(path, error));
+  EXPECT_EQ(error, "cannot append to " + path +
+                       ": its first line is not the header of a results table of this version (name a new file)");
+  EXPECT_EQ(Lines(path).size(), 2u);  // left as it was
 
   outputs::ResultsTable bad;
-  std::string error;
   EXPECT_FALSE(bad.open("/nonexistent-dir/r.csv", error));
   EXPECT_EQ(error, "cannot write /nonexistent-dir/r.csv: No such file or directory");
+
+  // A table whose last line was cut short gets its line end before the next row.
+  const std::string cut = ::testing::TempDir() + "results_cut.csv";
+  { std::ofstream(cut) << outputs::ResultsTable::Header << "\n2026,x"; }
+  outputs::ResultsTable more;
+  ASSERT_TRUE(more.open(cut, error)) << error;
+  EXPECT_TRUE(more.add(Stopped()));
+  EXPECT_TRUE(more.close(error));
+  const auto lines = Lines(cut);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "2026,x");
 }
 
 // The progress line: silent for the first second, then one line rewritten in place, cleared at
@@ -93,6 +150,23 @@ TEST(ProgressLine, QuietAtFirstThenOneLineThenCleared) {
             "\rcirculus: 512 steps, 341 steps/s\033[K"
             "\rcirculus: 1024 steps, 1024 steps/s\033[K"
             "\r\033[K");
+}
+
+// With a step limit the line tells the total and the share done, never 100 % before the end.
+TEST(ProgressLine, TellsTheShareOfABoundedRun) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(out);
+  double now = 0;
+  {
+    outputs::ProgressLine line(out, [&] { return now; }, 1024 * 1000 + 1);
+    now = 2.0;
+    line.step(1024 * 1000);
+  }
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(text, "\rcirculus: 1024000 of 1024001 steps (99.9 %), 512000 steps/s\033[K\r\033[K");
 }
 
 }  // namespace
