@@ -34,7 +34,7 @@ TerminalKind DetectTerminal(char** environment) {
   const std::string term(Variable(environment, "TERM"));
   const std::string suggestion = "; try --headless";
   if (term.empty()) {
-    kind.refusal = "no terminal type is set (TERM), so the screen cannot be drawn" + suggestion;
+    kind.refusal = "no terminal type is set (TERM)" + suggestion;
     return kind;
   }
   // Another program's terminal description must not be left behind: this one is read and freed.
@@ -44,7 +44,7 @@ TerminalKind DetectTerminal(char** environment) {
   use_extended_names(TRUE);
   if (setupterm(term.c_str(), -1, &status) != OK) {
     kind.refusal = status < 0 ? "there is no terminfo database to describe the terminal '" + term + "'" + suggestion
-                              : "the terminal type '" + term + "' is unknown here (no terminfo entry)" + suggestion;
+                              : "the terminal type '" + term + "' is unknown (no terminfo entry)" + suggestion;
     cur_term = before;
     return kind;
   }
@@ -54,7 +54,7 @@ TerminalKind DetectTerminal(char** environment) {
   del_curterm(cur_term);
   cur_term = before;
   if (!addressable) {
-    kind.refusal = "the terminal '" + term + "' cannot place the cursor, so the screen cannot be drawn" + suggestion;
+    kind.refusal = "the terminal '" + term + "' cannot place the cursor" + suggestion;
     return kind;
   }
   const ColourDepth described = direct            ? ColourDepth::Full

@@ -133,8 +133,9 @@ void TerminalFrontEnd::readKeys(machine::Pc& pc) {
   }
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (k == machine::Key{CtrlZ, 0}) {
-      // Suspended as a full-screen program is: the stop goes through the signal's handling.
-      ::raise(SIGTSTP);
+      // Suspended as the terminal itself would suspend the job (its signal keys are off): the
+      // whole process group gets SIGTSTP, this process through its handler like any other.
+      ::kill(0, SIGTSTP);
       continue;
     }
     typed_.push_back(k);
