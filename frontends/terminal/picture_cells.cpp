@@ -26,6 +26,14 @@ int PixelOf(const Adapter::Video& v, bool wide, int x, int y) {
 // A text cell changed when enough of them change at once that the background was drawn anew.
 constexpr int ManyChanged = 200;
 
+// Calls `f(row, column)` for each text cell that holds part of the figure.
+template <class F>
+void EachTextCell(const SmallFigure& figure, F f) {
+  for (int r = figure.y / 8; r <= (figure.y + 4) / 8; ++r) {
+    for (int c = figure.x / 8; c <= (figure.x + 2) / 8; ++c) f(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+  }
+}
+
 }  // namespace
 
 PictureCells::Axis PictureCells::Lay(int cells, int samples, int pixels, int textCells) {
@@ -96,6 +104,7 @@ int PictureCells::sample(const Adapter& a, int x, int y) const {
   // The pixels of a character shown as one are read as its background, so that the cells
   // around it do not show bits of it.
   if (g.ch != 0) return g.paper;
+  if (!figureCells_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)]) return PixelOf(a.video(), Wide(a), x, y);
   for (const SmallFigure& f : figures_) {
     if (x >= f.x && x < f.x + 3 && y >= f.y && y < f.y + 5) return f.paper;
   }
@@ -161,25 +170,19 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   } else {
     for (const SmallFigure& f : figures_) {
       bool touched = false;
-      for (int r = f.y / 8; r <= (f.y + 4) / 8; ++r) {
-        for (int c = f.x / 8; c <= (f.x + 2) / 8; ++c) {
-          touched = touched || changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        }
-      }
+      EachTextCell(f, [&](std::size_t r, std::size_t c) { touched = touched || changed_[r][c]; });
       if (!touched || FigureStands(f, pixel)) now.push_back(f);
     }
   }
   if (now == figures_ && valid_) return;
   // The cells of the figures that came and went are drawn again.
   for (const std::vector<SmallFigure>* list : {&figures_, &now}) {
-    for (const SmallFigure& f : *list) {
-      for (int r = f.y / 8; r <= (f.y + 4) / 8; ++r) {
-        for (int c = f.x / 8; c <= (f.x + 2) / 8; ++c) changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
-      }
-    }
+    for (const SmallFigure& f : *list) EachTextCell(f, [&](std::size_t r, std::size_t c) { changed_[r][c] = true; });
   }
   figures_ = std::move(now);
   std::fill(figureAt_.begin(), figureAt_.end(), -1);
+  figureCells_ = {};
+  for (const SmallFigure& f : figures_) EachTextCell(f, [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
   for (std::size_t i = 0; i < figures_.size(); ++i) {
     // In the cell that holds the figure's middle.
     const int column = (figures_[i].x + 1) * area_.columns / width;

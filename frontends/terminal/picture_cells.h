@@ -67,6 +67,8 @@ class PictureCells {
   std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> changed_{};
   std::vector<SmallFigure> figures_;
   std::vector<int> figureAt_;  // for each cell of the area: the figure it shows, or -1
+  // The text cells that a figure covers part of.
+  std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> figureCells_{};
 };
 
 }  // namespace frontends::terminal

@@ -21,6 +21,11 @@ constexpr std::uint32_t White = 0xFFFFFF, LightBlue = 0x5555FF, Grey = 0xAAAAAA,
 
 bool IsSymbol(char32_t c) { return c == U' ' || (c >= 0x2580 && c <= 0x259F); }
 
+// The colour of a cell that shows one colour only: a blank's background, a full block's foreground.
+std::uint32_t Plain(const VtermScreen& vt, int row, int column) {
+  return vt.ch(row, column) == U'\u2588' ? vt.fg(row, column) : vt.bg(row, column);
+}
+
 void Write(machine::Adapter& a, int row, int column, const std::string& text) {
   a.setCells(row, column, text);
 }
@@ -196,7 +201,7 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
       EXPECT_TRUE(found) << text << " at " << c.columns << " x " << c.rows;
     }
     if (c.area.column > 0) {
-      EXPECT_EQ(vt.bg(c.rows / 2, 0), LightBlue) << "the border is the picture's background";
+      EXPECT_EQ(Plain(vt, c.rows / 2, 0), LightBlue) << "the border is the picture's background";
     }
   }
 }
