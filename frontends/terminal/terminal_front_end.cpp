@@ -108,28 +108,32 @@ double TerminalFrontEnd::frameMs(const machine::Adapter& adapter) const {
   return settings_.speed == 0 ? MinFrameMs : std::max(MinFrameMs, 1000.0 / settings_.speed);
 }
 
+void TerminalFrontEnd::suspend(DeviceInput& input, bool wholeGroup) {
+  // The shell gets its terminal back as it was before anything stops, since a shell that sees
+  // the job stop takes the terminal at once; on resume the screen is drawn afresh.
+  leave();
+  TerminalSignals::Suspend(wholeGroup);
+  resume(input);
+}
+
+void TerminalFrontEnd::resume(DeviceInput& input) {
+  std::string error;
+  if (device_.entered()) {
+    device_.retake();
+  } else if (!device_.enter(error)) {
+    terminalGone_ = true;
+  } else if (!title_.empty()) {
+    device_.write(std::string(TitlePush) + TitleSequence(title_));
+  }
+  painter_.invalidate();
+  takeSize(&input);
+}
+
 void TerminalFrontEnd::handleSignals(DeviceInput& input) {
   for (const int sig : signals_.take()) {
     switch (sig) {
-      case SIGTSTP:
-        // Suspended: the shell gets its terminal back as it was; on resume the screen is
-        // drawn afresh.
-        leave();
-        TerminalSignals::Suspend();
-        [[fallthrough]];
-      case SIGCONT: {
-        std::string error;
-        if (device_.entered()) {
-          device_.retake();
-        } else if (!device_.enter(error)) {
-          terminalGone_ = true;
-        } else if (!title_.empty()) {
-          device_.write(std::string(TitlePush) + TitleSequence(title_));
-        }
-        painter_.invalidate();
-        takeSize(&input);
-        break;
-      }
+      case SIGTSTP: suspend(input, false); break;
+      case SIGCONT: resume(input); break;
       case SIGWINCH: takeSize(&input); break;
       default: break;
     }
@@ -146,8 +150,8 @@ void TerminalFrontEnd::readKeys(const machine::Clock& clock, DeviceInput& input)
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (k == machine::Key{CtrlZ, 0}) {
       // Suspended as the terminal itself would suspend the job (its signal keys are off): the
-      // whole process group gets SIGTSTP, this process through its handler like any other.
-      ::kill(0, SIGTSTP);
+      // whole process group stops, so that a script around the program stops with it.
+      suspend(input, true);
       continue;
     }
     input.typed.push_back(k);

@@ -40,6 +40,9 @@ class TerminalFrontEnd : public Device {
 
  private:
   void handleSignals(DeviceInput& input);
+  // Stops with the terminal given back, and takes it again when continued.
+  void suspend(DeviceInput& input, bool wholeGroup);
+  void resume(DeviceInput& input);
   void readKeys(const machine::Clock& clock, DeviceInput& input);
   void takeSize(DeviceInput* input);
   // Gives the terminal back: images cleared, the title as it was, the normal screen.
