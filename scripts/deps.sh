@@ -23,6 +23,8 @@ run_packages=(
   plplot-driver-cairo
   libchafa-dev
   libncurses-dev
+  # The command line read by CLI11.
+  libcli11-dev
 )
 
 package_packages=(
@@ -35,6 +37,7 @@ web_packages=(
   # Debian's emscripten works offline with its shipped cache; node runs its tools.
   emscripten
   nodejs
+  libcli11-dev
 )
 
 test_packages=(
