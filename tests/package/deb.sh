@@ -69,6 +69,10 @@ grep -q GNU_RELRO "$work/elf" || fail "the program has no RELRO"
 grep -q '__stack_chk_fail' "$work/elf" || fail "the program has no stack protector"
 grep -qE '__[a-z]+_chk@' "$work/elf" || fail "the program calls no fortified function"
 
+# Built for /usr: the data directory compiled in is the package's, not /usr/local's.
+grep -qa '/usr/share/circulus' "$bin" || fail "the program does not name /usr/share/circulus"
+if grep -qa '/usr/local' "$bin"; then fail "the program names /usr/local"; fi
+
 doc=$usr/share/doc/circulus
 [ -f "$doc/copyright" ] || fail "no uncompressed copyright file"
 grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
