@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,11 @@
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
+#include "outputs/output_file.h"
+#include "outputs/standard_streams.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) 
   using frontends::terminal::ColourDepth;
   using frontends::terminal::PixelMode;
   frontends::terminal::TerminalSettings settings;
-  settings.speed = o.speed.value_or(20);
+  settings.speed = o.speed.value_or(frontends::DefaultSpeed);
   settings.quiet = o.quiet;
   if (o.colours == "full") settings.colours = ColourDepth::Full;
   if (o.colours == "256") settings.colours = ColourDepth::Colours256;
@@ -45,17 +50,15 @@ int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
 int RunChosenFrontEnd(const app::Options& o) {
   std::string error;
   auto script = app::ScriptFromOptions(o, error);
-  if (!script) return app::Fail(error, 2);
+  if (!script) return app::FailUnlessInterrupted(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {
-    // Ended from outside, a headless run still finishes its step and writes its outputs.
-    frontends::NoteInterrupts();
     frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
     return app::RunOverFrontEnd(o, frontEnd, machine::ClockKind::Virtual);
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
   frontends::window::WindowSettings settings;
-  settings.speed = o.speed.value_or(20);
+  settings.speed = o.speed.value_or(frontends::DefaultSpeed);
   // The script goes to the window if it opens, else to the terminal.
   const frontends::KeyScript kept = *script;
   auto window = frontends::window::OpenWindow(settings, std::move(*script));
@@ -69,12 +72,8 @@ int RunChosenFrontEnd(const app::Options& o) {
   return app::RunOverFrontEnd(o, *window.frontEnd, machine::ClockKind::Real);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A reader that goes away (`--record - | head`) is a write error of that output, told and
-  // ended like any other, rather than a silent death that leaves the other outputs unwritten.
-  std::signal(SIGPIPE, SIG_IGN);
+// The program from its options on.
+int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseOptions(args, error);
@@ -91,4 +90,25 @@ int main(int argc, char** argv) {
   }
   if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything else: no file the program opens takes the number of a closed standard
+  // stream; a signal from the first moment on ends the program cleanly (the step finished, the
+  // outputs written, status 128 + the signal), and a write waiting for a reader gives up on it.
+  outputs::MakeStandardStreamsSafe();
+  frontends::NoteInterrupts();
+  outputs::StopWaitingOn(frontends::InterruptWakeFd(), frontends::InterruptSignal);
+  // A reader that goes away (`--record - | head`) is a write error of that output, told and
+  // ended like any other, rather than a silent death that leaves the other outputs unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return app::Fail("out of memory", 1);
+  } catch (const std::exception& e) {
+    return app::Fail(std::string("internal error: ") + e.what(), 70);
+  }
 }
