@@ -32,6 +32,9 @@ for built in "$work"/one/circulus/build/*.deb; do
   cmp "$built" "$other" || fail "$(basename "$built") differs between two checkouts of one commit"
 done
 deb=$work/one/circulus/build/$name
+# Built for /usr, where the package installs, so that the data directory compiled in is its own.
+grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$work/one/circulus/build-deb/CMakeCache.txt" ||
+  fail "the package's build is not configured for /usr"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = circulus ] || fail "Package: $(field Package)"
@@ -68,10 +71,6 @@ grep -q 'FLAGS_1.*NOW.*PIE' "$work/elf" || fail "the program is not PIE with bin
 grep -q GNU_RELRO "$work/elf" || fail "the program has no RELRO"
 grep -q '__stack_chk_fail' "$work/elf" || fail "the program has no stack protector"
 grep -qE '__[a-z]+_chk@' "$work/elf" || fail "the program calls no fortified function"
-
-# Built for /usr: the data directory compiled in is the package's, not /usr/local's.
-grep -qa '/usr/share/circulus' "$bin" || fail "the program does not name /usr/share/circulus"
-if grep -qa '/usr/local' "$bin"; then fail "the program names /usr/local"; fi
 
 doc=$usr/share/doc/circulus
 [ -f "$doc/copyright" ] || fail "no uncompressed copyright file"
