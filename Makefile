@@ -64,9 +64,9 @@ bench: deps
 
 # Every fuzz target (tests/fuzz) for FUZZ_SECONDS each, built by clang in a build of its own.
 fuzz: deps
-	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIRCULUS_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target circulus_fuzzers
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 
 # The simulator as a static web page (index.html and the one-file circulus-one-file.html).
 web: deps-web
