@@ -39,7 +39,8 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
 	@if command -v emcmake >/dev/null 2>&1; then bash scripts/build_web.sh $(WEB_BUILD) $(JOBS) -DCIRCULUS_WERROR=ON; fi
