@@ -3,7 +3,6 @@
 # from disk. Everything comes from the tool chain as installed; nothing is downloaded.
 
 circulus_library(circulus_web frontends/web)
-target_link_libraries(circulus_web PUBLIC circulus_frontends_shared circulus_machine)
 
 set(web_source ${CMAKE_SOURCE_DIR}/frontends/web)
 set(web_scripts key_translation.js record_store.js touch_keys.js circulus_page.js)
