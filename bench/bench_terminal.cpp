@@ -95,7 +95,7 @@ void BM_TerminalPacedStepColdCaches(benchmark::State& state) {
   frontends::terminal::ScreenPainter painter(depth, PixelMode::Off);
   painter.resize(80, 25);
   painter.paint(steps[0]);
-  std::vector<std::uint64_t> other(64u << 20 >> 3);  // 64 MB
+  std::vector<std::uint64_t> other(48u << 20 >> 3);  // 48 MB, beyond the last level of cache
   std::vector<double> micros;
   std::size_t i = 1, bytes = 0, most = 0;
   for (auto _ : state) {
@@ -122,7 +122,7 @@ void BM_TerminalPacedStepColdCaches(benchmark::State& state) {
 BENCHMARK(BM_TerminalPacedStepColdCaches)
     ->ArgName("depth")
     ->Arg(static_cast<int>(ColourDepth::Full))
-    ->Iterations(600)
+    ->Iterations(299)  // the steps of one run
     ->Unit(benchmark::kMicrosecond);
 
 // The whole picture drawn afresh at 80 x 25 (a start, a resume, a resize), from a cold cache
