@@ -9,13 +9,15 @@
 namespace app {
 
 const char* const Usage =
-    "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
-    "                [--results FILE] [--plot FILE]\n"
+    "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--lesson NAME]\n"
+    "                [--save-keys FILE] [--record FILE] [--results FILE] [--plot FILE]\n"
     "       circulus --terminal [--colors full|256|16] [--pixels auto|off|sixel|kitty]\n"
-    "                [--quiet] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
-    "                [--results FILE] [--plot FILE]\n"
-    "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
-    "                [--record FILE] [--results FILE] [--plot FILE] [--max-steps N]\n"
+    "                [--quiet] [--speed N] [--keys TEXT] [--keys-file FILE] [--lesson NAME]\n"
+    "                [--save-keys FILE] [--record FILE] [--results FILE] [--plot FILE]\n"
+    "       circulus --headless [--keys TEXT] [--keys-file FILE] [--lesson NAME]\n"
+    "                [--save-keys FILE] [--screen FILE] [--png FILE] [--record FILE]\n"
+    "                [--results FILE] [--plot FILE] [--max-steps N]\n"
+    "       circulus --lesson list\n"
     "       circulus --plot-record RECORD --plot FILE\n"
     "\n"
     "  --window         the simulator in a window (the default where a display exists)\n"
@@ -28,11 +30,17 @@ const char* const Usage =
     "  --speed N        steps per second while a run is shown (default 20; 0: no limit)\n"
     "  --headless       no display: keys from --keys, the screen written at the end\n"
     "  --keys TEXT      keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c}\n"
-    "                   {ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {,\n"
-    "                   {space} {hash}, {idle N}: the next N key polls of a run find no key,\n"
+    "                   {ctrl-break} {up} {down} {left} {right} {home} {end} {page-up}\n"
+    "                   {page-down} {insert} {delete} {f1}..{f10}, {{ for {, {space} {hash},\n"
+    "                   {key C S}: any key (character code C, scan code S),\n"
+    "                   {idle N}: the next N key polls of a run find no key,\n"
     "                   {wait}: the keys after it wait until the program asks for a key\n"
     "  --keys-file FILE keys to type from a file (a lesson), before those of --keys: line\n"
     "                   ends and the spaces around a line are layout, # starts a comment\n"
+    "  --lesson NAME    play the shipped lesson NAME (as --keys-file); --lesson list\n"
+    "                   names them with their titles\n"
+    "  --save-keys FILE at the end, write the session's keys as a key file that plays it\n"
+    "                   again (a lesson made by doing)\n"
     "  --screen FILE    at the end, write the 25 screen rows as text\n"
     "  --png FILE       at the end, write the screen as a PNG picture\n"
     "  --record FILE    write every step of every run as a CSV line\n"
@@ -91,6 +99,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.keys)) return std::nullopt;
     } else if (a == "--keys-file") {
       if (!value(o.keysFile)) return std::nullopt;
+    } else if (a == "--lesson") {
+      if (!value(o.lesson)) return std::nullopt;
+    } else if (a == "--save-keys") {
+      if (!value(o.saveKeysFile)) return std::nullopt;
     } else if (a == "--screen") {
       if (!value(o.screenFile)) return std::nullopt;
     } else if (a == "--png") {
@@ -140,12 +152,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "--plot-record needs --plot FILE to draw the figure into";
       return std::nullopt;
     }
-    if (o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.screenFile || o.pngFile ||
-        o.recordFile || o.resultsFile || o.maxSteps || o.speed) {
+    if (o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.lesson || o.saveKeysFile ||
+        o.screenFile || o.pngFile || o.recordFile || o.resultsFile || o.maxSteps || o.speed) {
       error = "--plot-record runs nothing: it takes only --plot";
       return std::nullopt;
     }
     return o;
+  }
+  if (o.lesson && o.keysFile) {
+    error = "--lesson and --keys-file each name a lesson: give one";
+    return std::nullopt;
   }
   if (o.frontEnd != FrontEndChoice::Headless) {
     for (const auto& [given, name] : {std::pair{o.screenFile.has_value(), "--screen"},
