@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,8 +119,7 @@ TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
 
   ASSERT_EQ(Circulus({"--lesson", "list"}, dir + "list.txt"), 0);
   const std::string list = Slurp(dir + "list.txt");
-  EXPECT_NE(list.find("starling                Starling's law of the heart: more filling, more output.\n"),
-            std::string::npos)
+  EXPECT_TRUE(std::regex_search(list, std::regex("(^|\n)starling +Starling's law of the heart: more filling, more output\\.\n")))
       << list;
   for (const auto& entry : fs::directory_iterator(Source + "/examples")) {
     if (entry.path().extension() == ".keys") {
