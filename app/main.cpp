@@ -80,7 +80,7 @@ int Main(int argc, char** argv) {
   auto options = app::ParseOptions(args, error);
   if (!options) return app::Fail(error + " (try --help)", 2);
   if (options->help) {
-    std::fputs(app::Usage, stdout);
+    std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
   if (options->version) {
@@ -91,6 +91,7 @@ int Main(int argc, char** argv) {
   }
   if (options->plotRecordFile) return app::PlotRecord(*options);
   if (options->lesson) {
+    if (options->keysFile) return app::Fail("--lesson and --keys-file each name a lesson: give one (try --help)", 2);
     if (*options->lesson == "list") {
       const auto lessons = app::ShippedLessons();
       if (lessons.empty()) return app::Fail("no lessons were found beside the program's picture file", 1);
