@@ -31,7 +31,7 @@ void ProgramHooks::StepShown() {
   if (p_.model.currentSlot() == 1) ++p_.runsStarted;
   // A record that cannot be written ends the run at once rather than losing the rest unseen.
   if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
-  if (p_.traceSession) p_.trace.add(p_.model, p_.runsStarted);
+  if (p_.traceSession) p_.trace.add(p_.model);
   if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
   // The step limit ends the program right after the step's display, before any key is read.
   if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
@@ -48,7 +48,10 @@ void ProgramHooks::SelectAdjustment() {
 }
 
 void ProgramHooks::ShowResults() {
-  screens::ShowResults(p_.console, p_.model, [this] { p_.results.add(p_.model); });
+  screens::ShowResults(p_.console, p_.model, [this] {
+    p_.results.add(p_.model);
+    p_.trace.resultsShown();
+  });
 }
 
 void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }

@@ -94,7 +94,7 @@ bool WriteScreenPng(const machine::Adapter& adapter, outputs::OutputFile& png, s
 
 bool WriteFigure(const outputs::SessionTrace& trace, outputs::OutputFile& figure, std::string& error) {
 #ifdef CIRCULUS_WITH_PLOT
-  return outputs::plot::WritePlot(trace, figure, error);
+  return outputs::plot::WritePlot(trace, {}, figure, error);
 #else
   (void)trace;
   error = "cannot write " + figure.path() + ": this build draws no figures";
@@ -142,6 +142,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (const int status = OpenOutputs(plan, p.recorder, p.results); status != 0) return status;
   p.results.setSession(outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr));
   p.traceSession = figure.isOpen();
+  if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
 
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
   std::unique_ptr<outputs::ProgressLine> progress;
