@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/figure_options.h"
 #include "app/options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     std::puts("circulus " CIRCULUS_VERSION);
     return 0;
   }
+  if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
 }

@@ -17,6 +17,7 @@ const char* const Usage =
     "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
     "                [--record FILE] [--results FILE] [--plot FILE] [--max-steps N]\n"
     "       circulus --plot-record RECORD --plot FILE\n"
+    "       circulus --plot-steady TABLE [--plot-steady TABLE ...] --plot FILE\n"
     "\n"
     "  --window         the simulator in a window (the default where a display exists)\n"
     "  --terminal       the simulator in this terminal, 80 x 25 or more (the default\n"
@@ -39,6 +40,14 @@ const char* const Usage =
     "  --results FILE   append one CSV line per results screen (a table for a report)\n"
     "  --plot FILE      at the end, a figure of the session (.png, .svg or .pdf)\n"
     "  --plot-record R  with --plot FILE: a figure of the run record R, nothing run\n"
+    "  --plot-format F  the figure as png, svg or pdf (default: by --plot's ending;\n"
+    "                   png for - and for a device or pipe)\n"
+    "  --plot-runs LIST the runs the figure shows: 2-4, 2,4, 3- (default: all but the\n"
+    "                   start-up run, when later runs exist)\n"
+    "  --plot-start-up  the figure keeps the start-up run from the built-in values\n"
+    "  --plot-overlay   the figure's runs overlaid, each from its start\n"
+    "  --plot-steady T  with --plot FILE: cardiac output against right atrial pressure\n"
+    "                   from the results table T (again for more tables), nothing run\n"
     "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n";
@@ -99,15 +108,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.recordFile)) return std::nullopt;
     } else if (a == "--plot") {
       if (!value(o.plotFile)) return std::nullopt;
-#ifdef CIRCULUS_WITH_PLOT
-      if (!outputs::plot::FormatOf(*o.plotFile)) {
-        error = "--plot needs a file ending in .png, .svg or .pdf, not '" + *o.plotFile + "'";
-        return std::nullopt;
-      }
-#else
+#ifndef CIRCULUS_WITH_PLOT
       error = "--plot: this build draws no figures";  // the web page's
       return std::nullopt;
 #endif
+    } else if (a == "--plot-format") {
+      if (!value(o.plotFormat)) return std::nullopt;
+      if (*o.plotFormat != "png" && *o.plotFormat != "svg" && *o.plotFormat != "pdf") {
+        error = "--plot-format takes png, svg or pdf, not '" + *o.plotFormat + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--plot-runs") {
+      if (!value(o.plotRuns)) return std::nullopt;
+#ifdef CIRCULUS_WITH_PLOT
+      if (!outputs::plot::ParseRunChoice(*o.plotRuns, error)) return std::nullopt;
+#endif
+    } else if (a == "--plot-start-up") {
+      o.plotStartUp = true;
+    } else if (a == "--plot-overlay") {
+      o.plotOverlay = true;
+    } else if (a == "--plot-steady") {
+      std::optional<std::string> table;
+      if (!value(table)) return std::nullopt;
+      o.plotSteadyFiles.push_back(*table);
     } else if (a == "--plot-record") {
       if (!value(o.plotRecordFile)) return std::nullopt;
     } else if (a == "--results") {
@@ -134,6 +157,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if ((o.plotFormat || o.plotRuns || o.plotStartUp || o.plotOverlay) && !o.plotFile) {
+    error = "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE";
+    return std::nullopt;
+  }
+#ifdef CIRCULUS_WITH_PLOT
+  // A name that gives no format needs --plot-format, unless it is standard output, a device or a
+  // pipe (which get PNG).
+  if (o.plotFile && !outputs::plot::FormatFor({o.plotFormat ? outputs::plot::FormatNamed(*o.plotFormat) : std::nullopt,
+                                               {}, false, false},
+                                              *o.plotFile)) {
+    error = "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not '" + *o.plotFile + "'";
+    return std::nullopt;
+  }
+#endif
+  if (!o.plotSteadyFiles.empty()) {
+    if (!o.plotFile) {
+      error = "--plot-steady needs --plot FILE to draw the figure into";
+      return std::nullopt;
+    }
+    if (o.plotRecordFile || o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.screenFile ||
+        o.pngFile || o.recordFile || o.resultsFile || o.maxSteps || o.speed || o.plotRuns || o.plotStartUp ||
+        o.plotOverlay) {
+      error = "--plot-steady runs nothing: it takes only --plot and --plot-format";
+      return std::nullopt;
+    }
+    return o;
   }
   if (o.plotRecordFile) {
     if (!o.plotFile) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/figure_options.h"
 #include "app/program.h"
 #include "frontends/shared/interrupt.h"
 #include "machine/program_end.h"
@@ -92,10 +93,12 @@ bool WriteScreenPng(const machine::Adapter& adapter, outputs::OutputFile& png, s
 #endif
 }
 
-bool WriteFigure(const outputs::SessionTrace& trace, outputs::OutputFile& figure, std::string& error) {
+bool WriteFigure(const Options& o, const outputs::SessionTrace& trace, outputs::OutputFile& figure,
+                 std::string& error) {
 #ifdef CIRCULUS_WITH_PLOT
-  return outputs::plot::WritePlot(trace, {}, figure, error);
+  return outputs::plot::WritePlot(trace, PlotChoiceOf(o), figure, error);
 #else
+  (void)o;
   (void)trace;
   error = "cannot write " + figure.path() + ": this build draws no figures";
   return false;
@@ -111,7 +114,7 @@ int PlotRecord(const Options& o) {
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
   if (!trace) return Fail(error, 2);
-  if (!WriteFigure(*trace, figure, error)) return Fail(error, 1);
+  if (!WriteFigure(o, *trace, figure, error)) return Fail(error, 1);
   return 0;
 }
 
@@ -169,7 +172,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   }
   if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
-  if (figure.isOpen() && !WriteFigure(p.trace, figure, error)) failed(error);
+  if (figure.isOpen() && !WriteFigure(o, p.trace, figure, error)) failed(error);
   return status;
 }
 
