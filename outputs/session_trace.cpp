@@ -169,12 +169,14 @@ void SessionTrace::add(const core::Model& m) {
       runs_.back().adjustments.push_back({step, "stressed volume", last_->VS, now.VS});
     }
   }
+  const std::string loop = now.loop;
   last_ = std::move(now);
   addValues({s.SAP[n], s.PAP[n], s.RAP[n], s.SVP[n], s.PVP[n], s.RF[n], s.LF[n], s.VSA[n], s.VSV[n], s.VPA[n],
              s.VPV[n]},
             startsRun);
   if (startsRun) {
     runs_.back().changes = std::move(changes);
+    runs_.back().loop = loop;
     runEnded_ = false;
   }
 }

@@ -55,6 +55,7 @@ struct TraceRun {
   long number = 0;            // 1 for the start-up run; run k ends at the session's k-th results screen
   std::uint64_t steps = 0;    // steps shown
   std::vector<std::string> changes;  // what the person changed before it
+  std::string loop;                  // the reflex loop it ran with (OFF, OPEN, CLOSED); empty when not known
   std::vector<TraceAdjustment> adjustments;
   std::vector<TraceColumn> columns;
 };

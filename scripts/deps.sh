@@ -54,6 +54,8 @@ test_packages=(
   groff-base
   # The web page in a headless browser.
   chromium
+  # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
+  parallel
 )
 
 case "${1:-test}" in

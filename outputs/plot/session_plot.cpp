@@ -178,7 +178,8 @@ std::vector<std::string> NoteOf(const TraceRun& run, bool overlaid) {
   for (std::string& s : AdjustmentSummary(run.adjustments)) lines.push_back("live: " + s);
   if (run.number == 1 && lines.empty()) lines.push_back("start-up from the built-in values");
   if (overlaid) {
-    std::string joined = "run " + std::to_string(run.number);
+    // Overlaid runs are compared: each says the loop it ran with as well.
+    std::string joined = "run " + std::to_string(run.number) + (run.loop.empty() ? "" : ", loop " + run.loop);
     for (std::size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? ": " : "; ") + lines[i];
     return {joined};
   }
