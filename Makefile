@@ -54,8 +54,8 @@ golden: deps
 	cmake --build $(BUILD) -j $(JOBS) --target circulus
 	cd $(BUILD) && GOLDEN_UPDATE=1 ctest -R '^golden\.' --no-tests=error -j $(JOBS)
 
-package: deps-package build
-	cd $(BUILD) && cpack -G DEB
+package: deps-package
+	bash packaging/build_deb.sh $(BUILD) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCULUS_TESTS=OFF

@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::puts("circulus " CIRCULUS_VERSION);
+    // The version, and the commit it was built from when built from a git checkout.
+    std::puts(sizeof CIRCULUS_COMMIT > 1 ? "circulus " CIRCULUS_VERSION " (commit " CIRCULUS_COMMIT ")"
+                                         : "circulus " CIRCULUS_VERSION);
     return 0;
   }
   if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);

@@ -1,68 +1,80 @@
 #include "app/program.h"
 
+#include <optional>
+
 #include "core/run_control.h"
+#include "machine/program_end.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
 #include "picture/picture_display.h"
-#include "machine/program_end.h"
 #include "reflex/reflex_computation.h"
 #include "screens/numeric_display.h"
 #include "screens/results_screen.h"
 
 namespace app {
 
-void ProgramHooks::ShowNumericHeader() { screens::ShowNumericHeader(p_.console); }
+// The run control's hooks, filled with the program's screens and observers.
+class ProgramHooks : public core::RunHooks {
+ public:
+  explicit ProgramHooks(Program& p) : p_(p) {}
 
-void ProgramHooks::SetUpPictureDisplay() {
-  picture::SetUpPictureDisplay(p_.console, p_.pc.adapter, p_.model, p_.pictureDisplay);
-}
+  void ShowNumericHeader() override { screens::ShowNumericHeader(p_.console_); }
 
-void ProgramHooks::UpdateReflexClosedLoop(core::Real n) {
-  reflex::UpdateReflexClosedLoop(p_.console, p_.model, n);
-}
+  void SetUpPictureDisplay() override {
+    picture::SetUpPictureDisplay(p_.console_, p_.pc.adapter, p_.model_, p_.pictureDisplay_);
+  }
 
-void ProgramHooks::ShowNumericStep() { screens::ShowNumericStep(p_.console, p_.model); }
+  void UpdateReflexClosedLoop(core::Real n) override {
+    reflex::UpdateReflexClosedLoop(p_.console_, p_.model_, n);
+  }
 
-void ProgramHooks::ShowPictureStep(core::Real n) {
-  picture::ShowPictureStep(p_.console, p_.pc.adapter, p_.model, p_.pictureDisplay, n);
-}
+  void ShowNumericStep() override { screens::ShowNumericStep(p_.console_, p_.model_); }
 
-void ProgramHooks::StepShown() {
-  if (p_.model.currentSlot() == 1) ++p_.runsStarted;
-  // A record that cannot be written ends the run at once rather than losing the rest unseen.
-  if (!p_.recorder.record(p_.model)) throw machine::ProgramEnd{1, p_.recorder.error()};
-  if (p_.traceSession) p_.trace.add(p_.model);
-  if (p_.stepCounted) p_.stepCounted(p_.stepsShown + 1);
-  // The step limit ends the program right after the step's display, before any key is read.
-  if (++p_.stepsShown >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
-}
+  void ShowPictureStep(core::Real n) override {
+    picture::ShowPictureStep(p_.console_, p_.pc.adapter, p_.model_, p_.pictureDisplay_, n);
+  }
 
-std::string ProgramHooks::PollKey() { return p_.console.PollKey(); }
+  void StepShown() override {
+    if (p_.model_.currentSlot() == 1) ++p_.runsStarted_;
+    // A record that cannot be written ends the run at once rather than losing the rest unseen.
+    if (!p_.recorder.record(p_.model_)) throw machine::ProgramEnd{1, p_.recorder.error()};
+    if (p_.traceSession) p_.trace.add(p_.model_, p_.menu_);
+    if (p_.stepCounted) p_.stepCounted(p_.stepsShown_ + 1);
+    // The step limit ends the program right after the step's display, before any key is read.
+    if (++p_.stepsShown_ >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
+  }
 
-void ProgramHooks::ApplyAdjustment() {
-  picture::ApplyAdjustment(p_.console, p_.model, p_.adjustment);
-}
+  std::optional<machine::Key> PollKey() override { return p_.console_.PollKey(); }
 
-void ProgramHooks::SelectAdjustment() {
-  picture::SelectAdjustment(p_.console, p_.model, p_.adjustment);
-}
+  void ApplyAdjustment(machine::Key key) override {
+    picture::ApplyAdjustment(p_.console_, p_.model_, key, p_.adjustment_);
+  }
 
-void ProgramHooks::ShowResults() {
-  screens::ShowResults(p_.console, p_.model, [this] {
-    p_.results.add(p_.model);
-    p_.trace.resultsShown();
-  });
-}
+  void SelectAdjustment(machine::Key key) override {
+    picture::SelectAdjustment(p_.console_, key, p_.adjustment_);
+  }
 
-void ProgramHooks::UpdateReflexOpenLoop() { reflex::UpdateReflexOpenLoop(p_.console, p_.model); }
+  void ShowResults(core::RunEnding ending) override {
+    screens::ShowResults(p_.console_, p_.model_, p_.menu_,
+                         [this, ending] {
+                           p_.results.add(p_.model_, p_.menu_, ending);
+                           p_.trace.resultsShown();
+                         });
+  }
+
+  void UpdateReflexOpenLoop() override { reflex::UpdateReflexOpenLoop(p_.console_, p_.model_); }
+
+ private:
+  Program& p_;
+};
 
 void RunProgram(Program& p) {
-  picture::CheckDisplayAdapter(p.pc, p.console);
-  core::InitialiseModel(p.model);
+  picture::CheckDisplayAdapter(p.pc, p.console_);
+  core::InitialiseModel(p.model_, p.menu_);
   // The step limit counts steps shown; a limit of none leaves no step to make.
   if (p.maxSteps == 0) throw machine::ProgramEnd{0, ""};
   ProgramHooks hooks(p);
-  core::MainLoop(p.model, hooks);
+  core::MainLoop(p.model_, p.menu_, hooks);
 }
 
 }  // namespace app

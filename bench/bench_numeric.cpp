@@ -4,6 +4,7 @@
 #include "console/number_picture.h"
 #include "console/text_console.h"
 #include "core/integration_step.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "frontends/headless/headless_front_end.h"
 #include "machine/pc.h"
@@ -21,7 +22,8 @@ void BM_NumericStep(benchmark::State& state) {
   pc.frontEnd = &frontEnd;
   console::TextConsole con(pc);
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   con.SetScreenMode(machine::ScreenMode::Graphics640);
   con.SetScreenMode(machine::ScreenMode::Text);
   screens::ShowNumericHeader(con);

@@ -29,7 +29,7 @@ class SoakFrontEnd : public machine::FrontEnd {
   SoakFrontEnd(const app::Program& p, std::uint64_t sampleAt)
       : program_(p), sampleAt_(sampleAt), inner_(*frontends::KeyScript::Parse("", error_)) {}
   void poll(machine::Pc& pc) override {
-    if (program_.stepsShown == sampleAt_) early = PeakRssKb();
+    if (program_.stepsShown() == sampleAt_) early = PeakRssKb();
     inner_.poll(pc);
   }
   void waitForKey(machine::Pc& pc) override { inner_.waitForKey(pc); }
@@ -59,7 +59,7 @@ void BM_SoakPictureRun(benchmark::State& state) {
       app::RunProgram(*program);
     } catch (const machine::ProgramEnd&) {
     }
-    if (program->stepsShown != Steps) state.SkipWithError("the run did not make every step");
+    if (program->stepsShown() != Steps) state.SkipWithError("the run did not make every step");
     early = frontEnd.early;
     late = PeakRssKb();
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include "console/text_console.h"
 #include "core/integration_step.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "frontends/headless/headless_front_end.h"
 #include "machine/pc.h"
@@ -15,7 +16,7 @@ namespace bench {
 struct PictureRig {
   PictureRig() {
     pc.frontEnd = &frontEnd;
-    core::InitialiseModel(start);
+    core::InitialiseModel(start, menu);
     m = start;
     picture::SetUpPictureDisplay(con, pc.adapter, m, d);
     m.N = 1.0f;
@@ -40,6 +41,7 @@ struct PictureRig {
   machine::Pc pc;
   console::TextConsole con{pc};
   core::Model start;
+  core::MenuState menu;
   core::Model m;
   picture::PictureDisplayState d;
 };

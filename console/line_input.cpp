@@ -9,7 +9,7 @@ namespace console {
 namespace {
 
 constexpr std::size_t MaxLine = 255;
-constexpr std::uint8_t Enter = 13, Backspace = 8, Escape = 27, Tab = 9, Delete = 127;
+constexpr std::uint8_t Delete = 127;
 // The short beep of a full line.
 constexpr int BeepHertz = 800;
 constexpr double BeepMilliseconds = 125;
@@ -58,16 +58,16 @@ std::string TextConsole::ReadLine() {
       WriteText("*Break*");
       throw machine::ProgramEnd{0, ""};
     }
-    if (k.code == Enter) return line;
-    if (k.code == Backspace) {
+    if (k.code == machine::EnterKey.code) return line;
+    if (k.code == machine::BackspaceKey.code) {
       if (!placed.empty()) eraseLast();
       continue;
     }
-    if (k.code == Escape) {
+    if (k.code == machine::EscKey.code) {
       while (!placed.empty()) eraseLast();
       continue;
     }
-    if (k.code < 32 && k.code != Tab) continue;  // other control keys type nothing
+    if (k.code < 32 && k.code != machine::TabKey.code) continue;  // other control keys type nothing
     if (k.code == Delete) continue;
     if (line.size() >= MaxLine) {
       pc_.speaker.play(BeepHertz, BeepMilliseconds, pc_.clock.now());
@@ -78,7 +78,7 @@ std::string TextConsole::ReadLine() {
     placed.push_back(here);
     line += static_cast<char>(k.code);
     // A tab stands in the line as it was typed and shows as a blank.
-    PutCharacter(k.code == Tab ? ' ' : k.code);
+    PutCharacter(k.code == machine::TabKey.code ? ' ' : k.code);
     if (scrolls) {
       for (Place& p : placed) {
         if (p.row <= 24) --p.row;  // row 25 never scrolls

@@ -86,12 +86,6 @@ void TextConsole::SetColours(std::uint8_t background, std::uint8_t palette) {
 
 void TextConsole::ClearScreen() { ClearAll(); }
 
-void TextConsole::HideKeyLegend() {
-  if (!legendShown_) return;
-  legendShown_ = false;
-  BlankRow(25);
-}
-
 void TextConsole::MoveCursor(int row, int column, Cursor cursor) {
   Adapter& a = pc_.adapter;
   a.setCursor(std::clamp(row, 1, Adapter::Rows), std::clamp(column, 1, a.columns()));

@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ enum class Cursor { Hidden, Shown };
 // The character screen that every screen of the program writes through: 25 rows, rows 1 to 24
 // scrolling and row 25 fixed, texts placed by the fitting rule, numbers in the free form or
 // through number pictures, one typed number read after a prompt, a key poll and the tune.
+// The virtual PC shows no function-key legend on row 25, so no screen has one to switch off.
 class TextConsole {
  public:
   explicit TextConsole(machine::Pc& pc) : pc_(pc) {}
@@ -36,7 +38,6 @@ class TextConsole {
   // Background colour and palette of the 320 x 200 mode.
   void SetColours(std::uint8_t background, std::uint8_t palette);
   void ClearScreen();
-  void HideKeyLegend();
   void MoveCursor(int row, int column, Cursor cursor);
 
   void WriteText(std::string_view text, Ending ending = Ending::Stay);
@@ -50,11 +51,10 @@ class TextConsole {
   void LineEnd();
 
   Real ReadNumber(std::string_view prompt);
-  // The key waiting, without waiting: "" when none, else its character, or code 0 and the scan
-  // code for a key without a character.
-  std::string PollKey();
-  // The same, but waits (without using the processor) until a key comes.
-  std::string WaitKey();
+  // The key waiting, without waiting: none when no key is there.
+  std::optional<machine::Key> PollKey();
+  // The next key, waiting (without using the processor) until one comes.
+  machine::Key WaitKey();
   void PlayTune(std::string_view notes);
 
   // Writes characters at the cursor with no fitting rule: the column passing the last one
@@ -72,7 +72,6 @@ class TextConsole {
   std::string ReadLine();
 
   machine::Pc& pc_;
-  bool legendShown_ = false;
   std::string scratch_;  // the text of a number being written, kept to spare the heap
   double tuneFinished_ = 0;  // clock time when the last note played has finished, rest included
 };

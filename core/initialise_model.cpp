@@ -1,21 +1,22 @@
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "core/stressed_volume.h"
 
 namespace core {
 
-void InitialiseModel(Model& m) {
-  m.DisplayMode = std::string("P");
-  m.ContinuousMode = std::string("Y");
+void InitialiseModel(Model& m, MenuState& menu) {
+  menu.display = DisplayMode::Picture;
+  menu.continuous = ContinuousMode::On;
   m.F.fill(1.0f);
 
   // Set points of the receptor rows; the gains stay 0.
-  const Real setPoints[10] = {125, 125, 125, 2, 4, 4, 20, 20, 125, 125};
-  for (int i = 0; i < 10; ++i) m.reflex.SP(i) = setPoints[i];
+  const std::array<Real, ReceptorRows> setPoints = {125, 125, 125, 2, 4, 4, 20, 20, 125, 125};
+  for (int i = 0; i < ReceptorRows; ++i) m.reflex.SP(i) = setPoints[static_cast<std::size_t>(i)];
 
-  m.LoopMode = std::string(loop_mode::Off);
+  menu.loop = LoopMode::Off;
   m.p.DT = 0.001f;
   m.p.HR = 60.0f;
-  m.reference[16] = 60.0f;
+  menu.reference[16] = 60.0f;
 
   ModelState& s = m.s;
   s.RAP[0] = 4.0f;
@@ -24,8 +25,7 @@ void InitialiseModel(Model& m) {
   s.SVP[0] = 4.0f;
   s.RF[0] = 0.0f;
 
-  const Real inputs[10] = {125, 125, 125, 125, 2, 4, 20, 4, 20, 125};
-  for (int i = 0; i < 10; ++i) m.receptorInputs[static_cast<std::size_t>(i)] = inputs[i];
+  m.receptorInputs = {125, 125, 125, 125, 2, 4, 20, 4, 20, 125};
 
   ParameterTable& p = m.p;
   p.SlopeR = 60.0f;
@@ -44,7 +44,7 @@ void InitialiseModel(Model& m) {
   // The right intercept's reference is 2.5, not its start value 2.
   const Real refs[] = {60.0f, 2.5f, 600.0f, 35.0f, 0.0f, 600.0f, 0.0107f, 0.3571f,
                        0.0643f, 2.1429f, 1.0f, 0.13f, 0.0f};
-  for (int row = 2; row <= 14; ++row) m.reference[static_cast<std::size_t>(row)] = refs[row - 2];
+  for (int row = 2; row <= 14; ++row) menu.reference[static_cast<std::size_t>(row)] = refs[row - 2];
 
   s.VPA[0] = p.CPA * s.PAP[0];
   s.VPV[0] = p.CPV * s.PVP[0];
@@ -54,8 +54,8 @@ void InitialiseModel(Model& m) {
 
   // Unstressed and stressed volume together make 78 ml/kg.
   p.VU = 78.0f - s.VS[0];
-  m.reference[15] = p.VU;
-  m.reference[1] = s.VS[0];
+  menu.reference[15] = p.VU;
+  menu.reference[1] = s.VS[0];
   m.MCFP = MeanFillingPressure(m, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "core/integration_step.h"
 
+#include <cassert>
+
 #include "core/stressed_volume.h"
 
 namespace core {
@@ -12,6 +14,7 @@ void IntegrationStep(Model& m) {
   const ParameterTable& p = m.p;
   const auto& F = m.F;
   const std::size_t n = m.currentSlot();
+  assert(n >= 1);  // a step computes slot N from slot N - 1
   const std::size_t k = n - 1;
 
   // Pressures of the previous slot from its volumes, with the bare compliances.

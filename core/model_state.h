@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
-#include <string>
-#include <string_view>
+#include <cassert>
+#include <cstddef>
+#include <utility>
 
 #include "core/real.h"
 
@@ -35,14 +36,27 @@ struct OldValues {
   Real VS = 0, VPA = 0, VPV = 0, VSA = 0, VSV = 0, VU = 0, MCFP = 0;
 };
 
-// Gains K(i, j) of ten receptor rows i on nine outputs j (columns 0..8), and the set point of
+// The reflex: ten receptor rows, each weighing on nine output factors, and a set point per row.
+inline constexpr int ReceptorRows = 10;
+inline constexpr int ReflexOutputs = 9;  // the factors F(0)..F(8) that the reflex computes
+inline constexpr int SetPointColumn = ReflexOutputs;
+inline constexpr int ReflexColumns = ReflexOutputs + 1;  // and F(9), which no reflex changes
+
+// Gains K(i, j) of the receptor rows i on the outputs j (columns 0..8), and the set point of
 // each row in column 9.
 struct ReflexTable {
-  std::array<std::array<Real, 10>, 10> entry{};
-  Real& K(int i, int j) { return entry[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
-  Real K(int i, int j) const { return entry[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
-  Real& SP(int i) { return K(i, 9); }
-  Real SP(int i) const { return K(i, 9); }
+  using Row = std::array<Real, ReflexColumns>;
+  std::array<Row, ReceptorRows> entry{};
+  Real& K(int i, int j) { return entry[Place(i, j).first][Place(i, j).second]; }
+  Real K(int i, int j) const { return entry[Place(i, j).first][Place(i, j).second]; }
+  Real& SP(int i) { return K(i, SetPointColumn); }
+  Real SP(int i) const { return K(i, SetPointColumn); }
+
+ private:
+  static std::pair<std::size_t, std::size_t> Place(int i, int j) {
+    assert(i >= 0 && i < ReceptorRows && j >= 0 && j < ReflexColumns);
+    return {static_cast<std::size_t>(i), static_cast<std::size_t>(j)};
+  }
 };
 
 // Indices of the reflex factors, in the order of the table's output columns.
@@ -51,32 +65,23 @@ inline constexpr int RSA = 0, RP = 1, RV = 2, CSA = 3, CSV = 4, CPA = 5, CPV = 6
                      SETP = 9;
 }
 
-// The three values of LoopMode: six characters each, padded as the results screen shows them.
-namespace loop_mode {
-inline constexpr std::string_view Off = "OFF   ";
-inline constexpr std::string_view Open = "OPEN  ";
-inline constexpr std::string_view Closed = "CLOSED";
-}  // namespace loop_mode
-
-// Everything the circulation model keeps for the life of the program.
+// Everything the circulation model keeps for the life of the program. What the results screen
+// keeps beside it (reference values, menu choice, mode flags) is the session's MenuState.
 struct Model {
   ModelState s;
   Real N = 0;  // slot of the latest step, always a whole number
   ParameterTable p;
-  std::array<Real, 17> reference{};  // ReferenceValues of menu rows 1..16 (index 0 unused)
-  std::array<Real, 10> F{};  // ReflexFactors
-  std::array<Real, 10> receptorInputs{};
+  std::array<Real, ReflexColumns> F{};  // ReflexFactors
+  std::array<Real, ReceptorRows> receptorInputs{};
   ReflexTable reflex;
   OldValues old;
   Real MCFP = 0;
-  std::string DisplayMode, ContinuousMode, LoopMode;
-  Real MenuChoice = 0;
-  std::string PolledKey;
 
-  // The slot that N names. N is a whole number from 0 to 299 by construction.
-  std::size_t currentSlot() const { return static_cast<std::size_t>(WholeNumber(N)); }
-
-  bool pictureDisplay() const { return DisplayMode == "P" || DisplayMode == "p"; }
+  // The slot that N names: a whole number from 0 to 299, which every run keeps it to.
+  std::size_t currentSlot() const {
+    assert(N >= 0.0f && N <= static_cast<Real>(LastSlot) && N == static_cast<Real>(WholeNumber(N)));
+    return static_cast<std::size_t>(WholeNumber(N));
+  }
 };
 
 // Mean circulatory filling pressure of a slot, with the bare compliances.
@@ -84,6 +89,9 @@ inline Real MeanFillingPressure(const Model& m, std::size_t k) {
   return m.s.VS[k] / (((m.p.CPA + m.p.CPV) + m.p.CSA) + m.p.CSV);
 }
 
-void InitialiseModel(Model& m);
+struct MenuState;
+
+// The start values of the model and of the menu beside it, once when the program starts.
+void InitialiseModel(Model& m, MenuState& menu);
 
 }  // namespace core

@@ -1,6 +1,8 @@
 #include "core/run_control.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "core/integration_step.h"
 #include "core/stressed_volume.h"
@@ -9,12 +11,13 @@ namespace core {
 
 namespace {
 
-bool IsAdjustmentKey(const std::string& k) { return k == "+" || k == "-" || k == "_" || k == "="; }
-
-bool IsFunctionKey(const std::string& k) {
-  return k == "R" || k == "r" || k == "C" || k == "c" || k == "I" || k == "i" || k == "V" ||
-         k == "v";
+bool IsKey(machine::Key k, std::string_view characters) {
+  return k.code != 0 && characters.find(static_cast<char>(k.code)) != std::string_view::npos;
 }
+
+bool IsStopKey(machine::Key k) { return IsKey(k, "Ss"); }
+bool IsAdjustmentKey(machine::Key k) { return IsKey(k, "+-_="); }
+bool IsFunctionKey(machine::Key k) { return IsKey(k, "RrCcIiVv"); }
 
 // The steady-state tests: the two hearts pump alike within 1 % of the right output, and the
 // systemic arterial pressure moved less than 1 % in the last step.
@@ -28,41 +31,45 @@ bool StillSettling(const Model& m) {
 
 }  // namespace
 
-RunEnd StartRun(Model& m, RunHooks& hooks, RunStart start) {
+RunEnding StartRun(Model& m, MenuState& menu, RunHooks& hooks, RunStart start) {
   if (start == RunStart::FreshScreen) {
-    if (m.pictureDisplay()) {
+    if (menu.display == DisplayMode::Picture) {
       hooks.SetUpPictureDisplay();
     } else {
       hooks.ShowNumericHeader();
     }
   }
   m.N = 1.0f;
-  m.MenuChoice = -1.0f;
+  menu.MenuChoice = -1.0f;
   for (;;) {
-    if (m.LoopMode == loop_mode::Closed) hooks.UpdateReflexClosedLoop(m.N);
+    if (menu.loop == LoopMode::Closed) hooks.UpdateReflexClosedLoop(m.N);
     IntegrationStep(m);
-    if (m.pictureDisplay()) {
+    if (menu.display == DisplayMode::Picture) {
       hooks.ShowPictureStep(m.N);
     } else {
       hooks.ShowNumericStep();
     }
     hooks.StepShown();
 
-    const bool lastSlot = m.N == static_cast<Real>(LastSlot);
-    if (m.ContinuousMode == "Y" && lastSlot) return RunEnd::Wrapped;
-    if (lastSlot) return RunEnd::Ended;
+    const bool continuous = menu.continuous == ContinuousMode::On;
+    if (m.N == static_cast<Real>(LastSlot)) {
+      return continuous ? RunEnding::Wrapped : RunEnding::LastSlot;
+    }
 
-    m.PolledKey = hooks.PollKey();
-    if (m.PolledKey == "S" || m.PolledKey == "s") return RunEnd::Ended;
-    if (IsAdjustmentKey(m.PolledKey)) hooks.ApplyAdjustment();
-    if (IsFunctionKey(m.PolledKey)) hooks.SelectAdjustment();
+    // The key read by this step's poll; every key read here is consumed.
+    if (const std::optional<machine::Key> PolledKey = hooks.PollKey()) {
+      if (IsStopKey(*PolledKey)) return RunEnding::StopKey;
+      // An adjustment key never is a function key as well: at most one dialogue a step.
+      if (IsAdjustmentKey(*PolledKey)) hooks.ApplyAdjustment(*PolledKey);
+      if (IsFunctionKey(*PolledKey)) hooks.SelectAdjustment(*PolledKey);
+    }
 
-    if (m.ContinuousMode != "Y" && m.N >= 10.0f && !StillSettling(m)) return RunEnd::Ended;
+    if (!continuous && m.N >= 10.0f && !StillSettling(m)) return RunEnding::SteadyState;
     m.N = m.N + 1.0f;
   }
 }
 
-RunStart Calculate(Model& m, RunHooks& hooks) {
+RunStart Calculate(Model& m, const MenuState& menu, RunHooks& hooks) {
   ModelState& s = m.s;
   const std::size_t n = m.currentSlot();
   const Real lastVSV = s.VSV[n];
@@ -99,15 +106,18 @@ RunStart Calculate(Model& m, RunHooks& hooks) {
   o.VSV = lastVSV;
   o.MCFP = m.MCFP;
 
-  if (m.LoopMode == loop_mode::Open) hooks.UpdateReflexOpenLoop();
-  return m.MenuChoice == 0.0f ? RunStart::FreshScreen : RunStart::SameScreen;
+  if (menu.loop == LoopMode::Open) hooks.UpdateReflexOpenLoop();
+  // Item 0 of the menu prepares the next screen; after the continuous wrap the choice is still
+  // the -1 of the run's start, and the display goes on where it was.
+  return menu.MenuChoice == 0.0f ? RunStart::FreshScreen : RunStart::SameScreen;
 }
 
-void MainLoop(Model& m, RunHooks& hooks) {
+void MainLoop(Model& m, MenuState& menu, RunHooks& hooks) {
   RunStart start = RunStart::FreshScreen;
   for (;;) {
-    if (StartRun(m, hooks, start) == RunEnd::Ended) hooks.ShowResults();
-    start = Calculate(m, hooks);
+    const RunEnding ending = StartRun(m, menu, hooks, start);
+    if (ending != RunEnding::Wrapped) hooks.ShowResults(ending);
+    start = Calculate(m, menu, hooks);
   }
 }
 

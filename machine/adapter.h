@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -58,14 +59,16 @@ class Adapter {
   void setCell(int row, int column, std::uint8_t c) { chars_[cellIndex(row, column)] = c; count(); }
   // Characters into consecutive cells of one row from `column` on; they must fit in the row.
   void setCells(int row, int column, std::string_view text) {
+    assert(column - 1 + static_cast<int>(text.size()) <= MaxColumns);
     std::copy(text.begin(), text.end(), chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, column)));
     count();
   }
   void fillCells(std::uint8_t c) { chars_.fill(c); count(); }
   // Rows `first`..`last` move up by one; row `last` keeps its old contents until written.
   void moveRowsUp(int first, int last) {
+    assert(first >= 2 && first <= last && last <= Rows);
     std::copy(chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(first, 1)),
-              chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(last + 1, 1)),
+              chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(last, 1) + MaxColumns),
               chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(first - 1, 1)));
     count();
   }
@@ -75,9 +78,14 @@ class Adapter {
   // Byte of the video buffer holding pixel row y at byte column `byteColumn` (80 bytes a row):
   // even rows from offset 0, odd rows from offset 8192.
   static std::size_t rowByte(int y, int byteColumn) {
+    assert(y >= 0 && y < Height && byteColumn >= 0 && byteColumn < RowBytes);
     return static_cast<std::size_t>(8192 * (y % 2) + RowBytes * (y / 2) + byteColumn);
   }
-  void setVideoByte(std::size_t offset, std::uint8_t value) { video_[offset] = value; count(); }
+  void setVideoByte(std::size_t offset, std::uint8_t value) {
+    assert(offset < video_.size());
+    video_[offset] = value;
+    count();
+  }
   void fillVideo(std::uint8_t value) { video_.fill(value); count(); }
   // Many writes as one change, where counting each byte would cost more than the writing:
   // `edit` is given the buffer to change and must not keep it.
@@ -99,10 +107,12 @@ class Adapter {
 
   // 320 x 200, two bits a pixel, the leftmost pixel in the most significant pair.
   int pixel(int x, int y) const {
+    assert(x >= 0 && x < Width320);
     const std::uint8_t b = video_[rowByte(y, x / 4)];
     return (b >> (6 - 2 * (x % 4))) & 3;
   }
   void setPixel(int x, int y, int colour) {
+    assert(x >= 0 && x < Width320);
     std::uint8_t& b = video_[rowByte(y, x / 4)];
     const int shift = 6 - 2 * (x % 4);
     b = static_cast<std::uint8_t>((b & ~(3 << shift)) | ((colour & 3) << shift));
@@ -110,8 +120,12 @@ class Adapter {
   }
 
   // 640 x 200, one bit a pixel, the leftmost pixel in the most significant bit.
-  int pixel640(int x, int y) const { return (video_[rowByte(y, x / 8)] >> (7 - x % 8)) & 1; }
+  int pixel640(int x, int y) const {
+    assert(x >= 0 && x < Width640);
+    return (video_[rowByte(y, x / 8)] >> (7 - x % 8)) & 1;
+  }
   void setPixel640(int x, int y, int colour) {
+    assert(x >= 0 && x < Width640);
     std::uint8_t& b = video_[rowByte(y, x / 8)];
     const int shift = 7 - x % 8;
     b = static_cast<std::uint8_t>((b & ~(1 << shift)) | ((colour & 1) << shift));
@@ -138,7 +152,10 @@ class Adapter {
   }
 
  private:
+  // The grid is MaxColumns wide in either text width; a place outside it would write into the
+  // memory beside it, where no sanitizer sees it.
   static std::size_t cellIndex(int row, int column) {
+    assert(row >= 1 && row <= Rows && column >= 1 && column <= MaxColumns);
     return static_cast<std::size_t>((row - 1) * MaxColumns + (column - 1));
   }
   void count() { ++changes_; }

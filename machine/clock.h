@@ -11,7 +11,6 @@ enum class ClockKind { Virtual, Real };
 class Clock {
  public:
   explicit Clock(ClockKind kind = ClockKind::Virtual) : virtual_(kind == ClockKind::Virtual) {}
-  bool isVirtual() const { return virtual_; }
   double now() const {
     if (virtual_) return virtualNow_;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();

@@ -29,7 +29,6 @@ class Speaker {
     pending.push_back(t);
     return end_;
   }
-  double queueEnd() const { return end_; }
 
   std::deque<Tone> pending;
 

@@ -14,10 +14,24 @@ namespace outputs {
 
 namespace {
 
-std::string_view Trimmed(const std::string& flag) {
-  std::string_view t(flag);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
+// The column texts of the run's ending and of the reflex loop.
+const char* EndingText(core::RunEnding ending) {
+  switch (ending) {
+    case core::RunEnding::StopKey: return "stop key";
+    case core::RunEnding::LastSlot: return "slot 299";
+    case core::RunEnding::SteadyState: return "steady state";
+    case core::RunEnding::Wrapped: break;  // a wrapped run shows no results
+  }
+  return "wrapped";
+}
+
+const char* LoopText(core::LoopMode mode) {
+  switch (mode) {
+    case core::LoopMode::Off: return "OFF";
+    case core::LoopMode::Open: return "OPEN";
+    case core::LoopMode::Closed: return "CLOSED";
+  }
+  return "";
 }
 
 // A text field as spreadsheets read it: quoted, with its quotes doubled, where it holds a
@@ -52,12 +66,6 @@ const char* const ResultsTable::Header =
     "effective_right_slope,effective_left_slope,effective_C_PA,effective_C_PV,effective_C_SA,"
     "effective_C_SV,effective_R_SA,effective_R_PA,effective_R_SV,effective_HR,"
     "reflex_loop,continuous,display";
-
-RunEnding HowRunEnded(const core::Model& m) {
-  if (m.N == static_cast<core::Real>(core::LastSlot)) return RunEnding::LastSlot;
-  if (m.PolledKey == "S" || m.PolledKey == "s") return RunEnding::StopKey;
-  return RunEnding::SteadyState;
-}
 
 SessionStamp SessionStampNow(const std::string* keysFile) {
   SessionStamp stamp;
@@ -98,9 +106,8 @@ bool ResultsTable::open(const std::string& path, std::string& error) {
   return true;
 }
 
-bool ResultsTable::add(const core::Model& m) {
+bool ResultsTable::add(const core::Model& m, const core::MenuState& menu, core::RunEnding ending) {
   if (!file_.isOpen()) return true;
-  static const char* const endings[] = {"stop key", "slot 299", "steady state"};
   const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
   const core::OldValues& o = m.old;
@@ -112,7 +119,7 @@ bool ResultsTable::add(const core::Model& m) {
   AppendText(row, session_.started);
   row += ',';
   AppendText(row, session_.lesson);
-  row += ',' + std::to_string(rows_) + ',' + endings[static_cast<int>(HowRunEnded(m))] + ',' + std::to_string(n);
+  row += ',' + std::to_string(rows_) + ',' + EndingText(ending) + ',' + std::to_string(n);
   const core::Real old[] = {o.SAP, o.SVP, o.PAP, o.PVP, o.RF, o.LF, o.RAP,
                             o.VS,  o.VPA, o.VPV, o.VSA, o.VSV, o.VU, o.MCFP};
   for (core::Real v : old) {
@@ -135,11 +142,11 @@ bool ResultsTable::add(const core::Model& m) {
   }
   // Appended piece by piece: GCC 12 misreads a chain of `+` as overlapping copies in release builds.
   row += ',';
-  row += Trimmed(m.LoopMode);
+  row += LoopText(menu.loop);
   row += ',';
-  row += m.ContinuousMode == "Y" ? "yes" : "no";
+  row += menu.continuous == core::ContinuousMode::On ? "yes" : "no";
   row += ',';
-  row += m.pictureDisplay() ? "picture" : "numbers";
+  row += menu.display == core::DisplayMode::Picture ? "picture" : "numbers";
   row += '\n';
   return file_.append(row, std::string(Header) + "\n");
 }

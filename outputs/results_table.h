@@ -1,17 +1,12 @@
 #pragma once
 #include <string>
 
+#include "core/menu_state.h"
 #include "core/model_state.h"
+#include "core/run_hooks.h"
 #include "outputs/output_file.h"
 
 namespace outputs {
-
-// How a run that reached the results screen ended.
-enum class RunEnding { StopKey, LastSlot, SteadyState };
-
-// Told from the model as the run left it: a run that ends at slot 299 reads no key there;
-// otherwise the stop key ended it, or else the steady-state tests did.
-RunEnding HowRunEnded(const core::Model& m);
 
 // What tells one session's rows from another's in a table that gathers several: when the
 // session started (ISO 8601, local time with its offset from UTC, to the millisecond) and the
@@ -41,7 +36,7 @@ class ResultsTable {
   // and the parameters, reflex factors, effective values and flags of the run. The OLD fields
   // of a session's first row are empty: no state came before it. False once the table could
   // not be written (file().error() tells why).
-  bool add(const core::Model& m);
+  bool add(const core::Model& m, const core::MenuState& menu, core::RunEnding ending);
   // Ends the table; false with `error` set when a row could not be written.
   bool close(std::string& error);
   OutputFile& file() { return file_; }

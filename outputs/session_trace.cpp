@@ -71,9 +71,13 @@ const char* const Outputs[] = {"R sys art", "R pul art", "R sys vein", "C sys ar
 
 bool Same(core::Real a, core::Real b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-std::string_view Trimmed(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
+std::string LoopName(core::LoopMode mode) {
+  switch (mode) {
+    case core::LoopMode::Off: return "OFF";
+    case core::LoopMode::Open: return "OPEN";
+    case core::LoopMode::Closed: return "CLOSED";
+  }
+  return "";
 }
 
 // A stressed volume that moved by more than this share within one step was moved by a key.
@@ -81,13 +85,13 @@ constexpr float VolumeJump = 1e-3f;
 
 }  // namespace
 
-RunSettings RunSettings::Of(const core::Model& m) {
+RunSettings RunSettings::Of(const core::Model& m, const core::MenuState& menu) {
   RunSettings s;
   s.p = m.p;
   s.receptorInputs = m.receptorInputs;
   s.reflex = m.reflex;
-  s.loop = std::string(Trimmed(m.LoopMode));
-  s.continuous = m.ContinuousMode;
+  s.loop = menu.loop;
+  s.continuous = menu.continuous;
   s.VS = m.s.VS[m.currentSlot()];
   return s;
 }
@@ -95,9 +99,9 @@ RunSettings RunSettings::Of(const core::Model& m) {
 std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSettings& after) {
   // The modes first: they change what the run is about.
   std::vector<std::string> out;
-  if (before.loop != after.loop) out.push_back("loop " + before.loop + " \u2192 " + after.loop);
+  if (before.loop != after.loop) out.push_back("loop " + LoopName(before.loop) + " \u2192 " + LoopName(after.loop));
   if (before.continuous != after.continuous) {
-    out.push_back(after.continuous == "Y" ? "continuous on" : "continuous off");
+    out.push_back(after.continuous == core::ContinuousMode::On ? "continuous on" : "continuous off");
   }
   if (!Same(before.VS, after.VS)) out.push_back(Change("stressed volume", before.VS, after.VS));
   for (const Named& n : Parameters) {
@@ -148,11 +152,11 @@ std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& a
   return out;
 }
 
-void SessionTrace::add(const core::Model& m) {
+void SessionTrace::add(const core::Model& m, const core::MenuState& menu) {
   const core::ModelState& s = m.s;
   const std::size_t n = m.currentSlot();
   const bool startsRun = runs_.empty() || (n == 1 && runEnded_);
-  RunSettings now = RunSettings::Of(m);
+  RunSettings now = RunSettings::Of(m, menu);
   std::vector<std::string> changes;
   if (startsRun && last_) {
     changes = ChangesBetween(*last_, now);
@@ -169,7 +173,7 @@ void SessionTrace::add(const core::Model& m) {
       runs_.back().adjustments.push_back({step, "stressed volume", last_->VS, now.VS});
     }
   }
-  const std::string loop = now.loop;
+  const std::string loop = LoopName(now.loop);
   last_ = std::move(now);
   addValues({s.SAP[n], s.PAP[n], s.RAP[n], s.SVP[n], s.PVP[n], s.RF[n], s.LF[n], s.VSA[n], s.VSV[n], s.VPA[n],
              s.VPV[n]},

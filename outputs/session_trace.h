@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/menu_state.h"
 #include "core/model_state.h"
 
 namespace outputs {
@@ -21,9 +22,10 @@ struct RunSettings {
   core::ParameterTable p;
   std::array<core::Real, 10> receptorInputs{};
   core::ReflexTable reflex;
-  std::string loop, continuous;
+  core::LoopMode loop = core::LoopMode::Off;
+  core::ContinuousMode continuous = core::ContinuousMode::On;
   core::Real VS = 0;  // the total stressed volume
-  static RunSettings Of(const core::Model& m);
+  static RunSettings Of(const core::Model& m, const core::MenuState& menu);
 };
 
 // What changed from `before` to `after`, one short line each ("stressed volume 10.26 → 8",
@@ -69,8 +71,8 @@ class SessionTrace {
   // The stretches a session keeps at most (beyond one a run): several times the figure's width.
   static constexpr std::size_t MaxColumns = 8192;
 
-  // One shown step of the model.
-  void add(const core::Model& m);
+  // One shown step of the model, with the menu's modes it ran in.
+  void add(const core::Model& m, const core::MenuState& menu);
   // A results screen was shown: the next step at slot 1 starts a new run.
   void resultsShown() { runEnded_ = true; }
   // Reads a run record (the CSV of --record); columns are found by their header names, and

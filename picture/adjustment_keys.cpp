@@ -32,16 +32,20 @@ struct Answer {
   std::string_view shown;
 };
 
+// The character of a key as a capital letter; 0 for a key without a character.
+char Capital(machine::Key k) {
+  const char c = static_cast<char>(k.code);
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Writes the prompt on row 4 and waits for one of the two answers, ignoring every other key
 // while the prompt stays. Shows the answer's word at `row` and returns the answer's capital.
 std::string AskQuestion(TextConsole& con, std::string_view prompt, Answer first, Answer second,
                         int row) {
   WriteAt(con, PromptRow, prompt);
   for (;;) {
-    const std::string key = con.WaitKey();
-    if (key.size() != 1) continue;  // cursor and function keys
-    char c = key[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = Capital(con.WaitKey());
+    if (c == 0) continue;  // cursor and function keys
     for (const Answer& answer : {first, second}) {
       if (c == answer.key) {
         WriteAt(con, row, answer.shown);
@@ -88,14 +92,10 @@ Target ChosenQuantity(core::Model& m, const AdjustmentChoice& a) {
 
 }  // namespace
 
-void SelectAdjustment(TextConsole& con, core::Model& m, AdjustmentChoice& a) {
+void SelectAdjustment(TextConsole& con, machine::Key PolledKey, AdjustmentChoice& a) {
   for (int row = PromptRow; row <= ReadoutRow; ++row) WriteAt(con, row, "          ");
 
-  std::string function = m.PolledKey;
-  if (function == "r") function = "R";
-  if (function == "c") function = "C";
-  if (function == "i") function = "I";
-  if (function == "v") function = "V";
+  const std::string function(1, Capital(PolledKey));
   a.AdjustFunction = function;
   WriteAt(con, FunctionRow, FunctionName(function));
 
@@ -113,10 +113,9 @@ void SelectAdjustment(TextConsole& con, core::Model& m, AdjustmentChoice& a) {
   WriteAt(con, PlusMinusRow, "+ OR -   ");
 }
 
-void ApplyAdjustment(TextConsole& con, core::Model& m, AdjustmentChoice& a) {
-  if (m.PolledKey == "_") m.PolledKey = "-";
-  if (m.PolledKey == "=") m.PolledKey = "+";
-  const bool increase = m.PolledKey == "+";
+void ApplyAdjustment(TextConsole& con, core::Model& m, machine::Key PolledKey, AdjustmentChoice& a) {
+  // "=" and "_" are "+" and "-" without the shift key.
+  const bool increase = PolledKey.code == '+' || PolledKey.code == '=';
   WriteAt(con, ReadoutRow, increase ? "Increase" : "Decrease");
   a.AdjustFactor = increase ? 1.05f : 0.95f;
 

@@ -3,6 +3,7 @@
 
 #include "console/text_console.h"
 #include "core/model_state.h"
+#include "machine/keyboard.h"
 
 namespace picture {
 
@@ -16,13 +17,14 @@ struct AdjustmentChoice {
   core::Real AdjustFactor = 0.0f;  // 1.05 or 0.95: the multiplier of the last plus or minus key
 };
 
-// The dialogue of a function key (m.PolledKey one of R, C, I, V in either case) in rows 4 to 11,
-// columns 1 to 10. Each question waits for its answer; the run stands still meanwhile. Leaves the
-// cursor behind "+ OR -   " on row 10.
-void SelectAdjustment(console::TextConsole& con, core::Model& m, AdjustmentChoice& a);
+// The dialogue of a function key (one of R, C, I, V in either case) in rows 4 to 11, columns 1
+// to 10. Each question waits for its answer; the run stands still meanwhile. Leaves the cursor
+// behind "+ OR -   " on row 10.
+void SelectAdjustment(console::TextConsole& con, machine::Key PolledKey, AdjustmentChoice& a);
 
-// A plus or minus key (m.PolledKey one of "+", "=", "-", "_"; "=" and "_" are rewritten to "+"
-// and "-"): scales the chosen quantity by 5 % and shows its new value on row 11.
-void ApplyAdjustment(console::TextConsole& con, core::Model& m, AdjustmentChoice& a);
+// A plus or minus key ("+" or "=" up, "-" or "_" down): scales the chosen quantity by 5 % and
+// shows its new value on row 11.
+void ApplyAdjustment(console::TextConsole& con, core::Model& m, machine::Key PolledKey,
+                     AdjustmentChoice& a);
 
 }  // namespace picture

@@ -106,7 +106,6 @@ void ShowErrorAndEnd(console::TextConsole& con, const std::string& message) {
 void EnterPictureScreen(console::TextConsole& con) {
   con.SetScreenMode(machine::ScreenMode::Graphics320);  // colour on, 40 columns
   con.SetColours(9, 3);
-  con.HideKeyLegend();
   con.ClearScreen();  // every pixel 0, cursor at row 1, column 1
 }
 

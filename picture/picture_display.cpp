@@ -36,7 +36,7 @@ struct GaugeRow {
       return;
     }
     for (int x = g.x1; x <= g.x2; ++x) {
-      const std::uint8_t b = restore->Background[machine::Adapter::rowByte(row, x / 4)];
+      const std::uint8_t b = restore->background[machine::Adapter::rowByte(row, x / 4)];
       screen.setPixel(x, row, (b >> (6 - 2 * (x % 4))) & 3);
     }
   }
@@ -106,7 +106,7 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
   EnterPictureScreen(con);
   ShowingErrors(con, [&] {
     LoadScreenImage(screen, "DISP4.BAS");
-    d.Background = screen.video();
+    d.background = screen.video();
 
     // Capturing a frame and placing it back where it was clears its corner for the labels.
     CaptureBlock(screen, FrameARect.x1, FrameARect.y1, FrameARect.x2, FrameARect.y2, d.FrameA);

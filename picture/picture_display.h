@@ -66,7 +66,7 @@ struct PictureDisplayState {
   std::array<std::uint8_t, FrameBufferBytes> FrameA{};
   std::array<std::uint8_t, FrameBufferBytes> FrameB{};
   int FrameToggle = 0;
-  machine::Adapter::Video Background{};
+  machine::Adapter::Video background{};
 };
 
 // Enters the picture screen, loads "DISP4.BAS", takes the two frames out of the corners, shows

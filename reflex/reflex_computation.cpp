@@ -7,13 +7,10 @@ using core::Real;
 
 namespace {
 
-constexpr int Receptors = 10;
-constexpr int ComputedFactors = 9;  // F(9), the set-point column, is never computed
-
 // The history whose stored value each receptor row sees in closed loop. Row 6 ("6. PV") sees
 // the pulmonary arterial pressure and row 7 ("7. PA") the pulmonary venous one, whatever their
 // labels say.
-constexpr std::array<ModelState::History ModelState::*, Receptors> ClosedLoopSource = {
+constexpr std::array<ModelState::History ModelState::*, core::ReceptorRows> ClosedLoopSource = {
     &ModelState::SAP, &ModelState::SAP, &ModelState::SAP, &ModelState::SAP, &ModelState::RAP,
     &ModelState::PVP, &ModelState::PAP, &ModelState::PVP, &ModelState::PAP, &ModelState::SAP,
 };
@@ -31,9 +28,9 @@ void ComputeReflexFactors(console::TextConsole& con, core::Model& m, const Recep
   // Each factor is 1 less the gain-weighted relative deviations of all rows from their set
   // points, summed in row order one rounded operation at a time. Nothing is limited: a set
   // point of 0 gives an infinity or NaN that the step and the screens carry on.
-  for (int j = 0; j < ComputedFactors; ++j) {
+  for (int j = 0; j < core::ReflexOutputs; ++j) {
     Real sum = 0.0f;
-    for (int i = 0; i < Receptors; ++i) {
+    for (int i = 0; i < core::ReceptorRows; ++i) {
       const Real d = table.SP(i) - PR[static_cast<std::size_t>(i)];
       Real t = table.K(i, j) * d;
       t = t / table.SP(i);
@@ -43,7 +40,7 @@ void ComputeReflexFactors(console::TextConsole& con, core::Model& m, const Recep
   }
 
   // The factor line, at whichever screen's cursor: each number directly after the previous.
-  for (int j = 0; j < ComputedFactors; ++j) con.WriteNumber(m.F[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < core::ReflexOutputs; ++j) con.WriteNumber(m.F[static_cast<std::size_t>(j)]);
   con.LineEnd();
 }
 

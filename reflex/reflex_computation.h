@@ -8,7 +8,7 @@
 namespace reflex {
 
 // The pressures that the ten receptor rows see in one factor computation, PR(0)..PR(9).
-using ReceptorPressures = std::array<core::Real, 10>;
+using ReceptorPressures = std::array<core::Real, core::ReceptorRows>;
 
 // Open loop: the receptors see the user's receptor inputs.
 void UpdateReflexOpenLoop(console::TextConsole& con, core::Model& m);

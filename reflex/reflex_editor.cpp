@@ -11,20 +11,17 @@ using console::Ending;
 
 namespace {
 
-constexpr int TableRows = 10;
-constexpr int TableColumns = 10;  // nine gains and the set point
 constexpr int FirstGridRow = 10;
 constexpr int GridColumn = 13;
 
 // The receptor areas as the screen names them. Rows 6 and 7 keep these labels although row 6
 // is fed with the pulmonary arterial pressure and row 7 with the pulmonary venous one.
-constexpr std::array<std::string_view, TableRows> RowLabels = {
+constexpr std::array<std::string_view, core::ReceptorRows> RowLabels = {
     "0. RCS", "1. LCS", "2. CSP", "3. AA", "4. RA", "5. LA", "6. PV", "7. PA", "8. RV", "9. LV",
 };
 
 void ShowFrame(console::TextConsole& con) {
   con.ClearScreen();
-  con.HideKeyLegend();
   con.MoveCursor(7, 20, console::Cursor::Hidden);
   con.WriteText(" PARAMETER EFFECTED BY REFLEX ", Ending::NewLine);
   con.MoveCursor(8, 14, console::Cursor::Hidden);
@@ -38,11 +35,11 @@ void ShowFrame(console::TextConsole& con) {
 // Each field is six characters wide, its second character under the header word and the
 // column number; a value too wide for its field pushes the rest of its row to the right.
 void ShowGrid(console::TextConsole& con, const core::ReflexTable& table) {
-  for (int i = 0; i < TableRows; ++i) {
+  for (int i = 0; i < core::ReceptorRows; ++i) {
     con.MoveCursor(FirstGridRow + i, GridColumn, console::Cursor::Hidden);
-    const auto& row = table.entry[static_cast<std::size_t>(i)];
-    con.WriteFormatted("##.###", std::span<const core::Real>(row.data(), 9));
-    con.WriteFormatted("###.##", {row[9]});
+    const core::ReflexTable::Row& row = table.entry[static_cast<std::size_t>(i)];
+    con.WriteFormatted("##.###", std::span<const core::Real>(row.data(), core::ReflexOutputs));
+    con.WriteFormatted("###.##", {row[core::SetPointColumn]});
   }
 }
 
@@ -55,11 +52,11 @@ int TablePlace(core::Real answer, int places) {
 
 }  // namespace
 
-void RunReflexEditor(console::TextConsole& con, core::Model& m) {
+void RunReflexEditor(console::TextConsole& con, core::ReflexTable& table) {
   const std::string blanks(79, ' ');
   ShowFrame(con);
   for (;;) {
-    ShowGrid(con, m.reflex);
+    ShowGrid(con, table);
     con.MoveCursor(21, 1, console::Cursor::Hidden);
     con.WriteText(blanks, Ending::NewLine);
     con.WriteText(blanks);
@@ -80,9 +77,9 @@ void RunReflexEditor(console::TextConsole& con, core::Model& m) {
 
     // A row below 0 or a column outside 0..9 names no entry: the cycle then stores nothing and
     // goes on as any other, with the grid drawn again unchanged and the questions asked anew.
-    const int i = TablePlace(row, TableRows);
-    const int j = TablePlace(column, TableColumns);
-    if (i >= 0 && j >= 0) m.reflex.K(i, j) = value;
+    const int i = TablePlace(row, core::ReceptorRows);
+    const int j = TablePlace(column, core::ReflexColumns);
+    if (i >= 0 && j >= 0) table.K(i, j) = value;
 
     con.MoveCursor(23, 1, console::Cursor::Hidden);
     con.WriteText(blanks, Ending::NewLine);

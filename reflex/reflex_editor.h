@@ -6,6 +6,6 @@ namespace reflex {
 
 // The receptor gain table on the 80-column screen, one entry changed per cycle of three
 // questions; a row answer above 9 clears the screen and returns.
-void RunReflexEditor(console::TextConsole& con, core::Model& m);
+void RunReflexEditor(console::TextConsole& con, core::ReflexTable& table);
 
 }  // namespace reflex

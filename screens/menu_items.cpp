@@ -7,7 +7,7 @@ using core::Real;
 namespace f = core::factor;
 
 // F(9) never changes, so the rows that use it show their current value twice.
-const std::array<ParameterItem, 16> ParameterItems = {{
+const std::array<ParameterItem, item::LastParameter - item::FirstParameter + 1> ParameterItems = {{
     // Item 1 is the stressed volume of the run's last slot; Calculate moves a change of it into
     // the systemic veins.
     {"1.  Stressed Volume = ", "Stressed Volume (ml/kg) = ",
@@ -47,7 +47,7 @@ const std::array<ParameterItem, 16> ParameterItems = {{
 }};
 
 // Receptor row 7 has no item and keeps its start value.
-const std::array<ReceptorItem, 9> ReceptorItems = {{
+const std::array<ReceptorItem, item::LastReceptor - item::FirstReceptor + 1> ReceptorItems = {{
     {"  17. RCSP ", "Right Carotid Sinus Pressure (mmHg) = ", 0},
     {"  18. LCSP ", "Left Carotid Sinus Pressure (mmHg) = ", 1},
     {"  19. CSP  ", "Bilateral Carotid Sinus Pressure (mmHg) = ", 2},

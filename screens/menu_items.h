@@ -23,11 +23,20 @@ struct ReceptorItem {
   int row;  // receptor row of the ReceptorInputs (row 7 has no item)
 };
 
-inline constexpr int FirstReceptorItem = 17;
+// The numbers of the menu's items; 27 is none.
+namespace item {
+inline constexpr int Calculate = 0;
+inline constexpr int FirstParameter = 1, LastParameter = 16;
+inline constexpr int FirstReceptor = 17, LastReceptor = 25;
+inline constexpr int Loop = 26;
+inline constexpr int Continuous = 28;
+inline constexpr int Display = 29;
+inline constexpr int ReflexTable = 30;
+}  // namespace item
 
 // Items 1 to 16, in the order of their rows.
-extern const std::array<ParameterItem, 16> ParameterItems;
+extern const std::array<ParameterItem, item::LastParameter - item::FirstParameter + 1> ParameterItems;
 // Items 17 to 25, in the order of their rows.
-extern const std::array<ReceptorItem, 9> ReceptorItems;
+extern const std::array<ReceptorItem, item::LastReceptor - item::FirstReceptor + 1> ReceptorItems;
 
 }  // namespace screens

@@ -15,7 +15,6 @@ constexpr std::string_view Header =
 
 void ShowNumericHeader(console::TextConsole& con) {
   con.ClearScreen();
-  con.HideKeyLegend();
   con.SetScreenMode(machine::ScreenMode::Text);
   con.MoveCursor(25, 1, console::Cursor::Hidden);
   con.WriteText(Header);

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <string_view>
 
 #include "screens/menu_items.h"
 #include "screens/results_screen.h"
@@ -7,7 +8,29 @@ namespace screens {
 
 using console::Ending;
 
-void ShowParameterRows(console::TextConsole& con, core::Model& m) {
+namespace {
+
+// The flags as the menu shows them; the loop's three texts are six characters each.
+std::string_view LoopText(core::LoopMode mode) {
+  switch (mode) {
+    case core::LoopMode::Off: return "OFF   ";
+    case core::LoopMode::Open: return "OPEN  ";
+    case core::LoopMode::Closed: return "CLOSED";
+  }
+  return "";
+}
+
+std::string_view ContinuousText(core::ContinuousMode mode) {
+  return mode == core::ContinuousMode::On ? "Y" : "N";
+}
+
+std::string_view DisplayText(core::DisplayMode mode) {
+  return mode == core::DisplayMode::Picture ? "P" : "N";
+}
+
+}  // namespace
+
+void ShowParameterRows(console::TextConsole& con, core::Model& m, const core::MenuState& menu) {
   con.MoveCursor(7, 1, console::Cursor::Hidden);
   for (std::size_t i = 0; i < ParameterItems.size(); ++i) {
     const ParameterItem& item = ParameterItems[i];
@@ -16,7 +39,7 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m) {
     // Each row writes where the one before left the cursor: a field wider than its picture
     // pushes the rest of the row, and the rows below, onward.
     con.WriteText(item.label, Ending::Stay);
-    con.WriteFormatted("####.####", {value, m.reference[i + 1], factor, value * factor},
+    con.WriteFormatted("####.####", {value, menu.reference[i + 1], factor, value * factor},
                        Ending::Stay);
 
     const int row = static_cast<int>(i) + 7;
@@ -29,7 +52,7 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m) {
                          Ending::NewLine);
     } else if (row == 17) {
       con.WriteText("  26. LOOP ", Ending::Stay);
-      con.WriteText(m.LoopMode, Ending::NewLine);
+      con.WriteText(LoopText(menu.loop), Ending::NewLine);
     } else if (row == 18) {
       con.LineEnd();
     } else if (row == 19) {
@@ -38,11 +61,11 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m) {
       con.WriteText("   0. Calculate", Ending::Stay);
     } else if (row == 20) {
       con.WriteText("  28. Continuous ", Ending::Stay);
-      con.WriteText(m.ContinuousMode, Ending::NewLine);
+      con.WriteText(ContinuousText(menu.continuous), Ending::NewLine);
     } else if (row == 21) {
       // "Dipslay" is misspelled on purpose: kept as the program has always shown it.
       con.WriteText("  29. Dipslay ", Ending::Stay);
-      con.WriteText(m.DisplayMode, Ending::Stay);
+      con.WriteText(DisplayText(menu.display), Ending::Stay);
     } else {
       con.WriteText("  30. NEURO PARA", Ending::NewLine);
     }

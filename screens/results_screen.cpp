@@ -4,7 +4,8 @@ namespace screens {
 
 using console::Ending;
 
-void ShowResults(console::TextConsole& con, core::Model& m, const std::function<void()>& summaryShown) {
+void ShowResults(console::TextConsole& con, core::Model& m, core::MenuState& menu,
+                 const std::function<void()>& summaryShown) {
   // The run's display stays on the screen while the tune plays.
   con.PlayTune("cac");
   // Both kinds of run come back by way of the 640 x 200 mode, which gives the text mode its
@@ -19,9 +20,9 @@ void ShowResults(console::TextConsole& con, core::Model& m, const std::function<
     RedrawResults(con, m);
     MenuOutcome outcome;
     do {
-      ShowParameterRows(con, m);
-      AskMenuChoice(con, m);
-      outcome = ApplyMenuChoice(con, m);
+      ShowParameterRows(con, m, menu);
+      AskMenuChoice(con, menu);
+      outcome = ApplyMenuChoice(con, m, menu);
       if (outcome == MenuOutcome::Calculate) return;
     } while (outcome == MenuOutcome::Menu);
   }
@@ -33,11 +34,11 @@ void RedrawResults(console::TextConsole& con, core::Model& m) {
   m.old.VU = m.p.VU;
 }
 
-void AskMenuChoice(console::TextConsole& con, core::Model& m) {
+void AskMenuChoice(console::TextConsole& con, core::MenuState& menu) {
   con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);
   con.MoveCursor(23, 1, console::Cursor::Shown);
-  m.MenuChoice = con.ReadNumber("Input number of parameter to change ");
+  menu.MenuChoice = con.ReadNumber("Input number of parameter to change ");
   // The answer's line end left the cursor on row 24; the question and answer go from row 23.
   con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);

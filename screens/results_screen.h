@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/text_console.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 
 namespace screens {
@@ -15,16 +16,17 @@ inline constexpr std::string_view BlankLine =
 // parameter menu; returns when the user chooses item 0 (MenuChoice = 0). `summaryShown` is
 // told once, when the summary's values are settled and before the menu can change anything:
 // the OLD and NEW rows as the screen shows them, the parameters as the run had them.
-void ShowResults(console::TextConsole& con, core::Model& m, const std::function<void()>& summaryShown = {});
+void ShowResults(console::TextConsole& con, core::Model& m, core::MenuState& menu,
+                 const std::function<void()>& summaryShown = {});
 
 // The summary rows 1 to 6, then the OLD unstressed volume taken for the next drawing.
 void RedrawResults(console::TextConsole& con, core::Model& m);
 // Rows 1 to 6: the last Calculate's values (OLD) beside the last slot of the run (NEW).
 void ShowSummaryRows(console::TextConsole& con, const core::Model& m);
 // Rows 7 to 22: the 16 parameter items and, from column 59, the items 17 to 30.
-void ShowParameterRows(console::TextConsole& con, core::Model& m);
+void ShowParameterRows(console::TextConsole& con, core::Model& m, const core::MenuState& menu);
 // The item number, asked on row 23 into MenuChoice.
-void AskMenuChoice(console::TextConsole& con, core::Model& m);
+void AskMenuChoice(console::TextConsole& con, core::MenuState& menu);
 
 // What the menu does after an item.
 enum class MenuOutcome {
@@ -34,6 +36,6 @@ enum class MenuOutcome {
 };
 // Carries out the item that MenuChoice names; only whole numbers 0 to 26 and 28 to 30 do
 // anything.
-MenuOutcome ApplyMenuChoice(console::TextConsole& con, core::Model& m);
+MenuOutcome ApplyMenuChoice(console::TextConsole& con, core::Model& m, core::MenuState& menu);
 
 }  // namespace screens

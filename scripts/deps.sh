@@ -25,6 +25,7 @@ run_packages=(
 
 package_packages=(
   dpkg-dev
+  debhelper
   file
 )
 
@@ -48,8 +49,12 @@ test_packages=(
   # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
   libvterm-dev
   tmux
-  # The installed program's desktop entry and manual page checked.
+  # The installed program's desktop entry, metadata, completion and manual page checked, and
+  # the package linted.
   desktop-file-utils
+  appstream
+  bash-completion
+  lintian
   man-db
   groff-base
   # The web page in a headless browser.

@@ -120,11 +120,11 @@ TEST(DegenerateSweep, EverySessionReturnsToTheResultsScreen) {
       end = e;
     }
     const std::string screen = machine::ScreenText(program->pc.adapter);
-    const bool ok = end.status == 0 && end.message.empty() && program->stepsShown < program->maxSteps &&
+    const bool ok = end.status == 0 && end.message.empty() && program->stepsShown() < program->maxSteps &&
                     screen.find("Input number of parameter to change") != std::string::npos &&
                     OnlyDefinedCharacters(screen);
     ASSERT_TRUE(ok) << "session " << seed << " (status " << end.status << " " << end.message << ", "
-                    << program->stepsShown << " steps) ends on\n"
+                    << program->stepsShown() << " steps) ends on\n"
                     << screen << "\nreproduce with: circulus --headless --screen s.txt --keys '" << keys << "'";
   }
 }

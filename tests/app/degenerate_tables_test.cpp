@@ -71,9 +71,9 @@ TEST(DegenerateTables, RunsGoOnThroughBothDisplays) {
                     "28{enter}0{enter}{idle 300}29{enter}0{enter}{idle 300}");
     EXPECT_EQ(s.end.status, 0) << c.name << ": " << s.end.message;
     EXPECT_EQ(s.end.message, "") << c.name;
-    const core::Model& m = s.program->model;
+    const core::Model& m = s.program->model();
     EXPECT_TRUE(c.f0(m.F[0])) << c.name << ": F(0) = " << m.F[0];
-    EXPECT_EQ(m.DisplayMode, "N") << c.name;
+    EXPECT_EQ(s.program->menu().display, core::DisplayMode::Numbers) << c.name;
     // Back at the menu question after the numeric run.
     EXPECT_EQ(s.Row(23).substr(0, 36), "Input number of parameter to change ") << c.name;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "frontends/headless/headless_front_end.h"
 #include "machine/program_end.h"
@@ -52,7 +53,8 @@ struct Session {
     }
     program->pc.frontEnd = nullptr;
   }
-  const Model& m() const { return program->model; }
+  const Model& m() const { return program->model(); }
+  const core::MenuState& menu() const { return program->menu(); }
   const machine::Adapter& screen() const { return program->pc.adapter; }
   std::string Row(int row) const { return RowOf(screen(), row); }
   std::string Field(int row, int first, int last) const { return FieldOf(screen(), row, first, last); }
@@ -147,26 +149,35 @@ TEST(ResultsScreen, EnterAloneAtAQuestionStoresZero) {
 }
 
 TEST(ResultsScreen, FlagItemsCycleAndShowTheirText) {
+  using core::ContinuousMode;
+  using core::DisplayMode;
+  using core::LoopMode;
+  constexpr LoopMode Off = LoopMode::Off, Open = LoopMode::Open, Closed = LoopMode::Closed;
+  constexpr ContinuousMode Y = ContinuousMode::On, N = ContinuousMode::Off;
+  constexpr DisplayMode P = DisplayMode::Picture, Numbers = DisplayMode::Numbers;
   struct Case {
     std::string keys;
-    std::string loop, continuous, display;
+    LoopMode loopMode;
+    ContinuousMode continuousMode;
+    DisplayMode displayMode;
+    std::string loop, continuous, display;  // as the menu shows them
   };
   const Case cases[] = {
-      {"", "OFF   ", "Y", "P"},
-      {"26{enter}", "OPEN  ", "Y", "P"},
-      {"26{enter}26{enter}", "CLOSED", "Y", "P"},
-      {"26{enter}26{enter}26{enter}", "OFF   ", "Y", "P"},
-      {"28{enter}", "OFF   ", "N", "P"},
-      {"28{enter}28{enter}", "OFF   ", "Y", "P"},
-      {"29{enter}", "OFF   ", "Y", "N"},
-      {"29{enter}29{enter}", "OFF   ", "Y", "P"},
+      {"", Off, Y, P, "OFF   ", "Y", "P"},
+      {"26{enter}", Open, Y, P, "OPEN  ", "Y", "P"},
+      {"26{enter}26{enter}", Closed, Y, P, "CLOSED", "Y", "P"},
+      {"26{enter}26{enter}26{enter}", Off, Y, P, "OFF   ", "Y", "P"},
+      {"28{enter}", Off, N, P, "OFF   ", "N", "P"},
+      {"28{enter}28{enter}", Off, Y, P, "OFF   ", "Y", "P"},
+      {"29{enter}", Off, Y, Numbers, "OFF   ", "Y", "N"},
+      {"29{enter}29{enter}", Off, Y, P, "OFF   ", "Y", "P"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     const Session s("S" + c.keys);
-    EXPECT_EQ(s.m().LoopMode, c.loop);
-    EXPECT_EQ(s.m().ContinuousMode, c.continuous);
-    EXPECT_EQ(s.m().DisplayMode, c.display);
+    EXPECT_EQ(s.menu().loop, c.loopMode);
+    EXPECT_EQ(s.menu().continuous, c.continuousMode);
+    EXPECT_EQ(s.menu().display, c.displayMode);
     EXPECT_EQ(s.Field(17, 59, 75), "  26. LOOP " + c.loop);
     EXPECT_EQ(s.Field(20, 59, 76), "  28. Continuous " + c.continuous);
     EXPECT_EQ(s.Field(21, 59, 73), "  29. Dipslay " + c.display);
@@ -181,9 +192,9 @@ TEST(ResultsScreen, NumbersThatNameNoItemChangeNothing) {
     // The parameter rows are drawn again and the question is asked again, on the same screen.
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Row(row), before.Row(row)) << "row " << row;
     for (const Target& target : Targets()) EXPECT_EQ(target(s.m()), target(before.m()));
-    EXPECT_EQ(s.m().LoopMode, before.m().LoopMode);
-    EXPECT_EQ(s.m().ContinuousMode, before.m().ContinuousMode);
-    EXPECT_EQ(s.m().DisplayMode, before.m().DisplayMode);
+    EXPECT_EQ(s.menu().loop, before.menu().loop);
+    EXPECT_EQ(s.menu().continuous, before.menu().continuous);
+    EXPECT_EQ(s.menu().display, before.menu().display);
   }
 }
 
@@ -194,9 +205,10 @@ TEST(ResultsScreen, ComesBackToEightyColumnTextWithTheTune) {
   pc.frontEnd = frontEnd.get();
   console::TextConsole con(pc);
   Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   con.SetScreenMode(machine::ScreenMode::Graphics320);
-  EXPECT_THROW(screens::ShowResults(con, m), machine::ProgramEnd);
+  EXPECT_THROW(screens::ShowResults(con, m, menu), machine::ProgramEnd);
   EXPECT_EQ(pc.adapter.mode(), machine::ScreenMode::Text);
   EXPECT_EQ(pc.adapter.columns(), 80);
   EXPECT_FALSE(pc.adapter.colourBurst());
@@ -262,17 +274,18 @@ TEST(ResultsScreen, TypedStressedVolumeGoesIntoTheNextRun) {
 // The parameter rows drawn alone, on an 80-column text screen, from a chosen model.
 struct ParameterRows {
   explicit ParameterRows(const std::function<void(Model&)>& change) : con(pc) {
-    core::InitialiseModel(m);
+    core::InitialiseModel(m, menu);
     change(m);
     con.SetScreenMode(machine::ScreenMode::Graphics640);
     con.SetScreenMode(machine::ScreenMode::Text);
-    screens::ShowParameterRows(con, m);
+    screens::ShowParameterRows(con, m, menu);
   }
   std::string Field(int row, int first, int last) const { return FieldOf(pc.adapter, row, first, last); }
 
   machine::Pc pc{machine::ClockKind::Virtual};
   console::TextConsole con;
   Model m;
+  core::MenuState menu;
 };
 
 TEST(ParameterRows, StartValues) {
@@ -316,7 +329,7 @@ TEST(ParameterRows, EachRowShowsItsOwnFactorAndProduct) {
 
 TEST(ResultsScreen, RefusedAnswerIsAskedAgainAndTheMenuGoesOn) {
   const Session s("Sx{enter}28{enter}");
-  EXPECT_EQ(s.m().ContinuousMode, "N");
+  EXPECT_EQ(s.menu().continuous, core::ContinuousMode::Off);
   // Two scrolled rows: the former row 3 (NEW) now stands on row 1.
   EXPECT_EQ(s.Field(1, 1, 3), "NEW");
   EXPECT_EQ(s.Field(20, 59, 76), "  28. Continuous N");
@@ -351,8 +364,8 @@ TEST(ResultsScreen, UnsoundParametersLeaveTheMenuWorking) {
       if (c.finite) {
         EXPECT_EQ(m.s.RF[n], 0.0f);
       }
-      EXPECT_EQ(m.ContinuousMode, "Y");
-      EXPECT_EQ(m.LoopMode, "OPEN  ");
+      EXPECT_EQ(s.menu().continuous, core::ContinuousMode::On);
+      EXPECT_EQ(s.menu().loop, core::LoopMode::Open);
       EXPECT_EQ(s.Field(23, 1, 36), "Input number of parameter to change ");
     }
   }

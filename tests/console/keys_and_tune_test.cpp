@@ -9,14 +9,14 @@ namespace {
 
 TEST(PollKey, ReturnsAtOnceCharactersOrCodeZeroAndScan) {
   ConsoleOnPc t;
-  EXPECT_EQ(t.con.PollKey(), "");
+  EXPECT_EQ(t.con.PollKey(), std::nullopt);
   t.Type("s");
   t.Press({0, machine::scan::Up});
   t.Press(machine::CtrlBreakKey);
-  EXPECT_EQ(t.con.PollKey(), "s");
-  EXPECT_EQ(t.con.PollKey(), std::string({'\0', static_cast<char>(machine::scan::Up)}));
-  EXPECT_EQ(t.con.PollKey(), "\x03");  // Ctrl+Break is only a key while polled
-  EXPECT_EQ(t.con.PollKey(), "");
+  EXPECT_EQ(t.con.PollKey(), (machine::Key{'s', 0}));
+  EXPECT_EQ(t.con.PollKey(), (machine::Key{0, machine::scan::Up}));
+  EXPECT_EQ(t.con.PollKey(), machine::CtrlBreakKey);  // Ctrl+Break is only a key while polled
+  EXPECT_EQ(t.con.PollKey(), std::nullopt);
 }
 
 struct Note {

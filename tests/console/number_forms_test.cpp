@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "console/field_writer.h"
 #include "console/free_number.h"
 #include "console/number_picture.h"
 #include "console/significant_digits.h"
@@ -174,5 +175,26 @@ TEST(NineDigits, MatchPrintfEverywhere) {
   for (std::uint32_t n = 1; n <= (1u << 24); n += 997) check(static_cast<float>(n) / 1024.0f);
   EXPECT_GT(checked, 300000);
 }
+
+#ifndef NDEBUG
+// The writer asks for its room once and then writes without a check in release builds; a form
+// that writes more than it asked for is stopped in a debug build.
+TEST(FieldWriterDeathTest, WritingPastTheRoomAskedForStops) {
+  std::string out = "ab";
+  {
+    console::FieldWriter w(out, 3);
+    w.put("xyz");
+  }
+  EXPECT_EQ(out, "abxyz");
+  EXPECT_DEATH(
+      {
+        std::string text;
+        console::FieldWriter w(text, 2);
+        w.fill(2, ' ');
+        w.digit(7);
+      },
+      "Assertion");
+}
+#endif
 
 }  // namespace

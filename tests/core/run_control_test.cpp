@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/integration_step.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "core/run_control.h"
 #include "core/stressed_volume.h"
@@ -17,14 +20,19 @@ namespace {
 using core::Model;
 using core::Real;
 
-Model StartState() {
+// The model and the menu beside it at their start values.
+struct Session {
   Model m;
-  core::InitialiseModel(m);
-  return m;
-}
+  core::MenuState menu;
+  Session() { core::InitialiseModel(m, menu); }
+};
+
+Model StartState() { return Session().m; }
 
 TEST(InitialiseModel, StartState) {
-  const Model m = StartState();
+  const Session start;
+  const Model& m = start.m;
+  const core::MenuState& menu = start.menu;
   EXPECT_EQ(m.s.PAP[0], 0.0f);
   EXPECT_EQ(m.s.VPA[0], 0.0f);
   for (Real v : {m.s.SAP[0], m.s.SVP[0], m.s.PVP[0], m.s.RAP[0]}) EXPECT_EQ(v, 4.0f);
@@ -33,14 +41,14 @@ TEST(InitialiseModel, StartState) {
   EXPECT_EQ(m.p.VU + m.s.VS[0], 78.0f);
   EXPECT_NEAR(m.s.VS[0], 10.3, 0.05);
   EXPECT_NEAR(m.MCFP, 3.98, 0.01);
-  EXPECT_EQ(m.reference[3], 2.5f);
+  EXPECT_EQ(menu.reference[3], 2.5f);
   EXPECT_EQ(m.p.InterceptR, 2.0f);
-  EXPECT_EQ(m.reference[1], m.s.VS[0]);
-  EXPECT_EQ(m.reference[15], m.p.VU);
+  EXPECT_EQ(menu.reference[1], m.s.VS[0]);
+  EXPECT_EQ(menu.reference[15], m.p.VU);
   for (Real f : m.F) EXPECT_EQ(f, 1.0f);
-  EXPECT_EQ(m.DisplayMode, "P");
-  EXPECT_EQ(m.ContinuousMode, "Y");
-  EXPECT_EQ(m.LoopMode, "OFF   ");
+  EXPECT_EQ(menu.display, core::DisplayMode::Picture);
+  EXPECT_EQ(menu.continuous, core::ContinuousMode::On);
+  EXPECT_EQ(menu.loop, core::LoopMode::Off);
   EXPECT_EQ(m.reflex.SP(3), 2.0f);
   EXPECT_EQ(m.reflex.K(4, 0), 0.0f);
   EXPECT_EQ(m.receptorInputs[7], 4.0f);
@@ -140,28 +148,31 @@ TEST(IntegrationStep, ZeroDivisorsFlowOnAsInfinityOrNaN) {
 // Hooks that record what the run control asked for and press keys on chosen polls.
 struct RecordingHooks : core::RunHooks {
   std::vector<std::string> calls;
-  std::vector<std::pair<int, std::string>> keys;  // poll number, key
+  std::vector<std::pair<int, machine::Key>> keys;  // poll number, key
   int polls = 0;
   void ShowNumericHeader() override { calls.push_back("numeric header"); }
   void SetUpPictureDisplay() override { calls.push_back("picture setup"); }
   void UpdateReflexClosedLoop(Real) override { calls.push_back("closed"); }
   void UpdateReflexOpenLoop() override { calls.push_back("open"); }
-  void ApplyAdjustment() override { calls.push_back("apply"); }
-  void SelectAdjustment() override { calls.push_back("select"); }
-  std::string PollKey() override {
+  void ApplyAdjustment(machine::Key k) override { calls.push_back(std::string("apply ") + static_cast<char>(k.code)); }
+  void SelectAdjustment(machine::Key k) override { calls.push_back(std::string("select ") + static_cast<char>(k.code)); }
+  std::optional<machine::Key> PollKey() override {
     ++polls;
     for (auto& [when, key] : keys) {
       if (when == polls) return key;
     }
-    return "";
+    return std::nullopt;
   }
 };
 
+constexpr machine::Key Char(char c) { return {static_cast<std::uint8_t>(c), 0}; }
+
 TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
-  Model m = StartState();
-  m.ContinuousMode = "N";
+  Session t;
+  Model& m = t.m;
+  t.menu.continuous = core::ContinuousMode::Off;
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen), core::RunEnding::SteadyState);
   EXPECT_EQ(m.N, 103.0f);
   EXPECT_NEAR(m.s.SAP[103], 92.4, 0.05);
   EXPECT_NEAR(m.s.RF[103], 92.0, 0.05);
@@ -170,26 +181,27 @@ TEST(RunControl, SteadyStateFromStartStateAndAgainAfterCalculate) {
   EXPECT_EQ(hooks.calls, std::vector<std::string>{"picture setup"});
   EXPECT_EQ(hooks.polls, 103);
 
-  m.MenuChoice = 0;
-  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::FreshScreen);
+  t.menu.MenuChoice = 0;
+  EXPECT_EQ(core::Calculate(m, t.menu, hooks), core::RunStart::FreshScreen);
   EXPECT_EQ(m.old.SAP, m.s.SAP[103]);
   EXPECT_EQ(m.s.VPA[0], m.s.VPA[103]);
-  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen), core::RunEnding::SteadyState);
   EXPECT_EQ(m.N, 10.0f);
 }
 
 TEST(RunControl, ContinuousRunWrapsAt299AndCalculateKeepsTheScreen) {
-  Model m = StartState();
-  m.DisplayMode = "N";
-  m.LoopMode = "OPEN  ";
+  Session t;
+  Model& m = t.m;
+  t.menu.display = core::DisplayMode::Numbers;
+  t.menu.loop = core::LoopMode::Open;
   RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::FreshScreen), core::RunEnd::Wrapped);
+  EXPECT_EQ(core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen), core::RunEnding::Wrapped);
   EXPECT_EQ(m.N, 299.0f);
   EXPECT_EQ(hooks.polls, 298);  // no key is read in the iteration of slot 299
-  EXPECT_EQ(m.MenuChoice, -1.0f);
+  EXPECT_EQ(t.menu.MenuChoice, -1.0f);
   const Real sap299 = m.s.SAP[299];
   const Real mcfp = m.MCFP;
-  EXPECT_EQ(core::Calculate(m, hooks), core::RunStart::SameScreen);
+  EXPECT_EQ(core::Calculate(m, t.menu, hooks), core::RunStart::SameScreen);
   EXPECT_EQ(m.s.SAP[0], sap299);
   EXPECT_EQ(m.old.SAP, sap299);
   EXPECT_EQ(m.old.MCFP, mcfp);
@@ -197,37 +209,89 @@ TEST(RunControl, ContinuousRunWrapsAt299AndCalculateKeepsTheScreen) {
 }
 
 TEST(RunControl, KeysDuringARun) {
-  Model m = StartState();
-  m.LoopMode = "CLOSED";
+  Session t;
+  t.menu.loop = core::LoopMode::Closed;
   RecordingHooks hooks;
-  hooks.keys = {{1, "+"}, {2, "r"}, {3, "x"}, {4, std::string("\0H", 2)}, {5, "s"}};
-  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
-  EXPECT_EQ(m.N, 5.0f);
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply", "closed", "select", "closed",
-                                                   "closed", "closed"}));
+  // A cursor key whose scan code is the letter S's code stops nothing.
+  hooks.keys = {{1, Char('+')}, {2, Char('r')}, {3, Char('x')}, {4, machine::Key{0, 'S'}},
+                {5, Char('_')}, {6, Char('V')}, {7, Char('s')}};
+  EXPECT_EQ(core::StartRun(t.m, t.menu, hooks, core::RunStart::SameScreen), core::RunEnding::StopKey);
+  EXPECT_EQ(t.m.N, 7.0f);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply +", "closed", "select r", "closed",
+                                                   "closed", "closed", "apply _", "closed", "select V",
+                                                   "closed"}));
 }
 
-TEST(RunControl, OutsideContinuousModeSlot299EndsWithoutReadingAKey) {
-  Model m = StartState();
-  m.ContinuousMode = "N";
-  m.p.CSA = 1e6f;  // a systemic pressure that never settles within 299 steps
-  RecordingHooks hooks;
-  EXPECT_EQ(core::StartRun(m, hooks, core::RunStart::SameScreen), core::RunEnd::Ended);
-  EXPECT_EQ(m.N, 299.0f);
-  EXPECT_EQ(hooks.polls, 298);
+// How each run ends, as the results screen and the results table are told it.
+TEST(RunControl, TellsHowTheRunEnded) {
+  struct Case {
+    const char* name;
+    core::ContinuousMode continuous;
+    Real CSA;  // 1e6: a systemic pressure that never settles within 299 steps
+    std::vector<std::pair<int, machine::Key>> keys;
+    core::RunEnding ending;
+    Real lastSlot;
+    int polls;
+  };
+  using core::ContinuousMode;
+  using core::RunEnding;
+  const Case cases[] = {
+      {"stop key in continuous mode", ContinuousMode::On, 0.0643f, {{291, Char('S')}}, RunEnding::StopKey, 291, 291},
+      {"small s after the first step", ContinuousMode::Off, 0.0643f, {{1, Char('s')}}, RunEnding::StopKey, 1, 1},
+      {"steady state", ContinuousMode::Off, 0.0643f, {}, RunEnding::SteadyState, 103, 103},
+      {"steady state in a key's step", ContinuousMode::Off, 0.0643f, {{10, Char('+')}}, RunEnding::SteadyState, 103, 103},
+      // Outside continuous mode slot 299 ends the run without reading a key.
+      {"slot 299", ContinuousMode::Off, 1e6f, {}, RunEnding::LastSlot, 299, 298},
+      {"a key at the poll before 299", ContinuousMode::Off, 1e6f, {{298, Char('x')}}, RunEnding::LastSlot, 299, 298},
+      {"continuous wrap", ContinuousMode::On, 0.0643f, {}, RunEnding::Wrapped, 299, 298},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session t;
+    t.menu.continuous = c.continuous;
+    t.m.p.CSA = c.CSA;
+    RecordingHooks hooks;
+    hooks.keys = c.keys;
+    EXPECT_EQ(core::StartRun(t.m, t.menu, hooks, core::RunStart::SameScreen), c.ending);
+    EXPECT_EQ(t.m.N, c.lastSlot);
+    EXPECT_EQ(hooks.polls, c.polls);
+  }
+}
+
+// The main loop shows the results after every run that ended, told how, and never after a wrap.
+TEST(RunControl, MainLoopShowsResultsOnlyAfterARunThatEnded) {
+  struct EndingHooks : RecordingHooks {
+    std::vector<core::RunEnding> shown;
+    core::MenuState* menu = nullptr;
+    void ShowResults(core::RunEnding ending) override {
+      shown.push_back(ending);
+      if (shown.size() == 2) throw ending;  // the program's end, out of the loop
+      menu->MenuChoice = 0;
+    }
+  };
+  Session t;
+  EndingHooks hooks;
+  hooks.menu = &t.menu;
+  hooks.keys = {{400, Char('S')}, {410, Char('S')}};  // the first run wraps once, then stops
+  EXPECT_THROW(core::MainLoop(t.m, t.menu, hooks), core::RunEnding);
+  EXPECT_EQ(hooks.shown, (std::vector<core::RunEnding>{core::RunEnding::StopKey, core::RunEnding::StopKey}));
+  // 298 polls before the wrap, 102 in the run after it, and 10 more in the next one.
+  EXPECT_EQ(hooks.polls, 410);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"picture setup", "picture setup"}));
 }
 
 TEST(Calculate, StressedVolumeTypedAtTheMenuGoesIntoTheVeins) {
-  Model m = StartState();
-  m.ContinuousMode = "N";
+  Session t;
+  Model& m = t.m;
+  t.menu.continuous = core::ContinuousMode::Off;
   RecordingHooks hooks;
-  core::StartRun(m, hooks, core::RunStart::SameScreen);
+  core::StartRun(m, t.menu, hooks, core::RunStart::SameScreen);
   const std::size_t n = m.currentSlot();
   const Real vsv = m.s.VSV[n];
   const Real before = m.s.VS[n - 1];
   m.s.VS[n] = 20.0f;
-  m.MenuChoice = 0;
-  core::Calculate(m, hooks);
+  t.menu.MenuChoice = 0;
+  core::Calculate(m, t.menu, hooks);
   EXPECT_EQ(m.s.VSV[0], (vsv - before) + 20.0f);
   EXPECT_EQ(m.old.VSV, vsv);
   EXPECT_EQ(m.old.VS, before);
@@ -244,24 +308,25 @@ void ExpectSumsOfSlot(const core::ModelState& s, std::size_t k) {
 // A run stopped right after its first step reads slot 0 as the state before it: the stressed
 // volume typed before that run is what the next one has, and the OLD row shows it too.
 TEST(Calculate, RunStoppedAfterItsFirstStepAddsNoVolume) {
-  Model m = StartState();
+  Session t;
+  Model& m = t.m;
   RecordingHooks hooks;
-  hooks.keys = {{50, "S"}};
-  core::StartRun(m, hooks, core::RunStart::FreshScreen);
+  hooks.keys = {{50, Char('S')}};
+  core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen);
   m.s.VS[m.currentSlot()] = 20.0f;  // typed at the menu
-  m.MenuChoice = 0;
-  core::Calculate(m, hooks);
+  t.menu.MenuChoice = 0;
+  core::Calculate(m, t.menu, hooks);
   ExpectSumsOfSlot(m.s, 0);
   EXPECT_NEAR(m.s.VS[0], 20.0, 1e-5);
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     hooks.polls = 0;
-    hooks.keys = {{1, "S"}};
-    core::StartRun(m, hooks, core::RunStart::FreshScreen);
+    hooks.keys = {{1, Char('S')}};
+    core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen);
     ASSERT_EQ(m.N, 1.0f);
     EXPECT_NEAR(m.s.VS[1], 20.0, 1e-5);
-    m.MenuChoice = 0;
-    core::Calculate(m, hooks);
+    t.menu.MenuChoice = 0;
+    core::Calculate(m, t.menu, hooks);
     EXPECT_NEAR(m.old.VS, 20.0, 1e-5);
     EXPECT_NEAR(m.s.VSV[0], m.s.VSV[1], 1e-5);
     ExpectSumsOfSlot(m.s, 0);
@@ -274,34 +339,35 @@ TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
   struct VolumeKeyHooks : RecordingHooks {
     Model* m = nullptr;
     Real veinsBefore = 0;
-    void ApplyAdjustment() override {
+    void ApplyAdjustment(machine::Key) override {
       veinsBefore = m->s.VSV[m->currentSlot()];
       core::ScaleVenousVolume(*m, 1.05f);
     }
   };
   struct Case {
     const char* name;
-    const char* continuous;
+    core::ContinuousMode continuous;
     int keyPoll;
     int stopPoll;  // 0: none
     Real lastSlot;
   };
   const Case cases[] = {
-      {"stopped one step after the key", "Y", 20, 21, 21},
-      {"stopped later", "Y", 20, 40, 40},
-      {"continuous wrap one step after the key", "Y", 298, 0, 299},
+      {"stopped one step after the key", core::ContinuousMode::On, 20, 21, 21},
+      {"stopped later", core::ContinuousMode::On, 20, 40, 40},
+      {"continuous wrap one step after the key", core::ContinuousMode::On, 298, 0, 299},
       // The steady state is reached in the very iteration of the key.
-      {"steady state in the key's iteration", "N", 103, 0, 103},
+      {"steady state in the key's iteration", core::ContinuousMode::Off, 103, 0, 103},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Model m = StartState();
-    m.ContinuousMode = c.continuous;
+    Session t;
+    Model& m = t.m;
+    t.menu.continuous = c.continuous;
     VolumeKeyHooks hooks;
     hooks.m = &m;
-    hooks.keys = {{c.keyPoll, "+"}};
-    if (c.stopPoll != 0) hooks.keys.push_back({c.stopPoll, "S"});
-    core::StartRun(m, hooks, core::RunStart::FreshScreen);
+    hooks.keys = {{c.keyPoll, Char('+')}};
+    if (c.stopPoll != 0) hooks.keys.push_back({c.stopPoll, Char('S')});
+    core::StartRun(m, t.menu, hooks, core::RunStart::FreshScreen);
     ASSERT_EQ(m.N, c.lastSlot);
     const std::size_t n = m.currentSlot();
     const auto key = static_cast<std::size_t>(c.keyPoll);
@@ -310,8 +376,8 @@ TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
     const Real added = hooks.veinsBefore * 0.05f;
     EXPECT_NEAR(m.s.VS[n], start + added, 1e-4);
 
-    m.MenuChoice = c.stopPoll != 0 || c.continuous[0] == 'N' ? 0.0f : -1.0f;
-    core::Calculate(m, hooks);
+    t.menu.MenuChoice = c.stopPoll != 0 || c.continuous == core::ContinuousMode::Off ? 0.0f : -1.0f;
+    core::Calculate(m, t.menu, hooks);
     EXPECT_NEAR(m.s.VSV[0], m.s.VSV[n], 1e-5);
     EXPECT_NEAR(m.s.VS[0], start + added, 1e-4);
     EXPECT_NEAR(m.old.VS, m.s.VS[n], 1e-5);

@@ -68,3 +68,23 @@ TEST(AdapterChanges, RowsMoveUpAndPixelRowsCopyInTheInterleavedBuffer) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+// A place outside the grid or the video buffer is a fault of the caller, stopped where it
+// happens: the cells and the video buffer lie side by side, so a sanitizer would not see it.
+TEST(AdapterBoundsDeathTest, WritesOutsideTheGridOrTheBufferStop) {
+  const std::vector<std::pair<std::string, std::function<void(Adapter&)>>> faults = {
+      {"row 26", [](Adapter& a) { a.setCell(26, 1, 'x'); }},
+      {"column 81", [](Adapter& a) { a.setCell(1, 81, 'x'); }},
+      {"text past the row's end", [](Adapter& a) { a.setCells(25, 78, "abcd"); }},
+      {"pixel 320", [](Adapter& a) { a.setPixel(320, 0, 1); }},
+      {"pixel row 200", [](Adapter& a) { a.setPixel640(0, 200, 1); }},
+      {"video byte 16384", [](Adapter& a) { a.setVideoByte(16384, 1); }},
+  };
+  for (const auto& [name, write] : faults) {
+    SCOPED_TRACE(name);
+    Adapter a;
+    EXPECT_DEATH(write(a), "Assertion");
+  }
+}
+#endif

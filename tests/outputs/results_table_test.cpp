@@ -6,33 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_state.h"
 #include "outputs/progress_line.h"
 #include "outputs/results_table.h"
 
 namespace {
 
-using outputs::RunEnding;
-
-TEST(ResultsTable, HowARunEnded) {
-  struct Case {
-    float n;
-    const char* key;
-    const char* continuous;
-    RunEnding ending;
-  };
-  const Case cases[] = {
-      {291, "S", "Y", RunEnding::StopKey},    {5, "s", "N", RunEnding::StopKey},
-      {299, "", "N", RunEnding::LastSlot},    {299, "x", "N", RunEnding::LastSlot},  // no key is read at 299
-      {103, "", "N", RunEnding::SteadyState}, {10, "+", "N", RunEnding::SteadyState},
-  };
-  for (const Case& c : cases) {
-    core::Model m;
-    m.N = c.n;
-    m.PolledKey = c.key;
-    m.ContinuousMode = c.continuous;
-    EXPECT_EQ(outputs::HowRunEnded(m), c.ending) << c.n << " " << c.key;
-  }
-}
+using core::RunEnding;
 
 std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);
@@ -51,11 +31,18 @@ std::vector<std::string> Fields(const std::string& line) {
 
 core::Model Stopped() {
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   m.N = 1;
-  m.PolledKey = "S";
   return m;
 }
+
+const core::MenuState StartMenu = [] {
+  core::Model m;
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
+  return menu;
+}();
 
 // Two sessions writing one table at once: each row lands whole as its results screen appears,
 // under one header, and each session's rows carry its stamp and count its own runs.
@@ -69,10 +56,10 @@ TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
   ASSERT_TRUE(b.open(path, error)) << error;
   a.setSession({"2026-01-05T09:00:00.000+01:00", "starling.keys"});
   b.setSession({"2026-01-05T09:00:00.001+01:00", "odd, \"name\".keys"});
-  EXPECT_TRUE(a.add(m));
-  EXPECT_TRUE(b.add(m));
+  EXPECT_TRUE(a.add(m, StartMenu, RunEnding::StopKey));
+  EXPECT_TRUE(b.add(m, StartMenu, RunEnding::StopKey));
   EXPECT_EQ(Lines(path).size(), 3u);  // on disk before either session ends
-  EXPECT_TRUE(a.add(m));
+  EXPECT_TRUE(a.add(m, StartMenu, RunEnding::StopKey));
   EXPECT_TRUE(a.close(error)) << error;
   EXPECT_TRUE(b.close(error)) << error;
 
@@ -96,6 +83,46 @@ TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
   EXPECT_EQ(lines[3].substr(lines[3].size() - 16), ",OFF,yes,picture");
 }
 
+// The run's ending as the run control told it, and the menu's flags as the run had them.
+TEST(ResultsTable, EndingAndFlagsAsTold) {
+  using core::ContinuousMode;
+  using core::DisplayMode;
+  using core::LoopMode;
+  struct Case {
+    RunEnding ending;
+    LoopMode loop;
+    ContinuousMode continuous;
+    DisplayMode display;
+    std::string endingText, flags;
+  };
+  const Case cases[] = {
+      {RunEnding::StopKey, LoopMode::Off, ContinuousMode::On, DisplayMode::Picture, "stop key", "OFF,yes,picture"},
+      {RunEnding::LastSlot, LoopMode::Open, ContinuousMode::Off, DisplayMode::Numbers, "slot 299", "OPEN,no,numbers"},
+      {RunEnding::SteadyState, LoopMode::Closed, ContinuousMode::Off, DisplayMode::Picture, "steady state",
+       "CLOSED,no,picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endingText);
+    const std::string path = ::testing::TempDir() + "results_ending.csv";
+    std::remove(path.c_str());
+    core::MenuState menu = StartMenu;
+    menu.loop = c.loop;
+    menu.continuous = c.continuous;
+    menu.display = c.display;
+    outputs::ResultsTable table;
+    std::string error;
+    ASSERT_TRUE(table.open(path, error)) << error;
+    EXPECT_TRUE(table.add(Stopped(), menu, c.ending));
+    EXPECT_TRUE(table.close(error)) << error;
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto fields = Fields(lines[1]);
+    ASSERT_GE(fields.size(), 6u);
+    EXPECT_EQ(fields[3], c.endingText);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - c.flags.size() - 1), "," + c.flags);
+  }
+}
+
 TEST(ResultsTable, RefusesWhatIsNotItsTable) {
   const std::string path = ::testing::TempDir() + "results_other.csv";
   { std::ofstream(path) << "run,n,SAP\n1,1,6\n"; }
@@ -115,7 +142,7 @@ TEST(ResultsTable, RefusesWhatIsNotItsTable) {
   { std::ofstream(cut) << outputs::ResultsTable::Header << "\n2026,x"; }
   outputs::ResultsTable more;
   ASSERT_TRUE(more.open(cut, error)) << error;
-  EXPECT_TRUE(more.add(Stopped()));
+  EXPECT_TRUE(more.add(Stopped(), StartMenu, RunEnding::StopKey));
   EXPECT_TRUE(more.close(error));
   const auto lines = Lines(cut);
   ASSERT_EQ(lines.size(), 3u);

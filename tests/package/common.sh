@@ -5,6 +5,12 @@ fail() {
   exit 1
 }
 
+# A scratch directory of the test's own, under the build's TEST_TMPDIR.
+scratch_dir() {
+  mkdir -p "${TEST_TMPDIR:-${TMPDIR:-/tmp}/}"
+  mktemp -d "${TEST_TMPDIR:-${TMPDIR:-/tmp}/}package.XXXXXX"
+}
+
 skip_without() {
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -15,9 +21,10 @@ skip_without() {
 }
 
 # The installed layout under PREFIX (relative to the root the files were put in), as "ROOT/..."
-# paths that must exist; examples/*.keys of the source are shipped as they are.
+# paths that must exist; examples/*.keys of the source are shipped as they are, as lessons beside
+# the picture. README is the README's installed name (README.md, or README.md.gz in the package).
 expect_layout() {
-  local root=$1 prefix=$2 source=$3
+  local root=$1 prefix=$2 source=$3 readme=${4:-README.md}
   local files=(
     bin/circulus
     share/circulus/DISP4.BAS
@@ -27,11 +34,13 @@ expect_layout() {
     share/icons/hicolor/256x256/apps/circulus.png
     share/icons/hicolor/scalable/apps/circulus.svg
     share/man/man1/circulus.1.gz
-    share/doc/circulus/README.md
+    share/metainfo/example.circulus.circulus.metainfo.xml
+    share/bash-completion/completions/circulus
+    "share/doc/circulus/$readme"
   )
   local lesson
   for lesson in "$source"/examples/*.keys; do
-    [ -e "$lesson" ] && files+=("share/doc/circulus/examples/$(basename "$lesson")")
+    [ -e "$lesson" ] && files+=("share/circulus/lessons/$(basename "$lesson")")
   done
   local f
   for f in "${files[@]}"; do
@@ -40,8 +49,11 @@ expect_layout() {
   [ -x "$root$prefix/bin/circulus" ] || fail "$prefix/bin/circulus is not executable"
   cmp -s "$source/assets/DISP4.BAS" "$root$prefix/share/circulus/DISP4.BAS" ||
     fail "the installed DISP4.BAS differs from the asset"
-  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | cmp -s - "$source/doc/circulus.1" ||
+  # The manual page as the build filled it in: its version and date, the rest as written.
+  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | sed 1d | cmp -s - <(sed 1d "$source/doc/circulus.1") ||
     fail "the installed manual page is not doc/circulus.1"
+  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | head -n 1 | grep -q '^\.TH CIRCULUS 1 [0-9-]* "Circulus [0-9]' ||
+    fail "the installed manual page's version and date are not filled in"
   # `man circulus` finds the page by name where man-db is installed.
   if command -v man >/dev/null 2>&1; then
     [ "$(MANPATH="$root$prefix/share/man" man -w circulus)" = "$root$prefix/share/man/man1/circulus.1.gz" ] ||
@@ -63,4 +75,16 @@ run_from_elsewhere() {
   diff -u "$source/tests/golden/picture_run.screen" "$elsewhere/screen.txt" ||
     fail "$bin run from another directory did not show the picture run"
   rm -rf "$elsewhere"
+}
+
+# The program's --version: its name, the version, and the commit where it was built from git.
+expect_version() {
+  local bin=$1 version=$2 got
+  got=$("$bin" --version)
+  case ${got#"circulus $version"} in
+    "$got") fail "--version printed '$got', not version $version" ;;
+    '') [[ $version != *+* ]] || fail "--version of a build from git names no commit: $got" ;;
+    " (commit "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]")") ;;
+    *) fail "--version printed '$got'" ;;
+  esac
 }

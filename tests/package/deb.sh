@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# The Debian package, built as `make package` builds it: its control fields (version from the
-# project, section science, a maintainer, a description, Depends computed from the shared
-# libraries), its file list (the installed layout under /usr and nothing outside it), and the
-# program unpacked with dpkg-deb -x into a temporary directory, run from another directory.
-# usage: deb.sh BUILD_DIR SOURCE_DIR VERSION
+# The Debian package as `make package` builds it, from two clones of this checkout in different
+# directories: the two give the same bytes. Then the package itself: its control fields (the
+# version of the tree, section science, a maintainer, a description, Depends computed from the
+# shared libraries), lintian --pedantic with no error, warning or pedantic note, the program
+# hardened, the copyright file and the changelog, the installed layout under /usr and nothing
+# outside it, the metadata and completion it installs, and the program unpacked with dpkg-deb -x
+# run from another directory.
+# usage: deb.sh SOURCE_DIR VERSION
 set -euo pipefail
-build=$1 source=$2 version=$3
+source=$1 version=$2
 . "$(dirname "$0")/common.sh"
-skip_without cpack dpkg-deb dpkg-shlibdeps dpkg
+skip_without git dpkg-buildpackage dh dpkg-deb lintian readelf
+if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$source" && pwd -P)" ]; then
+  echo "skipped: $source is not a git checkout to clone"
+  exit 77
+fi
+git -C "$source" diff --quiet HEAD -- || echo "note: the package is built from the last commit, without the changes not committed"
 
-work=$(mktemp -d)
+work=$(scratch_dir)
 trap 'rm -rf "$work"' EXIT
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
-  { cat "$work/cpack.log"; fail "cpack failed"; }
 arch=$(dpkg --print-architecture)
-deb=$work/out/circulus_${version}_$arch.deb
-[ -f "$deb" ] || { ls "$work/out"; fail "no circulus_${version}_$arch.deb"; }
+name=circulus_${version}_$arch.deb
+for clone in "$work/one/circulus" "$work/two/a/longer/path/circulus"; do
+  git clone -q --no-hardlinks "$source" "$clone"
+  bash "$clone/packaging/build_deb.sh" "$clone/build" "$(nproc)" >"$work/build.log" 2>&1 ||
+    { tail -n 60 "$work/build.log"; fail "make package failed in $clone"; }
+  [ -f "$clone/build/$name" ] || { ls "$clone/build"; fail "no $name"; }
+done
+for built in "$work"/one/circulus/build/*.deb; do
+  other=$work/two/a/longer/path/circulus/build/$(basename "$built")
+  cmp "$built" "$other" || fail "$(basename "$built") differs between two checkouts of one commit"
+done
+deb=$work/one/circulus/build/$name
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = circulus ] || fail "Package: $(field Package)"
@@ -27,13 +43,15 @@ description=$(field Description)
 [ "$(head -n 1 <<<"$description")" = "interactive simulator of the human circulation for physiology teaching" ] ||
   fail "Description summary: $(head -n 1 <<<"$description")"
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "Description has no extended text"
-dpkg-deb --info "$deb" control | awk '/^ / && length > 80 { bad = 1; print "description line of " length " characters: " $0 } END { exit bad }' ||
-  fail "description lines longer than 80 characters"
 # Depends as dpkg-shlibdeps computes it: the C library, libpng and SDL2, each with a version.
 depends=$(field Depends)
 for lib in libc6 'libpng[0-9-]*' 'libsdl2-[0-9.-]*' 'libstdc\+\+6'; do
   [[ ", $depends," =~ ,\ $lib\ \(\>=\ [^\)]+\), ]] || fail "Depends lacks $lib: $depends"
 done
+
+lintian --pedantic --info --fail-on error,warning,pedantic "$deb" >"$work/lintian" 2>&1 ||
+  { cat "$work/lintian"; fail "lintian finds fault with $name"; }
+grep -v '^running with root privileges' "$work/lintian" || true
 
 dpkg-deb --contents "$deb" >"$work/contents"
 awk '{ print $6 }' "$work/contents" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr"
@@ -41,7 +59,29 @@ grep -q '^-rwxr-xr-x root/root .* \./usr/bin/circulus$' "$work/contents" ||
   fail "usr/bin/circulus is not an executable file of root's"
 
 dpkg-deb -x "$deb" "$work/unpacked"
-expect_layout "$work/unpacked" /usr "$source"
-[ "$("$work/unpacked/usr/bin/circulus" --version)" = "circulus $version" ] || fail "unpacked --version"
-run_from_elsewhere "$work/unpacked/usr/bin/circulus" "$source" "$work"
-echo "$(basename "$deb"): Depends: $depends"
+usr=$work/unpacked/usr
+expect_layout "$work/unpacked" /usr "$source" README.md.gz
+bin=$usr/bin/circulus
+# Hardened: position independent, full RELRO with bind-now, stack protector, fortified calls.
+readelf -d -lW --dyn-syms "$bin" >"$work/elf"
+grep -q 'FLAGS_1.*NOW.*PIE' "$work/elf" || fail "the program is not PIE with bind-now"
+grep -q GNU_RELRO "$work/elf" || fail "the program has no RELRO"
+grep -q '__stack_chk_fail' "$work/elf" || fail "the program has no stack protector"
+grep -qE '__[a-z]+_chk@' "$work/elf" || fail "the program calls no fortified function"
+
+doc=$usr/share/doc/circulus
+[ -f "$doc/copyright" ] || fail "no uncompressed copyright file"
+grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
+head -n 1 < <(gzip -dc "$doc/changelog.gz") | grep -qF "circulus ($version) " ||
+  fail "the changelog's newest entry is not $version: $(gzip -dc "$doc/changelog.gz" | head -n 1)"
+gzip -dc "$doc/changelog.gz" | grep -qF "circulus ($(sed -n 's/^## \([^ ]*\).*/\1/p' "$source/NEWS.md" | sed -n 2p))" ||
+  fail "the changelog lacks the versions of NEWS.md"
+
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >"$work/appstream" 2>&1 ||
+    { cat "$work/appstream"; fail "appstreamcli rejects the metainfo"; }
+fi
+
+expect_version "$bin" "$version"
+run_from_elsewhere "$bin" "$source" "$work"
+echo "$name: Depends: $depends"

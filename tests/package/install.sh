@@ -8,7 +8,7 @@ set -euo pipefail
 build=$1 source=$2 version=$3 configured=$4
 . "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
+work=$(scratch_dir)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
 prefix=/opt/circulus-test
@@ -21,7 +21,7 @@ grep -qx 'Exec=circulus' "$entry" || fail "the desktop entry does not start circ
 grep -qx 'Icon=circulus' "$entry" || fail "the desktop entry does not name the circulus icon"
 
 bin=$root$prefix/bin/circulus
-[ "$("$bin" --version)" = "circulus $version" ] || fail "--version printed '$("$bin" --version)'"
+expect_version "$bin" "$version"
 run_from_elsewhere "$bin" "$source" "$work"
 
 # Without its picture the program says so, unless a copy in the configured data directory

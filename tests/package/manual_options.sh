@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The manual page keeps up with the program: every option that `circulus --help` lists is
 # described in OPTIONS, and the page's header carries the version `circulus --version` prints.
-# usage: manual_options.sh BINARY SOURCE_DIR
+# usage: manual_options.sh BINARY PAGE (the page as the build fills it in)
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/common.sh"
-page=$2/doc/circulus.1
+page=$2
 
 # The OPTIONS section: from its heading to the next one.
 options=$(awk '/^\.SH /{ on = ($2 == "OPTIONS") } on' "$page")
@@ -18,7 +18,7 @@ for option in $listed; do
   escaped=${option//-/\\\\-}
   grep -qE "^\.(B|BI|BR|IR) +$escaped([ ,\"]|$)" <<<"$options" || missing+=("$option")
 done
-[ ${#missing[@]} -eq 0 ] || fail "doc/circulus.1 does not describe ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] || fail "the manual page does not describe ${missing[*]}"
 
 version=$("$bin" --version | awk '{ print $2 }')
 head -n 1 "$page" | grep -qF "\"Circulus $version\"" ||

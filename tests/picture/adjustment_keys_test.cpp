@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/text_console.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "picture/adjustment_keys.h"
 #include "machine/pc.h"
@@ -47,7 +48,7 @@ class AnswerDesk : public machine::FrontEnd {
 class Adjust : public ::testing::Test {
  protected:
   Adjust() : con(pc) {
-    core::InitialiseModel(m);
+    core::InitialiseModel(m, menu);
     m.N = 1.0f;
     pc.frontEnd = &desk;
     UseScreen(ScreenMode::Graphics320);
@@ -67,19 +68,16 @@ class Adjust : public ::testing::Test {
   // A function key and the answers its questions will get.
   void Select(const std::string& key, const std::string& answers = "") {
     for (char c : answers) desk.keys.push_back(Char(c));
-    m.PolledKey = key;
-    picture::SelectAdjustment(con, m, a);
+    picture::SelectAdjustment(con, Char(key.at(0)), a);
   }
-  void Apply(const std::string& key) {
-    m.PolledKey = key;
-    picture::ApplyAdjustment(con, m, a);
-  }
+  void Apply(const std::string& key) { picture::ApplyAdjustment(con, m, Char(key.at(0)), a); }
 
   std::pair<int, int> Cursor() const { return {con.row(), con.column()}; }
 
   machine::Pc pc;
   TextConsole con;
   core::Model m;
+  core::MenuState menu;
   AdjustmentChoice a;
   AnswerDesk desk;
 };
@@ -99,13 +97,12 @@ TEST_F(Adjust, PlusOrMinusBeforeAnyChoiceOnlyNamesTheDirection) {
     const char* key;
     const char* shown;
     Real factor;
-    const char* keyAfter;  // what the run loop's later tests see
   };
   const Case cases[] = {
-      {"+", "Increase", 1.05f, "+"},
-      {"=", "Increase", 1.05f, "+"},
-      {"-", "Decrease", 0.95f, "-"},
-      {"_", "Decrease", 0.95f, "-"},
+      {"+", "Increase", 1.05f},
+      {"=", "Increase", 1.05f},
+      {"-", "Decrease", 0.95f},
+      {"_", "Decrease", 0.95f},
   };
   const core::Model before = m;
   for (const Case& c : cases) {
@@ -114,7 +111,6 @@ TEST_F(Adjust, PlusOrMinusBeforeAnyChoiceOnlyNamesTheDirection) {
     EXPECT_EQ(Row(11), std::string(c.shown) + "  ");
     EXPECT_EQ(Cursor(), std::make_pair(11, 9));
     EXPECT_EQ(a.AdjustFactor, c.factor);
-    EXPECT_EQ(m.PolledKey, c.keyAfter);
   }
   EXPECT_TRUE(SameParameters(m.p, before.p));
   EXPECT_EQ(m.s.VSV, before.s.VSV);
@@ -145,7 +141,7 @@ TEST_F(Adjust, EachChoiceScalesItsOneQuantity) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + c.answers);
     core::Model fresh;
-    core::InitialiseModel(fresh);
+    core::InitialiseModel(fresh, menu);
     fresh.N = 1.0f;
     m = fresh;
     Select(c.key, c.answers);
@@ -219,8 +215,7 @@ TEST_F(Adjust, QuestionsIgnoreOtherKeysAndWaitWithoutPolling) {
   // Neither S nor P, in either case: a letter, a cursor key, Ctrl+C.
   desk.keys = {Char('x'), Key{0, machine::scan::Up}, machine::CtrlCKey, Char('P'), Char('q'),
                Char('a')};
-  m.PolledKey = "C";
-  picture::SelectAdjustment(con, m, a);
+  picture::SelectAdjustment(con, Char('C'), a);
   const std::vector<std::string> prompts = {"Sys Pul   ", "Sys Pul   ", "Sys Pul   ",
                                             "Sys Pul   ", "Art or Ven", "Art or Ven"};
   EXPECT_EQ(desk.promptsSeen, prompts);
@@ -233,8 +228,7 @@ TEST_F(Adjust, QuestionsIgnoreOtherKeysAndWaitWithoutPolling) {
 
 TEST_F(Adjust, QuestionWithNoAnswerLeftEndsCleanly) {
   desk.keys = {Char('x')};
-  m.PolledKey = "i";
-  EXPECT_THROW(picture::SelectAdjustment(con, m, a), machine::ProgramEnd);
+  EXPECT_THROW(picture::SelectAdjustment(con, Char('i'), a), machine::ProgramEnd);
   EXPECT_EQ(desk.promptsSeen, (std::vector<std::string>{"R or L    ", "R or L    "}));
   EXPECT_EQ(desk.polls, 0);
 }

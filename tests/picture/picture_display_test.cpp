@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/text_console.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "picture/graphics_screen.h"
 #include "picture/picture_display.h"
@@ -26,7 +27,7 @@ constexpr int SAP = 0, SVP = 1, PAP = 2, PVP = 3;
 // the one beside the program.
 class PictureRun : public ::testing::Test {
  protected:
-  void SetUp() override { core::InitialiseModel(m); }
+  void SetUp() override { core::InitialiseModel(m, menu); }
 
   int pixel(int x, int y) const { return pc.adapter.pixel(x, y); }
   ModelState::History& history(int gauge) { return m.s.*Gauges[static_cast<std::size_t>(gauge)].value; }
@@ -66,6 +67,7 @@ class PictureRun : public ::testing::Test {
   machine::Pc pc;
   console::TextConsole con{pc};
   core::Model m;
+  core::MenuState menu;
   picture::PictureDisplayState d;
 };
 
@@ -147,7 +149,7 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("gauge " + std::to_string(c.gauge) + " from " + std::to_string(c.p) + " to " + std::to_string(c.v));
-    core::InitialiseModel(m);
+    core::InitialiseModel(m, menu);
     for (int g = 0; g < 4; ++g) history(g)[1] = history(g)[0];
     history(c.gauge)[0] = c.p;
     history(c.gauge)[1] = c.v;
@@ -174,7 +176,7 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
 TEST_F(PictureRun, AFallingGaugeGivesThePictureBackOverItsWholeTravel) {
   for (int gauge = 0; gauge < 4; ++gauge) {
     SCOPED_TRACE("gauge " + std::to_string(gauge));
-    core::InitialiseModel(m);
+    core::InitialiseModel(m, menu);
     const Real start = history(gauge)[0];
     picture::SetUpPictureDisplay(con, pc.adapter, m, d);
     const Gauge& g = Gauges[static_cast<std::size_t>(gauge)];

@@ -14,7 +14,7 @@ namespace {
 bool Edit(ReflexOnPc& t, std::string_view keys) {
   t.Type(keys);
   try {
-    reflex::RunReflexEditor(t.con, t.m);
+    reflex::RunReflexEditor(t.con, t.m.reflex);
     return true;
   } catch (const machine::ProgramEnd&) {
     return false;

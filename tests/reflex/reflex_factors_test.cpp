@@ -137,11 +137,11 @@ class ClosedLoopHooks : public core::RunHooks {
 
 TEST(ReflexFactors, ClosedLoopRunFollowsSlotNMinusOne) {
   ReflexOnPc t;
-  t.m.LoopMode = "CLOSED";
-  t.m.ContinuousMode = "N";
+  t.menu.loop = core::LoopMode::Closed;
+  t.menu.continuous = core::ContinuousMode::Off;
   t.m.reflex.K(4, 0) = 1.0f;
   ClosedLoopHooks hooks(t);
-  EXPECT_EQ(core::StartRun(t.m, hooks, core::RunStart::FreshScreen), core::RunEnd::Ended);
+  EXPECT_EQ(core::StartRun(t.m, t.menu, hooks, core::RunStart::FreshScreen), core::RunEnding::SteadyState);
   ASSERT_EQ(hooks.seen.size(), static_cast<std::size_t>(t.m.N));
   ASSERT_GE(hooks.seen.size(), 10u);
   for (std::size_t k = 0; k < hooks.seen.size(); ++k) {

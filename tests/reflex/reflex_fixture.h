@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/text_console.h"
+#include "core/menu_state.h"
 #include "core/model_state.h"
 #include "machine/pc.h"
 #include "machine/program_end.h"
@@ -15,9 +16,10 @@ struct ReflexOnPc {
   machine::Pc pc;
   console::TextConsole con{pc};
   core::Model m;
+  core::MenuState menu;
 
   ReflexOnPc() {
-    core::InitialiseModel(m);
+    core::InitialiseModel(m, menu);
     con.SetScreenMode(machine::ScreenMode::Graphics640);
     con.SetScreenMode(machine::ScreenMode::Text);
     con.ClearScreen();

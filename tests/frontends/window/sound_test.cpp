@@ -66,7 +66,7 @@ TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
     auto fe = OpenWindow();
     ASSERT_TRUE(fe && fe->hasSound());
     p.pc.frontEnd = fe.get();
-    p.console.PlayTune("cac");
+    console::TextConsole(p.pc).PlayTune("cac");
     p.pc.waitUntil(p.pc.clock.now() + 300);  // the last note out of the device's buffers
     p.pc.frontEnd = nullptr;
   }

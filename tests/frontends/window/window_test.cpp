@@ -138,7 +138,7 @@ TEST_F(Window, ScriptedSessionEndsCleanlyAndShowsTheScreenAsRendered) {
   open("S0{enter}");
   resize(1280, 960);
   EXPECT_EQ(run(40), 0);
-  EXPECT_EQ(program.stepsShown, 40u);
+  EXPECT_EQ(program.stepsShown(), 40u);
   EXPECT_GE(frontEnd->lastPresent(), 0.0);  // frames were shown on the way
   EXPECT_TRUE(program.pc.adapter.graphics());
   EXPECT_EQ(mismatches(), 0);

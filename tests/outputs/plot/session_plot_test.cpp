@@ -149,7 +149,8 @@ Svg ReadSvg(const std::string& text) {
 // 299, which does not start a run. SAP has a NaN in run 2 and VSV goes below 0 in run 3.
 outputs::SessionTrace MadeSession() {
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   outputs::SessionTrace trace;
   float vsv = 3;
   auto step = [&](int n, float sap) {
@@ -165,7 +166,7 @@ outputs::SessionTrace MadeSession() {
     m.s.VPA[k] = 0.15f;
     m.s.VPV[k] = 0.9f;
     m.s.VS[k] = 10.05f;
-    trace.add(m);
+    trace.add(m, menu);
   };
   for (int n = 1; n <= 299; ++n) step(n, 50 + 0.1f * static_cast<float>(n));
   for (int n = 1; n <= 100; ++n) step(n, 80);  // the continuous wrap
@@ -173,7 +174,7 @@ outputs::SessionTrace MadeSession() {
   m.p.RSA = 0.5f;
   for (int n = 1; n <= 200; ++n) step(n, n == 50 ? std::numeric_limits<float>::quiet_NaN() : 70.0f);
   trace.resultsShown();
-  m.LoopMode = "CLOSED";
+  menu.loop = core::LoopMode::Closed;
   for (int n = 1; n <= 100; ++n) {
     if (n == 16) m.p.CSV = 2.25f;
     if (n > 60) vsv = -3;
@@ -246,14 +247,15 @@ TEST(SessionPlot, ChoosingRuns) {
 // A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
   outputs::SessionTrace trace;
   const int steps = 1'000'000;
   for (int i = 0; i < steps; ++i) {
     const int n = i % 299 + 1;
     m.N = static_cast<float>(n);
     m.s.SAP[static_cast<std::size_t>(n)] = i == 654'321 ? 500.0f : 90.0f;
-    trace.add(m);
+    trace.add(m, menu);
   }
   EXPECT_LE(trace.columnCount(), outputs::SessionTrace::MaxColumns + 1);
   EXPECT_GE(trace.columnCount(), outputs::SessionTrace::MaxColumns / 2);

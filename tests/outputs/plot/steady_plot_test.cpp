@@ -18,10 +18,9 @@ using outputs::plot::ReadSteadyCurve;
 // A results row of a model whose last slot has this right atrial pressure and output.
 void Row(outputs::ResultsTable& table, core::Model& m, float rap, float rf) {
   m.N = 1;
-  m.PolledKey = "S";
   m.s.RAP[1] = rap;
   m.s.RF[1] = rf;
-  ASSERT_TRUE(table.add(m));
+  ASSERT_TRUE(table.add(m, core::MenuState{}, core::RunEnding::StopKey));
 }
 
 // A sweep of the right slope, its sessions appended out of order, two of them under one stamp
@@ -36,7 +35,8 @@ TEST(SteadyPlot, ASweepIsOneCurveInTheOrderOfItsParameter) {
   } sessions[] = {{60, 1.49f, 91.4f, "t1"}, {20, 2.71f, 56.2f, "t2"}, {120, 0.89f, 109.0f, "t2"}};
   for (const auto& s : sessions) {
     core::Model m;
-    core::InitialiseModel(m);
+    core::MenuState menu;
+    core::InitialiseModel(m, menu);
     outputs::ResultsTable table;
     std::string error;
     ASSERT_TRUE(table.open(path, error)) << error;
@@ -80,7 +80,8 @@ TEST(SteadyPlot, OneSessionGoesFromOldToNew) {
   const std::string path = ::testing::TempDir() + "one_session.csv";
   std::remove(path.c_str());
   core::Model m;
-  core::InitialiseModel(m);
+  core::MenuState menu;
+    core::InitialiseModel(m, menu);
   outputs::ResultsTable table;
   std::string error;
   ASSERT_TRUE(table.open(path, error)) << error;

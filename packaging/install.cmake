@@ -1,0 +1,27 @@
+# What `cmake --install` puts in place besides the program, under any prefix: the picture, the
+# lessons, the desktop entry and its metadata, the manual page, the shell completion, the docs.
+install(FILES assets/DISP4.BAS DESTINATION ${CMAKE_INSTALL_DATADIR}/circulus)
+# Lessons live beside the picture, where the program finds them by name; the docs are not
+# needed to run (minimal systems leave /usr/share/doc out).
+file(GLOB lesson_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
+install(FILES ${lesson_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/circulus/lessons)
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/examples/worksheets)
+  install(DIRECTORY examples/worksheets DESTINATION ${CMAKE_INSTALL_DATADIR}/circulus/lessons)
+endif()
+
+install(FILES packaging/circulus.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(packaging/circulus.metainfo.xml.in ${CMAKE_BINARY_DIR}/example.circulus.circulus.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/example.circulus.circulus.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/circulus.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME circulus)
+
+# The manual page carries the version and date of this build, and is installed compressed, as
+# manual pages are; -n keeps the build reproducible.
+configure_file(doc/circulus.1 ${CMAKE_BINARY_DIR}/circulus.1 @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/circulus.1.gz
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/circulus.1 > ${CMAKE_BINARY_DIR}/circulus.1.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/circulus.1)
+add_custom_target(circulus_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/circulus.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/circulus.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md NEWS.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
