@@ -45,8 +45,17 @@ std::string Short(core::Real v) {
   return text;
 }
 
+// "what old → new", with as many digits as tell the two apart.
 std::string Change(const std::string& what, core::Real from, core::Real to) {
-  return what + " " + Short(from) + " \u2192 " + Short(to);
+  std::string a = Short(from), b = Short(to);
+  if (a == b) {
+    char text[2][32];
+    std::snprintf(text[0], sizeof text[0], "%.9g", static_cast<double>(from));
+    std::snprintf(text[1], sizeof text[1], "%.9g", static_cast<double>(to));
+    a = text[0];
+    b = text[1];
+  }
+  return what + " " + a + " \u2192 " + b;
 }
 
 // The parameters a person changes, with the short names a slide can carry.
@@ -103,7 +112,9 @@ std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSett
   if (before.continuous != after.continuous) {
     out.push_back(after.continuous == core::ContinuousMode::On ? "continuous on" : "continuous off");
   }
-  if (!Same(before.VS, after.VS)) out.push_back(Change("stressed volume", before.VS, after.VS));
+  // The total stressed volume moves in its last digits as Calculate carries it into the veins:
+  // only a change a person made counts.
+  if (Short(before.VS) != Short(after.VS)) out.push_back(Change("stressed volume", before.VS, after.VS));
   for (const Named& n : Parameters) {
     if (!Same(before.p.*n.member, after.p.*n.member)) out.push_back(Change(n.name, before.p.*n.member, after.p.*n.member));
   }
