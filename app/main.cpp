@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "frontends/shared/key_script.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
+#include "outputs/output_file.h"
+#include "outputs/standard_streams.h"
 
 namespace {
 
@@ -46,11 +50,9 @@ int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
 int RunChosenFrontEnd(const app::Options& o) {
   std::string error;
   auto script = app::ScriptFromOptions(o, error);
-  if (!script) return app::Fail(error, 2);
+  if (!script) return app::FailUnlessInterrupted(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {
-    // Ended from outside, a headless run still finishes its step and writes its outputs.
-    frontends::NoteInterrupts();
     frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
     return app::RunOverFrontEnd(o, frontEnd, machine::ClockKind::Virtual);
   }
@@ -70,12 +72,8 @@ int RunChosenFrontEnd(const app::Options& o) {
   return app::RunOverFrontEnd(o, *window.frontEnd, machine::ClockKind::Real);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A reader that goes away (`--record - | head`) is a write error of that output, told and
-  // ended like any other, rather than a silent death that leaves the other outputs unwritten.
-  std::signal(SIGPIPE, SIG_IGN);
+// The program from its options on.
+int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseOptions(args, error);
@@ -93,4 +91,25 @@ int main(int argc, char** argv) {
   if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
   return RunChosenFrontEnd(*options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything else: no file the program opens takes the number of a closed standard
+  // stream; a signal from the first moment on ends the program cleanly (the step finished, the
+  // outputs written, status 128 + the signal), and a write waiting for a reader gives up on it.
+  outputs::MakeStandardStreamsSafe();
+  frontends::NoteInterrupts();
+  outputs::StopWaitingOn(frontends::InterruptWakeFd(), frontends::InterruptSignal);
+  // A reader that goes away (`--record - | head`) is a write error of that output, told and
+  // ended like any other, rather than a silent death that leaves the other outputs unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return app::Fail("out of memory", 1);
+  } catch (const std::exception& e) {
+    return app::Fail(std::string("internal error: ") + e.what(), 70);
+  }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/run_control.h"
+#include "frontends/shared/interrupt.h"
 #include "machine/program_end.h"
 #include "picture/adjustment_keys.h"
 #include "picture/display_check.h"
@@ -36,8 +37,12 @@ class ProgramHooks : public core::RunHooks {
 
   void StepShown() override {
     if (p_.model_.currentSlot() == 1) ++p_.runsStarted_;
-    // A record that cannot be written ends the run at once rather than losing the rest unseen.
-    if (!p_.recorder.record(p_.model_)) throw machine::ProgramEnd{1, p_.recorder.error()};
+    // A record that cannot be written ends the run at once rather than losing the rest unseen;
+    // one given up because the program is to end ends it by that signal.
+    if (!p_.recorder.record(p_.model_)) {
+      frontends::EndIfInterrupted();
+      throw machine::ProgramEnd{1, p_.recorder.error()};
+    }
     if (p_.traceSession) p_.trace.add(p_.model_, p_.menu_);
     if (p_.stepCounted) p_.stepCounted(p_.stepsShown_ + 1);
     // The step limit ends the program right after the step's display, before any key is read.

@@ -54,29 +54,37 @@ struct OutputPlan {
 
 // 0 when every output named is open and no two of them are one file; else the exit status,
 // with the message written.
-int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results) {
+int SameFile(const char* option, const char* otherOption, const std::string& path) {
+  return Fail(std::string(option) + " and " + otherOption + " name the same file (" + path + ")", 2);
+}
+
+// A file the program reads, named by its option.
+struct InputPlan {
+  const char* option;
+  std::string path;
+};
+
+int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results,
+                const std::optional<InputPlan>& input) {
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
     const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
                         : &out.file == &results.file() ? results.open(*out.path, error)
                                                        : out.file.open(*out.path, error);
-    if (!opened) {
-      // A signal while waiting to open a pipe ends the program as any interruption does.
-      if (const int s = frontends::InterruptSignal(); s != 0) {
-        return Fail("interrupted by " + frontends::SignalName(s), 128 + s);
-      }
-      return Fail(error, 2);
-    }
+    // A signal while waiting to open a pipe ends the program as any interruption does.
+    if (!opened) return FailUnlessInterrupted(error, 2);
   }
   for (std::size_t i = 0; i < plan.size(); ++i) {
     for (std::size_t j = i + 1; j < plan.size(); ++j) {
       if (plan[i].path && plan[j].path && plan[i].file.sameAs(plan[j].file)) {
-        return Fail(std::string(plan[i].option) + " and " + plan[j].option + " name the same file (" +
-                        *plan[j].path + ")",
-                    2);
+        return SameFile(plan[i].option, plan[j].option, *plan[j].path);
       }
     }
+  }
+  // A file the program reads is never one it writes.
+  for (const OutputPlan& out : plan) {
+    if (out.path && input && out.file.isFile(input->path)) return SameFile(input->option, out.option, *out.path);
   }
   return 0;
 }
@@ -110,19 +118,27 @@ bool WriteFigure(const Options& o, const outputs::SessionTrace& trace, outputs::
 int PlotRecord(const Options& o) {
   std::string error;
   outputs::OutputFile figure;
-  if (!figure.open(*o.plotFile, error)) return Fail(error, 2);
+  if (!figure.open(*o.plotFile, error)) return FailUnlessInterrupted(error, 2);
+  if (figure.isFile(*o.plotRecordFile)) return SameFile("--plot-record", "--plot", *o.plotFile);
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
   if (!trace) return Fail(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
-  if (!WriteFigure(o, *trace, figure, error)) return Fail(error, 1);
-  return 0;
+  if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);
+  return FailUnlessInterrupted("", 0);
 }
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "circulus: %s\n", message.c_str());
   return status;
+}
+
+int FailUnlessInterrupted(const std::string& message, int status) {
+  if (const int s = frontends::InterruptSignal(); s != 0) {
+    return Fail("interrupted by " + frontends::SignalName(s), 128 + s);
+  }
+  return message.empty() ? status : Fail(message, status);
 }
 
 int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
@@ -144,7 +160,9 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
       {"--results", o.resultsFile, p.results.file()},
       {"--plot", o.plotFile, figure},
   };
-  if (const int status = OpenOutputs(plan, p.recorder, p.results); status != 0) return status;
+  std::optional<InputPlan> keys;
+  if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
+  if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
   p.results.setSession(outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr));
   p.traceSession = figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
@@ -175,6 +193,9 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
   if (figure.isOpen() && !WriteFigure(o, p.trace, figure, error)) failed(error);
+  // A signal that came while the outputs were written (a last sync, a pipe that took no more)
+  // still ends the program by its status, as at any other moment.
+  if (const int s = frontends::InterruptSignal(); s != 0 && status != 128 + s) status = FailUnlessInterrupted("", 0);
   return status;
 }
 

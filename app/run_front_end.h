@@ -16,4 +16,8 @@ int PlotRecord(const Options& options);
 // Writes a one-line message on stderr and returns the status, for the program's early ends.
 int Fail(const std::string& message, int status);
 
+// As Fail, unless a signal came meanwhile (a wait for a pipe broken off by it): then the end is
+// told as that interruption, status 128 + the signal.
+int FailUnlessInterrupted(const std::string& message, int status);
+
 }  // namespace app

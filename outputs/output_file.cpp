@@ -1,13 +1,20 @@
 #include "outputs/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <utility>
+
+#include "outputs/standard_streams.h"
 
 namespace outputs {
 
@@ -17,6 +24,64 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 constexpr int MaxLinks = 40;  // as the kernel allows in one path lookup
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// What tells a waiting write that the program is to end.
+int endWakeFd = -1;
+int (*endAsked)() = nullptr;
+
+bool EndAsked() { return endAsked != nullptr && endAsked() != 0; }
+
+constexpr std::string_view TempPrefix = ".circulus-";
+constexpr std::string_view TempSuffix = ".tmp";
+
+std::string TempName(const std::string& directory, int n) {
+  return directory + "/" + std::string(TempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(n) +
+         std::string(TempSuffix);
+}
+
+// The process that named a temporary file ".circulus-PID-N.tmp", or 0 for any other name.
+pid_t TempOwner(std::string_view name) {
+  if (!name.starts_with(TempPrefix) || !name.ends_with(TempSuffix)) return 0;
+  name = name.substr(TempPrefix.size(), name.size() - TempPrefix.size() - TempSuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+  long pid = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return 0;
+    if (i < dash) {
+      pid = pid * 10 + (name[i] - '0');
+      if (pid > INT_MAX) return 0;
+    }
+  }
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the named temporary files in `directory` that their process, killed outright, could
+// not remove itself. A file is still in use while its process lives or holds its lock (which
+// goes with the process, whatever process numbers another system in a container sees).
+void RemoveAbandonedTemps(const std::string& directory) {
+  DIR* d = ::opendir(directory.c_str());
+  if (d == nullptr) return;
+  const int at = ::dirfd(d);
+  while (const dirent* entry = ::readdir(d)) {
+    const pid_t owner = TempOwner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(at, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// The name under which an open descriptor's file can be linked into a directory.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // The directory part of a path ("." for a bare name) and its last component.
 std::string DirectoryOf(const std::string& path) {
@@ -63,6 +128,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   path_ = std::move(other.path_);
   target_ = std::move(other.target_);
   temp_ = std::move(other.temp_);
+  unnamed_ = std::exchange(other.unnamed_, false);
+  waits_ = other.waits_;
   fd_ = std::exchange(other.fd_, -1);
   ownsFd_ = other.ownsFd_;
   device_ = other.device_;
@@ -96,12 +163,14 @@ bool OutputFile::open(const std::string& path, std::string& error) {
 
   struct stat st {};
   if (path == "-") {
+    if (!StandardOutputWritable()) return refuse("standard output is not open for writing");
     if (::fstat(STDOUT_FILENO, &st) != 0) return refuse("standard output: " + Reason(errno));
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     device_ = st.st_dev;
     inode_ = st.st_ino;
     isCharDevice_ = S_ISCHR(st.st_mode);
+    waits_ = !S_ISREG(st.st_mode);
     return true;
   }
 
@@ -119,6 +188,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     device_ = st.st_dev;
     inode_ = st.st_ino;
     isCharDevice_ = S_ISCHR(st.st_mode);
+    waits_ = true;
     return true;
   }
 
@@ -137,11 +207,22 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     inode_ = dir.st_ino;
     missingName_ = name;
   }
+  RemoveAbandonedTemps(directory);
+  // A file without a name where the file system makes one; it is linked in at the commit
+  // through its descriptor's name, so that needs /proc.
+  fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ >= 0 && ::access(DescriptorPath(fd_).c_str(), F_OK) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  unnamed_ = fd_ >= 0;
   for (int n = 0; fd_ < 0; ++n) {
-    std::string temp = directory + "/.circulus-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    std::string temp = TempName(directory, n);
     fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd_ >= 0) {
       temp_ = std::move(temp);
+      // Held while the file is ours: a later run removes the file only once it is free.
+      ::flock(fd_, LOCK_EX | LOCK_NB);
     } else if (errno != EEXIST || n == 1000) {
       return refuse(Reason(errno));
     }
@@ -215,8 +296,9 @@ bool OutputFile::append(std::string_view bytes, std::string_view header) {
     if (fd_ < 0) return fail(Reason(errno));
     ownsFd_ = true;
   }
+  // Another session holding the lock for ever must not keep a signal from ending this one.
   while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) return fail(Reason(errno));
+    if (errno != EINTR || EndAsked()) return fail(Reason(errno));
   }
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
@@ -245,19 +327,62 @@ bool OutputFile::write(std::string_view bytes) {
   return true;
 }
 
+// True once a write would not wait; false when the program is asked to end and the reader
+// takes nothing more.
+bool OutputFile::waitUntilWritable() {
+  for (;;) {
+    const bool ending = EndAsked();
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {ending ? -1 : endWakeFd, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, ending ? 0 : -1);
+    if (ready < 0 && errno != EINTR) return true;  // the write tells what is wrong
+    if (ready > 0 && fds[0].revents != 0) return true;
+    if (ending) return false;
+  }
+}
+
 bool OutputFile::flush() {
   if (fd_ < 0 || failed()) return false;
   std::size_t done = 0;
   while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    std::size_t size = buffer_.size() - done;
+    if (waits_) {
+      if (!waitUntilWritable()) {
+        const std::size_t left = size;
+        buffer_.clear();
+        return fail("interrupted with " + std::to_string(left) + " bytes the reader had not taken");
+      }
+      // As much as a pipe with room takes without waiting.
+      size = std::min<std::size_t>(size, PIPE_BUF);
+    }
+    const ssize_t n = ::write(fd_, buffer_.data() + done, size);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN) continue;
       buffer_.clear();
       return fail(Reason(errno));
     }
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
+  return true;
+}
+
+// Gives an unnamed temporary file its name beside the target and moves it over the target in
+// one step.
+bool OutputFile::putInPlace() {
+  if (unnamed_) {
+    const std::string directory = DirectoryOf(target_);
+    for (int n = 0; unnamed_; ++n) {
+      std::string temp = TempName(directory, n);
+      if (::linkat(AT_FDCWD, DescriptorPath(fd_).c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temp_ = std::move(temp);
+        unnamed_ = false;
+      } else if (errno != EEXIST || n == 1000) {
+        return fail(Reason(errno));
+      }
+    }
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(Reason(errno));
+  temp_.clear();
   return true;
 }
 
@@ -270,7 +395,8 @@ bool OutputFile::commit(std::string& error) {
     return ok;
   }
   bool ok = fd_ >= 0 && flush();
-  if (ok && !temp_.empty()) {
+  const bool replaces = !target_.empty();
+  if (ok && replaces) {
     // A signal that comes meanwhile (the program ends on it) must not cost the output.
     int synced;
     do {
@@ -278,18 +404,14 @@ bool OutputFile::commit(std::string& error) {
     } while (synced != 0 && errno == EINTR);
     if (synced != 0) ok = fail(Reason(errno));
   }
+  // Named while its descriptor is open, renamed once closed.
+  if (ok && replaces && unnamed_ && !putInPlace()) ok = false;
   if (fd_ >= 0 && ownsFd_) {
     // On Linux the descriptor is gone even when close is interrupted: only a real error counts.
     if (::close(fd_) != 0 && errno != EINTR && ok) ok = fail(Reason(errno));
   }
   fd_ = -1;
-  if (ok && !temp_.empty()) {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-      ok = fail(Reason(errno));
-    } else {
-      temp_.clear();
-    }
-  }
+  if (ok && !temp_.empty() && !putInPlace()) ok = false;
   if (!ok) {
     if (error_.empty()) fail("not open");
     error = error_;
@@ -303,6 +425,7 @@ void OutputFile::discard() {
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  unnamed_ = false;  // an unnamed file goes with its descriptor
   buffer_.clear();
   log_ = false;
 }
@@ -311,6 +434,17 @@ bool OutputFile::sameAs(const OutputFile& other) const {
   if (path_ == "-" && other.path_ == "-") return true;
   if (isCharDevice_ && other.isCharDevice_) return false;
   return device_ == other.device_ && inode_ == other.inode_ && missingName_ == other.missingName_;
+}
+
+bool OutputFile::isFile(const std::string& input) const {
+  struct stat st {};
+  if (!missingName_.empty() || ::stat(input.c_str(), &st) != 0 || S_ISCHR(st.st_mode)) return false;
+  return st.st_dev == device_ && st.st_ino == inode_;
+}
+
+void StopWaitingOn(int wakeFd, int (*asked)()) {
+  endWakeFd = wakeFd;
+  endAsked = asked;
 }
 
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error) {

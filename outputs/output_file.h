@@ -11,9 +11,13 @@ namespace outputs {
 // - a regular file, or a name not yet there, is written to a temporary file beside it, which
 //   replaces it only when everything was written (commit); a failure, or an output never
 //   committed, leaves what was there before. Symbolic links are followed: the file they lead to
-//   is replaced, the link stays. The replacement keeps the old file's permissions;
+//   is replaced, the link stays. The replacement keeps the old file's permissions. The temporary
+//   file has no name until the commit where the file system allows it, so that a process killed
+//   outright leaves nothing behind; elsewhere it is named `.circulus-PID-N.tmp`, and such files
+//   of processes that are gone are removed when an output is next opened in their directory;
 // - anything else (a device, a pipe, "-" for standard output) is written directly and is never
-//   removed.
+//   removed. A write there that would wait for a reader gives up once the program is asked to
+//   end (see StopWaitingOn), after writing what the reader still takes.
 // Opening checks everything that can be checked before the program runs: the directory is there
 // and writable, the name is not a directory, an existing file may be written.
 class OutputFile {
@@ -59,13 +63,20 @@ class OutputFile {
   // True when both name one file (a regular file or a pipe), so that one would overwrite the
   // other. Two names of one character device (/dev/null) do not clash.
   bool sameAs(const OutputFile& other) const;
+  // True when `input`, a file the program reads, is this output's file, which writing would
+  // destroy. A character device read and written (/dev/tty) is no clash.
+  bool isFile(const std::string& input) const;
 
  private:
   bool fail(const std::string& why);
+  bool waitUntilWritable();
+  bool putInPlace();
 
   std::string path_;    // as the user gave it
   std::string target_;  // the file a commit replaces (links followed); empty when direct
-  std::string temp_;    // the temporary file beside the target; empty when direct
+  std::string temp_;    // the named temporary file beside the target; empty when direct or unnamed
+  bool unnamed_ = false;  // the temporary file has no name yet (it is given one at the commit)
+  bool waits_ = false;    // a pipe, a device or a socket: a write may wait for the reader
   int fd_ = -1;
   bool ownsFd_ = false;  // false for standard output, which is never closed
   dev_t device_ = 0;     // identity of the target (of its directory while it does not exist)
@@ -77,6 +88,11 @@ class OutputFile {
   std::string buffer_;
   std::string error_;
 };
+
+// What tells that the program was asked to end: `asked()` true, and `wakeFd` (when not -1)
+// readable from that moment. Set once, at the start of the program; until then a write waits
+// for its reader as long as it takes.
+void StopWaitingOn(int wakeFd, int (*asked)());
 
 // Writes `bytes` as the whole content of the output `path`; false with `error` set.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);

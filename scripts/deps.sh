@@ -7,6 +7,7 @@
 #   scripts/deps.sh web      what building the web page needs (make web)
 #   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
 #                            make bench); the default
+#   scripts/deps.sh list SET prints the packages of SET (run, package, web or test), one a line
 #
 # One package a line, so that additions merge cleanly.
 set -euo pipefail
@@ -43,6 +44,7 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  x11-utils
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev
@@ -63,16 +65,26 @@ test_packages=(
   parallel
 )
 
+listing=0
+if [ "${1:-}" = list ]; then
+  listing=1
+  shift
+fi
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|package|web|test]" >&2
+    echo "usage: $0 [list] [run|package|web|test]" >&2
     exit 2
     ;;
 esac
+
+if [ "$listing" = 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

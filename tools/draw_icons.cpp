@@ -1,10 +1,13 @@
 // Draws the program's icons from the background picture: draw_icons PICTURE OUTPUT_DIR
 //
 // The icon is the filled heart that the picture keeps in its bottom-left corner, in the
-// colours the picture screen shows it in, on a transparent ground. It is written as
+// colours the picture screen shows it in, on a transparent ground, ringed by a dark outline one
+// heart pixel wide so that its white body still has an edge on a light ground (on a dark one
+// the body itself stands out). It is written as
 // circulus-48.png, circulus-128.png and circulus-256.png (the heart scaled into a square of
 // that many pixels, whole-number scales kept crisp, the small one averaged down) and as
-// circulus.svg, one square for every pixel of the heart.
+// circulus.svg, one square for every pixel of the heart; the 48-pixel one also as
+// window_icon.cpp, the pixels the window shows in its title bar.
 #include <png.h>
 
 #include <algorithm>
@@ -27,6 +30,10 @@ namespace {
 constexpr int ImageHeaderBytes = 7;  // mark, segment, offset, length
 constexpr int PictureBackground = 9;  // the picture screen's background and palette
 constexpr int PicturePalette = 3;
+constexpr int OutlineColour = 4;  // the colour number of the outline, after the picture's four
+constexpr std::uint32_t OutlineRgb = 0x202020;
+
+using Palette = std::array<std::uint32_t, 5>;
 
 // The heart as colour numbers 0 to 3, row-major; 0 is the picture's ground.
 struct Heart {
@@ -61,18 +68,42 @@ bool ReadHeart(const char* path, Heart& heart, std::string& error) {
   return true;
 }
 
+// The heart one pixel larger on every side, each ground pixel that touches the heart (also
+// across a corner) made the outline.
+Heart Outlined(const Heart& heart) {
+  Heart out{heart.width + 2, heart.height + 2, {}};
+  out.colours.assign(static_cast<std::size_t>(out.width * out.height), 0);
+  auto inside = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < heart.width && y < heart.height && heart.at(x, y) != 0;
+  };
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      int c = inside(x - 1, y - 1) ? heart.at(x - 1, y - 1) : 0;
+      for (int dy = -1; c == 0 && dy <= 1; ++dy) {
+        for (int dx = -1; c == 0 && dx <= 1; ++dx) {
+          if (inside(x - 1 + dx, y - 1 + dy)) c = OutlineColour;
+        }
+      }
+      out.colours[static_cast<std::size_t>(y * out.width + x)] = c;
+    }
+  }
+  return out;
+}
+
 // RGBA, 8 bits a channel, straight alpha, row-major.
 struct Icon {
   int size = 0;
   std::vector<std::uint8_t> rgba;
 };
 
-// The heart centred in a square of `size` pixels, its height 15/16 of the square. Each icon
+// The heart centred in a square of `size` pixels: at the largest whole-number scale that fits
+// where that is 2 or more, else with its height 15/16 of the square. Each icon
 // pixel takes the area-weighted mean of the heart pixels it covers, with the colours weighted
 // by their cover, so that edges fade into the transparent ground without a dark fringe. At a
 // whole-number scale every icon pixel lies inside one heart pixel and keeps its colour.
-Icon Scale(const Heart& heart, const std::array<std::uint32_t, 4>& palette, int size) {
-  const double scale = size * 15.0 / 16.0 / heart.height;
+Icon Scale(const Heart& heart, const Palette& palette, int size) {
+  const int whole = size / std::max(heart.width, heart.height);
+  const double scale = whole >= 2 ? whole : size * 15.0 / 16.0 / heart.height;
   const double left = (size - heart.width * scale) / 2;
   const double top = (size - heart.height * scale) / 2;
   Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
@@ -127,7 +158,7 @@ std::string Hex(std::uint32_t rgb) {
 
 // One path a colour, made of the runs of that colour along each row, in a square view box
 // with the heart centred as in the PNGs.
-std::string Svg(const Heart& heart, const std::array<std::uint32_t, 4>& palette) {
+std::string Svg(const Heart& heart, const Palette& palette) {
   const int side = 64;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
@@ -138,7 +169,7 @@ std::string Svg(const Heart& heart, const std::array<std::uint32_t, 4>& palette)
   // even width, still sits centred on whole coordinates.
   svg += "<g transform=\"translate(" + std::to_string(side - heart.width) + " " +
          std::to_string(side - heart.height) + ") scale(2)\">\n";
-  for (int c = 1; c < 4; ++c) {
+  for (int c = 1; c < static_cast<int>(palette.size()); ++c) {
     std::string d;
     for (int y = 0; y < heart.height; ++y) {
       for (int x = 0; x < heart.width;) {
@@ -180,11 +211,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "draw_icons: %s\n", error.c_str());
     return 1;
   }
-  const auto palette = machine::PictureColours(PictureBackground, PicturePalette);
+  const auto picture = machine::PictureColours(PictureBackground, PicturePalette);
+  const Palette palette{picture[0], picture[1], picture[2], picture[3], OutlineRgb};
+  heart = Outlined(heart);
   const std::string dir = argv[2];
   for (int size : {48, 128, 256}) {
     if (!WritePng(Scale(heart, palette, size), dir + "/circulus-" + std::to_string(size) + ".png", error)) {
       std::fprintf(stderr, "draw_icons: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  // The window's icon as a source file of the window's library.
+  {
+    const Icon icon = Scale(heart, palette, 48);
+    std::string code =
+        "// Drawn by tools/draw_icons from the background picture; not to be edited.\n"
+        "#include \"frontends/window/window_icon.h\"\n\n"
+        "namespace frontends::window {\n\n"
+        "static_assert(WindowIconSize == 48);\n"
+        "const std::uint8_t WindowIconRgba[WindowIconSize * WindowIconSize * 4] = {";
+    for (std::size_t i = 0; i < icon.rgba.size(); ++i) {
+      code += i % 16 == 0 ? "\n   " : "";
+      code += ' ';
+      code += std::to_string(icon.rgba[i]);
+      code += ',';
+    }
+    code += "\n};\n\n}  // namespace frontends::window\n";
+    const std::string codePath = dir + "/window_icon.cpp";
+    std::ofstream out(codePath, std::ios::binary);
+    out << code;
+    if (!out.flush()) {
+      std::fprintf(stderr, "draw_icons: cannot write %s\n", codePath.c_str());
       return 1;
     }
   }

@@ -1,13 +1,17 @@
 #include "frontends/shared/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "frontends/shared/interrupt.h"
 
 namespace frontends {
 
@@ -132,18 +136,37 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
 }
 
 std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+  // Far beyond any lesson, and a bound on what a wrong file (a device, a log) costs.
+  constexpr std::size_t MaxBytes = std::size_t{16} << 20;
+  const auto refuse = [&](const std::string& why) -> std::optional<KeyScript> {
+    error = "cannot read " + path + ": " + why;
     return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return refuse(std::strerror(errno));
+  std::string text;
+  struct stat st {};
+  int failure = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  bool tooLong = false;
+  char chunk[64 * 1024];
+  while (failure == 0) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      // A signal that ends the program ends the reading too (a pipe may never be written).
+      if (errno != EINTR || InterruptSignal() != 0) failure = errno;
+      continue;
+    }
+    if (text.size() + static_cast<std::size_t>(n) > MaxBytes) {
+      tooLong = true;
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return ParseFile(text.str(), path, error);
+  ::close(fd);
+  if (failure != 0) return refuse(std::strerror(failure));
+  if (tooLong) return refuse("longer than 16 MiB, which no lesson is");
+  return ParseFile(text, path, error);
 }
 
 void KeyScript::append(KeyScript other) {

@@ -4,6 +4,7 @@
 
 #include "machine/screen_render.h"
 #include "frontends/shared/cursor_mark.h"
+#include "frontends/window/window_icon.h"
 
 namespace frontends::window {
 
@@ -40,6 +41,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  // The window shows the program's own icon, also where no desktop entry names it.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(WindowIconRgba), WindowIconSize, WindowIconSize, 32, WindowIconSize * 4,
+          SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(w->window_, icon);
+    SDL_FreeSurface(icon);
+  }
   // No vsync: presenting is limited to the refresh rate by the front-end, and a run is paced
   // by the clock, never by a renderer that may or may not wait.
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);

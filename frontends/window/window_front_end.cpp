@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "machine/program_end.h"
+#include "frontends/shared/interrupt.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
 
@@ -16,6 +17,7 @@ namespace frontends::window {
 
 namespace {
 constexpr double TitleNoteMs = 4000;  // how long the title tells of a saved screenshot
+constexpr int SignalLookMs = 100;      // the longest a noted signal waits to end the program
 
 // SDL turns SIGINT and SIGTERM into a close of the window, so that the program ends as when the
 // window is closed: outputs written, record in place. A hang-up (the terminal the window was
@@ -75,6 +77,7 @@ WindowOpening OpenWindow(const WindowSettings& settings, KeyScript script) {
 }
 
 void WindowFrontEnd::throwIfClosed() const {
+  EndIfInterrupted();
   if (closed_) throw machine::ProgramEnd{0, ""};
 }
 
@@ -163,8 +166,9 @@ void WindowFrontEnd::waitEvents(machine::Pc& pc, double until) {
   };
   if (frameWanted(pc)) earlier(lastPresent_ + frameMs_);
   earlier(titleResetAt_);
-  int timeout = -1;
-  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  // SDL's wait cannot be woken by a noted signal: it is looked at a few times a second.
+  int timeout = SignalLookMs;
+  if (wake >= 0) timeout = std::min(timeout, static_cast<int>(std::ceil(std::max(0.0, wake - now))));
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout)) handle(e, pc);
   handleWaiting(pc);
@@ -242,7 +246,8 @@ void WindowFrontEnd::holdUntilKey(machine::Pc& pc, const std::string& message) {
   if (script_.nextForWait()) return;
   for (;;) {
     presentIfDue(pc);
-    if (closed_ || !realKeys_.empty() || !pc.keyboard.empty()) return;
+    // A signal does not wait for the key: it was the end, or it ends the wait.
+    if (closed_ || !realKeys_.empty() || !pc.keyboard.empty() || InterruptSignal() != 0) return;
     waitEvents(pc, -1);
   }
 }

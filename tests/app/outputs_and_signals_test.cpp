@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -36,8 +37,8 @@ class ProgramOutputs : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Starts the headless program in `dir` with its stderr in errors.txt; `ignoreHangUp` starts it
-  // as nohup would.
-  pid_t start(const std::vector<std::string>& args, bool ignoreHangUp = false) {
+  // as nohup would; `streams` changes its standard streams last.
+  pid_t start(const std::vector<std::string>& args, bool ignoreHangUp = false, void (*streams)() = nullptr) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -46,6 +47,7 @@ class ProgramOutputs : public ::testing::Test {
       // program starts as from a terminal.
       for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
       if (ignoreHangUp) std::signal(SIGHUP, SIG_IGN);
+      if (streams) streams();
       std::vector<char*> argv{const_cast<char*>(CIRCULUS_BINARY), const_cast<char*>("--headless")};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -60,16 +62,43 @@ class ProgramOutputs : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   }
+  // As finish, but a program still running after a minute is killed: 2000.
+  static int finishWithin(pid_t pid) {
+    for (int i = 0; i < 6000; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    finish(pid);
+    return 2000;
+  }
   int run(const std::vector<std::string>& args) { return finish(start(args)); }
-  // Waits until the run has written a good part of its record (still a temporary file).
-  bool waitForRecordRows() {
+  // Waits until the run has written a good part of its record (a temporary file in `dir`, which
+  // may have no name: found among the files the process has open).
+  bool waitForRecordRows(pid_t pid) {
+    const fs::path open = "/proc/" + std::to_string(pid) + "/fd";
     for (int i = 0; i < 2000; ++i) {
-      for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().extension() == ".tmp" && e.file_size() > 100000) return true;
+      std::error_code e;
+      for (const auto& fd : fs::directory_iterator(open, e)) {
+        struct stat st {};
+        const std::string file = fs::read_symlink(fd.path(), e).string();
+        if (file.starts_with(dir.string() + "/") && ::stat(fd.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size > 100000) {
+          return true;
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+  }
+  // The names in `dir` of temporary files.
+  std::vector<std::string> temporaryFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().filename().string().starts_with(".circulus-")) names.push_back(e.path().filename().string());
+    }
+    return names;
   }
   std::string errors() { return Read(dir / "errors.txt"); }
   fs::path dir;
@@ -82,7 +111,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheRunCleanlyWithEveryOutputWritten) {
     fs::remove(dir / "s.txt");
     fs::remove(dir / "p.png");
     const pid_t pid = start({"--max-steps", "100000000", "--record", "r.csv", "--screen", "s.txt", "--png", "p.png"});
-    ASSERT_TRUE(waitForRecordRows());
+    ASSERT_TRUE(waitForRecordRows(pid));
     ::kill(pid, signal);
     EXPECT_EQ(finish(pid), 128 + signal);
 
@@ -103,7 +132,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheRunCleanlyWithEveryOutputWritten) {
 
 TEST_F(ProgramOutputs, AHangUpIgnoredAtTheStartStaysIgnored) {
   const pid_t pid = start({"--max-steps", "60000", "--record", "r.csv"}, true);
-  ASSERT_TRUE(waitForRecordRows());
+  ASSERT_TRUE(waitForRecordRows(pid));
   ::kill(pid, SIGHUP);
   EXPECT_EQ(finish(pid), 0);
   EXPECT_EQ(errors(), "");
@@ -149,6 +178,147 @@ TEST_F(ProgramOutputs, AFailedWriteIsStatusOneAndADeviceIsNeverRemoved) {
   EXPECT_EQ(errors(), "circulus: cannot write " + device.string() + ": No space left on device\n");
   EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_NE(Read(dir / "s.txt"), "before") << "the other outputs are still written";
+}
+
+std::string SignalLine(int signal) {
+  const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+  return std::string("circulus: interrupted by ") + name + "\n";
+}
+
+// A pipe held open by the test and never read: what the program writes there stays, and once
+// `full`, a write waits for ever.
+struct StalledPipe {
+  StalledPipe(const fs::path& path, bool full) {
+    ::mkfifo(path.c_str(), 0600);
+    fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (full && ::write(fd, block.data(), block.size()) > 0) {
+    }
+  }
+  ~StalledPipe() { ::close(fd); }
+  int fd = -1;
+};
+
+TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    {
+      // The record, written at every step, waits for a reader that never reads.
+      fs::remove(dir / "s.txt");
+      const StalledPipe pipe(dir / "r.fifo", false);
+      const pid_t pid = start({"--max-steps", "100000000", "--record", "r.fifo", "--screen", "s.txt"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(pid, signal);
+      EXPECT_EQ(finishWithin(pid), 128 + signal);
+      EXPECT_EQ(errors(), SignalLine(signal));
+      const std::string screen = Read(dir / "s.txt");
+      EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25) << "the other outputs are written";
+    }
+    fs::remove(dir / "r.fifo");
+    {
+      // The run is over; its screen waits for the reader when the signal comes.
+      const StalledPipe pipe(dir / "s.fifo", true);
+      const pid_t pid = start({"--max-steps", "3", "--screen", "s.fifo"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(pid, signal);
+      EXPECT_EQ(finishWithin(pid), 128 + signal);
+      EXPECT_TRUE(errors().ends_with(SignalLine(signal))) << errors();
+    }
+    fs::remove(dir / "s.fifo");
+  }
+}
+
+TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
+  // A pipe that no one writes: the program waits to read it before anything else.
+  ASSERT_EQ(::mkfifo((dir / "lesson.keys").c_str(), 0600), 0);
+  const pid_t pid = start({"--keys-file", "lesson.keys", "--screen", "s.txt"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(finishWithin(pid), 128 + SIGTERM);
+  EXPECT_EQ(errors(), SignalLine(SIGTERM));
+  EXPECT_FALSE(fs::exists(dir / "s.txt"));
+}
+
+TEST_F(ProgramOutputs, StandardOutputNotOpenForWritingIsRefusedAsMinus) {
+  struct Case {
+    const char* what;
+    void (*streams)();
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"closed", [] { ::close(STDOUT_FILENO); }, {"--screen", "-"}},
+      {"closed with the input", [] { ::close(STDIN_FILENO), ::close(STDOUT_FILENO); }, {"--screen", "-"}},
+      {"closed, results", [] { ::close(STDOUT_FILENO); }, {"--results", "-"}},
+      {"read only", [] { ::close(STDOUT_FILENO), ::open("errors.txt", O_RDONLY); }, {"--record", "-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(finishWithin(start(c.args, false, c.streams)), 2);
+    EXPECT_EQ(errors(), "circulus: cannot write -: standard output is not open for writing\n");
+  }
+  // Closed streams take no file of the program's: the run and its outputs are as usual.
+  EXPECT_EQ(finishWithin(start({"--max-steps", "3", "--screen", "s.txt"}, false,
+                               [] { ::close(STDIN_FILENO), ::close(STDOUT_FILENO); })),
+            0);
+  EXPECT_EQ(errors(), "");
+  const std::string screen = Read(dir / "s.txt");
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+}
+
+TEST_F(ProgramOutputs, BadInputsAreRefusedBeforeTheFirstStep) {
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "l.keys") << "S\n";
+  std::ofstream(dir / "r.svg") << "run,n\n";
+  std::ofstream(dir / "big.keys").close();
+  fs::resize_file(dir / "big.keys", (16u << 20) + 1);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--keys-file", "sub"}, "cannot read sub: Is a directory"},
+      {{"--keys-file", "big.keys"}, "cannot read big.keys: longer than 16 MiB, which no lesson is"},
+      {{"--keys-file", "/dev/zero"}, "cannot read /dev/zero: longer than 16 MiB, which no lesson is"},
+      {{"--keys-file", "l.keys", "--screen", "./l.keys"}, "--keys-file and --screen name the same file (./l.keys)"},
+      {{"--keys-file", "sub/../l.keys", "--record", "l.keys"}, "--keys-file and --record name the same file (l.keys)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(finishWithin(start(c.args)), 2) << c.error;
+    EXPECT_EQ(errors(), "circulus: " + c.error + "\n");
+  }
+  EXPECT_EQ(Read(dir / "l.keys"), "S\n");
+  EXPECT_FALSE(fs::exists(dir / "s.txt"));
+
+  // The record plotted is not the figure (the plotting path runs no front-end).
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0 || !std::freopen("errors.txt", "w", stderr)) ::_exit(126);
+    ::execl(CIRCULUS_BINARY, CIRCULUS_BINARY, "--plot-record", "r.svg", "--plot", "r.svg", nullptr);
+    ::_exit(127);
+  }
+  EXPECT_EQ(finishWithin(pid), 2);
+  EXPECT_EQ(errors(), "circulus: --plot-record and --plot name the same file (r.svg)\n");
+  EXPECT_EQ(Read(dir / "r.svg"), "run,n\n");
+}
+
+TEST_F(ProgramOutputs, ARunKilledOutrightLeavesNoTemporaryFileBehindTheNextRun) {
+  const pid_t pid = start({"--max-steps", "100000000", "--record", "r.csv", "--screen", "s.txt"});
+  ASSERT_TRUE(waitForRecordRows(pid));
+  ::kill(pid, SIGKILL);
+  EXPECT_EQ(finish(pid), 1000 + SIGKILL);
+
+  // Where the file system names every temporary file: one of a process that is gone, and one of
+  // a process still running (this test), which stays.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  finish(gone);
+  const std::string abandoned = ".circulus-" + std::to_string(gone) + "-0.tmp";
+  const std::string inUse = ".circulus-" + std::to_string(::getpid()) + "-0.tmp";
+  std::ofstream(dir / abandoned) << "left";
+  std::ofstream(dir / inUse) << "in use";
+
+  EXPECT_EQ(run({"--max-steps", "3", "--screen", "s.txt"}), 0);
+  EXPECT_EQ(temporaryFiles(), std::vector<std::string>{inUse});
 }
 
 }  // namespace

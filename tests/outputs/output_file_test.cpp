@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -122,6 +124,29 @@ TEST_F(OutputFileTest, APipeIsWrittenDirectly) {
   EXPECT_EQ(received, "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
   expectOnly({"pipe"});
+}
+
+TEST_F(OutputFileTest, APipeThatTakesNothingMoreIsLeftOnceTheEndIsAsked) {
+  // A reader that stopped: the pipe is held open by the test and never read.
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const int capacity = ::fcntl(held, F_GETPIPE_SZ);
+  outputs::StopWaitingOn(-1, [] { return SIGTERM; });
+  outputs::OutputFile out;
+  std::string error;
+  ASSERT_TRUE(out.open(fifo.string(), error)) << error;
+  const std::size_t size = static_cast<std::size_t>(capacity) + 10000;
+  out.write(std::string(size, 'z'));
+  EXPECT_FALSE(out.commit(error));
+  outputs::StopWaitingOn(-1, nullptr);
+  EXPECT_EQ(error, "cannot write " + fifo.string() + ": interrupted with 10000 bytes the reader had not taken");
+  // What the pipe had room for was written.
+  std::string taken(size, '\0');
+  EXPECT_EQ(::read(held, taken.data(), taken.size()), capacity);
+  ::close(held);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(OutputFileTest, WhatCannotBeWrittenIsRefusedAtOpening) {

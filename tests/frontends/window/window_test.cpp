@@ -12,10 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/program.h"
 #include "machine/screen_render.h"
 #include "frontends/shared/cursor_mark.h"
+#include "frontends/shared/interrupt.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
 
@@ -196,21 +198,39 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramFromAnyWait) {
   }
 }
 
-TEST_F(Window, ASignalClosesTheWindowAsClosingItDoes) {
-  // SIGTERM (and SIGINT) by SDL's own handler, a hang-up given the same one.
-  for (int signal : {SIGTERM, SIGHUP}) {
-    struct sigaction before {};
-    ::sigaction(signal, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;  // started with it ignored: it stays so
-    open("");
-    ASSERT_EQ(std::raise(signal), 0) << "the signal ended the process";
-    try {
-      frontEnd->poll(program.pc);
-      ADD_FAILURE() << "no end after signal " << signal;
-    } catch (const machine::ProgramEnd& end) {
-      EXPECT_EQ(end.status, 0);
+TEST_F(Window, ASignalEndsTheWindowFromAnyWaitByItsStatus) {
+  // The program notes signals from its first moment, before SDL starts; a signal that comes
+  // while the window waits for a key (with no event of its own) still ends it.
+  frontends::NoteInterrupts();
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if (now.sa_handler == SIG_IGN) continue;  // started with it ignored: it stays so
+    for (int where = 0; where < 3; ++where) {
+      SCOPED_TRACE(testing::Message() << "signal " << signal << " at " << where);
+      open("");
+      std::thread sender([signal] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::kill(::getpid(), signal);
+      });
+      try {
+        if (where == 0) frontEnd->waitForKey(program.pc);
+        if (where == 1) frontEnd->waitUntil(program.pc, program.pc.clock.now() + 60000);
+        if (where == 2) {
+          sender.join();
+          frontEnd->poll(program.pc);
+        }
+        ADD_FAILURE() << "no end";
+      } catch (const machine::ProgramEnd& end) {
+        EXPECT_EQ(end.status, 128 + signal);
+        EXPECT_EQ(end.message, "interrupted by " + frontends::SignalName(signal));
+        // The end is not held for a key, as an error's is.
+        frontEnd->showEnd(program.pc, end);
+      }
+      if (sender.joinable()) sender.join();
+      frontends::ForgetInterrupt();
+      frontEnd.reset();
     }
-    frontEnd.reset();
   }
 }
 

@@ -51,12 +51,14 @@ start_window() {
 }
 
 end_window() {
-  # Ending the process from outside closes the window as its close button does: status 0.
+  # Ending the process from outside closes the window with the outputs written, and the status
+  # tells the signal (128 + 15), as in every front-end.
   kill -TERM "$pid"
   local status=0
   wait "$pid" || status=$?
   pid=
-  if [ "$status" -ne 0 ]; then fail "exit status $status"; fi
+  if [ "$status" -ne 143 ]; then fail "exit status $status"; fi
+  if ! grep -qx "circulus: interrupted by SIGTERM" "$work/stderr"; then fail "no line for the signal"; fi
 }
 
 # (Where the X server has no GL, SDL falls back to its software renderer for "opengl" too.)
