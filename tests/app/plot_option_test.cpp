@@ -25,9 +25,20 @@ int RunCirculus(const std::string& args, const std::string& out, const std::stri
 
 const std::string Lesson = std::string(CIRCULUS_SOURCE_DIR) + "/examples/haemorrhage.keys";
 
+// The program draws figures through libraries that keep caches (fonts, PLplot's driver loader)
+// for the life of the process; a sanitizer build is told they are not the program's leaks.
+class PlotOption : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string leaks = std::string(CIRCULUS_SOURCE_DIR) + "/tests/app/third_party_leaks.supp";
+    setenv("LSAN_OPTIONS", ("suppressions=" + leaks + ":print_suppressions=0").c_str(), 1);
+  }
+  void TearDown() override { unsetenv("LSAN_OPTIONS"); }
+};
+
 // A figure to standard output, a pipe or a name without an ending: the format from
 // --plot-format, PNG by default where the name gives none.
-TEST(PlotOption, StandardOutputAndTheFormatOption) {
+TEST_F(PlotOption, StandardOutputAndTheFormatOption) {
   const std::string dir = ::testing::TempDir();
   const std::string out = dir + "plot_stdout", err = dir + "plot_stderr";
   struct Case {
@@ -62,7 +73,7 @@ TEST(PlotOption, StandardOutputAndTheFormatOption) {
 
 // The lesson's figure: its title is the lesson's first comment line, the start-up run is left out
 // and each run says what changed; --plot-runs and --plot-start-up choose the runs.
-TEST(PlotOption, TheLessonFigureSaysWhatChanged) {
+TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
   const std::string dir = ::testing::TempDir();
   const std::string svg = dir + "lesson.svg", err = dir + "lesson_err";
   auto notes = [&](const std::string& more) {
@@ -91,7 +102,7 @@ TEST(PlotOption, TheLessonFigureSaysWhatChanged) {
 // Guyton's curves by a small sweep: each table holds its sessions' rows, and the venous-return
 // curve (a stronger right heart: lower right atrial pressure, more output) crosses the
 // cardiac-function curve (more volume: both higher) where the sessions started, at rest.
-TEST(PlotOption, GuytonCurvesBySweep) {
+TEST_F(PlotOption, GuytonCurvesBySweep) {
   const std::string dir = ::testing::TempDir() + "guyton";
   const std::string script = std::string(CIRCULUS_SOURCE_DIR) + "/examples/guyton_curves.sh -n 3 -o " + dir +
                              " -p " + CIRCULUS_BINARY + " -- -j 3";
