@@ -13,6 +13,7 @@
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
 #include "outputs/output_file.h"
@@ -24,7 +25,7 @@ frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) 
   using frontends::terminal::ColourDepth;
   using frontends::terminal::PixelMode;
   frontends::terminal::TerminalSettings settings;
-  settings.speed = o.speed.value_or(20);
+  settings.speed = o.speed.value_or(frontends::DefaultSpeed);
   settings.quiet = o.quiet;
   if (o.colours == "full") settings.colours = ColourDepth::Full;
   if (o.colours == "256") settings.colours = ColourDepth::Colours256;
@@ -58,7 +59,7 @@ int RunChosenFrontEnd(const app::Options& o) {
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
   frontends::window::WindowSettings settings;
-  settings.speed = o.speed.value_or(20);
+  settings.speed = o.speed.value_or(frontends::DefaultSpeed);
   // The script goes to the window if it opens, else to the terminal.
   const frontends::KeyScript kept = *script;
   auto window = frontends::window::OpenWindow(settings, std::move(*script));

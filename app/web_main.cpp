@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
@@ -23,11 +25,16 @@ int main(int argc, char** argv) {
   }
   frontends::web::WebSettings settings;
   settings.speed = options->speed.value_or(settings.speed);
-  frontends::web::WebFrontEnd frontEnd(settings, std::move(*script));
+  // With no keys to give, the page's student has the keyboard from the start.
+  const bool noKeys = script->usedUp();
+  auto device = std::make_unique<frontends::web::WebFrontEnd>(settings);
+  const frontends::web::WebFrontEnd& page = *device;
+  frontends::Driver frontEnd(std::move(device), std::move(*script), settings.speed);
   frontends::web::ShowRunning();
+  if (noKeys) frontends::web::ShowScriptDone();
   const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
   // An end before the first step (an output that could not be opened) is told too; the page
   // shows the message the program wrote.
-  if (!frontEnd.ended()) frontends::web::ShowEnd(status, "");
+  if (!page.ended()) frontends::web::ShowEnd(status, "");
   return status;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "frontends/shared/driver.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
 
@@ -30,12 +31,21 @@ void ChooseDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-std::unique_ptr<WindowFrontEnd> Open(std::string& error) {
+// The window under the driver, unpaced (so that a poll returns at once).
+struct Opened {
+  WindowFrontEnd* window = nullptr;
+  std::unique_ptr<frontends::Driver> driver;
+};
+
+Opened Open(std::string& error) {
   ChooseDrivers();
-  if (!frontends::window::StartVideo(error)) return nullptr;
-  auto script = frontends::KeyScript::Parse("", error);
+  if (!frontends::window::StartVideo(error)) return {};
   frontends::window::WindowSettings settings;
-  return WindowFrontEnd::Open(settings, std::move(*script), error);
+  auto device = WindowFrontEnd::Open(settings, error);
+  if (!device) return {};
+  Opened opened{device.get(), nullptr};
+  opened.driver = std::make_unique<frontends::Driver>(std::move(device), frontends::KeyScript{}, 0);
+  return opened;
 }
 
 double CpuSeconds() {
@@ -47,21 +57,21 @@ double CpuSeconds() {
 
 // One window for the benchmarks that only use it, opened once (reopening a display over and
 // over within one process is not what the program does, and some X servers refuse it).
-std::unique_ptr<WindowFrontEnd> shared;
+Opened shared;
 std::string sharedError;
 bool sharedTried = false;
 
-WindowFrontEnd* Shared(std::string& error) {
+Opened* Shared(std::string& error) {
   if (!sharedTried) {
     sharedTried = true;
     shared = Open(sharedError);
   }
   error = sharedError;
-  return shared.get();
+  return shared.driver ? &shared : nullptr;
 }
 
 void CloseShared() {
-  shared.reset();
+  shared = {};
   sharedTried = false;
   SDL_Quit();
 }
@@ -70,11 +80,12 @@ void CloseShared() {
 // whole-number enlargement and the smoothed last stretch, and showing it.
 void BM_Frame(benchmark::State& state) {
   std::string error;
-  WindowFrontEnd* fe = Shared(error);
-  if (fe == nullptr) {
+  Opened* opened = Shared(error);
+  if (opened == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
+  WindowFrontEnd* fe = opened->window;
   SDL_SetWindowSize(SDL_GetWindowFromID(fe->window().id()), 1280, 960);
   SDL_PumpEvents();
   machine::Adapter a;
@@ -94,21 +105,22 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->DenseRange(0, 3)->ArgName("text80_text40_g320_g640")->Unit(benchmark::kMillisecond);
 
-// Waiting at the menu: a key wait that times out after 2 s, and the processor time it took.
+// Waiting at the menu: 2 s of the driver's wait with no key coming, and the processor time it
+// took.
 void BM_IdleAtMenu(benchmark::State& state) {
   std::string error;
-  WindowFrontEnd* fe = Shared(error);
-  if (fe == nullptr) {
+  Opened* opened = Shared(error);
+  if (opened == nullptr) {
     state.SkipWithError(error.c_str());
     return;
   }
   app::Program p(machine::ClockKind::Real);
-  p.pc.frontEnd = fe;
-  fe->waitForKeyFor(p.pc, 100);  // the first frame out of the way
+  p.pc.frontEnd = opened->driver.get();
+  p.pc.waitUntil(p.pc.clock.now() + 100);  // the first frame out of the way
   double cpu = 0;
   for (auto _ : state) {
     const double before = CpuSeconds();
-    fe->waitForKeyFor(p.pc, 2000);
+    p.pc.waitUntil(p.pc.clock.now() + 2000);
     cpu = CpuSeconds() - before;
   }
   state.counters["cpu_percent_of_core"] = cpu / 2.0 * 100.0;
@@ -122,17 +134,17 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     std::string error;
-    auto fe = Open(error);
-    if (!fe) {
+    Opened fe = Open(error);
+    if (!fe.driver) {
       state.SkipWithError(error.c_str());
       return;
     }
     auto p = std::make_unique<app::Program>(machine::ClockKind::Real);
-    p->pc.frontEnd = fe.get();
-    while (fe->lastPresent() < 0) fe->waitForKeyFor(p->pc, 1);
+    p->pc.frontEnd = fe.driver.get();
+    p->pc.pollKey();  // the first look shows the first frame
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     p->pc.frontEnd = nullptr;
-    fe.reset();
+    fe = {};
     SDL_Quit();
   }
 }

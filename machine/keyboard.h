@@ -15,6 +15,7 @@ struct Key {
 namespace scan {
 inline constexpr std::uint8_t Up = 0x48, Down = 0x50, Left = 0x4B, Right = 0x4D;
 inline constexpr std::uint8_t F1 = 0x3B;  // F1..F10 are 0x3B..0x44
+inline constexpr std::uint8_t Home = 0x47, PageUp = 0x49, End = 0x4F, PageDown = 0x51, Insert = 0x52, Delete = 0x53;
 }  // namespace scan
 
 inline constexpr std::uint8_t CtrlC = 3;  // Ctrl+C and Ctrl+Break both arrive as code 3

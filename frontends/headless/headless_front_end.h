@@ -1,38 +1,39 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "frontends/shared/device.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
-#include "machine/pc.h"
 #include "machine/program_end.h"
 
 namespace frontends::headless {
 
-// No output device: keys come from a script, time is virtual, and the program ends cleanly
-// (status 0) when it would wait for a key that the script no longer has. A noted SIGINT, SIGTERM
+// No output device: keys come from a script, time is virtual (a wait only moves it on), and the
+// program ends cleanly (status 0) when it would wait for a key that the script no longer has.
+// Tones stay in the speaker's queue, where a test reads what was played. A noted SIGINT, SIGTERM
 // or SIGHUP ends the program at the next blocking point: the run's key poll comes after the
 // step's display and record, so the step in progress is always finished.
-class HeadlessFrontEnd : public machine::FrontEnd {
+class HeadlessDevice : public Device {
  public:
-  explicit HeadlessFrontEnd(KeyScript script) : script_(std::move(script)) {}
+  void wait(machine::Clock& clock, double until, DeviceInput&) override {
+    EndIfInterrupted();
+    if (until < 0) throw machine::ProgramEnd{0, ""};  // nothing will ever be typed
+    clock.advanceTo(until);
+  }
+  double frameMs(const machine::Adapter&) const override { return 0; }
+  void present(const machine::Adapter&) override {}
+  void play(machine::Speaker&, double) override {}
+  void showLesson(LessonStatus, const std::string&) override {}
+  bool showEnd(const machine::Adapter&, const machine::ProgramEnd&) override { return false; }
+};
 
-  void poll(machine::Pc& pc) override {
-    EndIfInterrupted();
-    if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
-  }
-  void waitForKey(machine::Pc& pc) override {
-    EndIfInterrupted();
-    auto k = script_.nextForWait();
-    if (!k) throw machine::ProgramEnd{0, ""};
-    pc.keyboard.push(*k);
-  }
-  void waitUntil(machine::Pc& pc, double time) override {
-    EndIfInterrupted();
-    pc.clock.advanceTo(time);
-  }
-
- private:
-  KeyScript script_;
+// The headless front-end: the one driver over no device, unpaced.
+class HeadlessFrontEnd : public Driver {
+ public:
+  explicit HeadlessFrontEnd(KeyScript script) : Driver(std::make_unique<HeadlessDevice>(), std::move(script), 0) {}
 };
 
 }  // namespace frontends::headless

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -38,6 +38,12 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
 }
 
 bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && IsLayoutSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsLayoutSpace(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
 
 }  // namespace
 
@@ -107,15 +113,23 @@ std::optional<KeyScript> KeyScript::Parse(std::string_view text, std::string& er
 
 std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::string& name, std::string& error) {
   Located source;
+  std::string title;
+  bool titled = false;
   std::size_t line = 1;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(start, end - start);
-    content = content.substr(0, content.find('#'));
+    const std::size_t hash = content.find('#');
     std::size_t first = 0;
     while (first < content.size() && IsLayoutSpace(content[first])) ++first;
+    if (!titled && hash == first && hash != std::string_view::npos) {
+      titled = true;
+      title = Trimmed(content.substr(hash + 1));
+    }
+    content = content.substr(0, hash);
+    first = std::min(first, content.size());
     std::size_t last = content.size();
     while (last > first && IsLayoutSpace(content[last - 1])) --last;
     for (std::size_t i = first; i < last; ++i) {
@@ -128,6 +142,7 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
   std::string problem;
   std::size_t at = 0;
   auto script = ParseLocated(source, problem, at);
+  if (script) script->title_ = std::move(title);
   if (!script) {
     error = name + ":" + std::to_string(source.where[at].first) + ":" + std::to_string(source.where[at].second) +
             ": " + problem;
@@ -170,51 +185,53 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
 }
 
 void KeyScript::append(KeyScript other) {
-  items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
-                std::make_move_iterator(other.items_.end()));
+  if (title_.empty()) title_ = std::move(other.title_);
+  items_.insert(items_.end(), other.items_.begin() + static_cast<std::ptrdiff_t>(other.front_), other.items_.end());
+}
+
+std::size_t KeyScript::nextKey() const {
+  key_ = std::max(key_, wait_);
+  while (key_ < items_.size() && (items_[key_].gone || items_[key_].idle > 0 || items_[key_].hold)) ++key_;
+  return key_;
 }
 
 std::optional<machine::Key> KeyScript::nextForPoll() {
-  if (items_.empty()) return std::nullopt;
-  Item& front = items_.front();
-  if (front.hold) return std::nullopt;
-  if (front.idle > 0) {
-    if (--front.idle == 0) items_.pop_front();
+  while (front_ < items_.size() && items_[front_].gone) ++front_;
+  wait_ = std::max(wait_, front_);
+  if (front_ == items_.size()) return std::nullopt;
+  Item& item = items_[front_];
+  if (item.hold) return std::nullopt;
+  if (item.idle > 0) {
+    if (--item.idle == 0) {
+      item.gone = true;
+      ++front_;
+    }
     return std::nullopt;
   }
-  const machine::Key k = front.key;
-  items_.pop_front();
-  return k;
+  ++front_;
+  wait_ = std::max(wait_, front_);
+  return item.key;
 }
 
 std::optional<machine::Key> KeyScript::nextForWait() {
-  for (auto it = items_.begin(); it != items_.end();) {
-    if (it->hold) {
-      // The program waits for a key: the hold has done its work.
-      it = items_.erase(it);
-    } else if (it->idle > 0) {
-      ++it;
-    } else {
-      const machine::Key k = it->key;
-      items_.erase(it);
-      return k;
+  // The program waits for a key: the holds before the next key have done their work, and the
+  // idle stretches stay for the polls.
+  for (; wait_ < items_.size(); ++wait_) {
+    Item& item = items_[wait_];
+    if (item.gone || item.idle > 0) continue;
+    item.gone = true;
+    if (!item.hold) {
+      ++wait_;
+      return item.key;
     }
   }
   return std::nullopt;
 }
 
 std::optional<machine::Key> KeyScript::peekForWait() const {
-  for (const Item& item : items_) {
-    if (item.idle == 0 && !item.hold) return item.key;
-  }
-  return std::nullopt;
-}
-
-bool KeyScript::usedUp() const {
-  for (const Item& item : items_) {
-    if (item.idle == 0 && !item.hold) return false;
-  }
-  return true;
+  const std::size_t k = nextKey();
+  if (k == items_.size()) return std::nullopt;
+  return items_[k].key;
 }
 
 }  // namespace frontends

@@ -5,6 +5,10 @@
 
 namespace frontends {
 
+// Steps a second of a run that people watch, unless --speed says otherwise: a run of a few
+// hundred steps then lasts some seconds, long enough to follow the picture.
+inline constexpr unsigned DefaultSpeed = 20;
+
 // The pace at which a front-end that people watch shows the program: a run at `speed` steps a
 // second, and a script's answers typed a key at a time. Times are clock milliseconds; a speed
 // of 0 sets no pace at all.

@@ -7,10 +7,6 @@ namespace frontends::terminal {
 
 namespace {
 
-// Scan codes of the PC keyboard for the keys without a character beyond the arrows and F1..F10.
-constexpr std::uint8_t ScanHome = 0x47, ScanPageUp = 0x49, ScanEnd = 0x4F, ScanPageDown = 0x51,
-                       ScanInsert = 0x52, ScanDelete = 0x53;
-
 constexpr machine::Key Scan(std::uint8_t scan) { return machine::Key{0, scan}; }
 constexpr machine::Key F(int n) { return Scan(static_cast<std::uint8_t>(machine::scan::F1 + n - 1)); }
 
@@ -34,8 +30,8 @@ std::optional<machine::Key> LetterKey(char c) {
     case 'B': return Scan(machine::scan::Down);
     case 'C': return Scan(machine::scan::Right);
     case 'D': return Scan(machine::scan::Left);
-    case 'H': return Scan(ScanHome);
-    case 'F': return Scan(ScanEnd);
+    case 'H': return Scan(machine::scan::Home);
+    case 'F': return Scan(machine::scan::End);
     case 'P': return F(1);
     case 'Q': return F(2);
     case 'R': return F(3);
@@ -48,13 +44,13 @@ std::optional<machine::Key> LetterKey(char c) {
 std::optional<machine::Key> TildeKey(int n) {
   switch (n) {
     case 1:
-    case 7: return Scan(ScanHome);
-    case 2: return Scan(ScanInsert);
-    case 3: return Scan(ScanDelete);
+    case 7: return Scan(machine::scan::Home);
+    case 2: return Scan(machine::scan::Insert);
+    case 3: return Scan(machine::scan::Delete);
     case 4:
-    case 8: return Scan(ScanEnd);
-    case 5: return Scan(ScanPageUp);
-    case 6: return Scan(ScanPageDown);
+    case 8: return Scan(machine::scan::End);
+    case 5: return Scan(machine::scan::PageUp);
+    case 6: return Scan(machine::scan::PageDown);
     case 11: return F(1);
     case 12: return F(2);
     case 13: return F(3);

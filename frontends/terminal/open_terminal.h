@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "frontends/terminal/colour_depth.h"
 #include "frontends/terminal/screen_painter.h"
 #include "machine/pc.h"
@@ -11,7 +12,7 @@
 namespace frontends::terminal {
 
 struct TerminalSettings {
-  unsigned speed = 20;  // steps per second at the run's key poll; 0: as fast as it goes
+  unsigned speed = DefaultSpeed;  // steps per second at the run's key poll; 0: as fast as it goes
   bool quiet = false;   // no bell for the speaker's tones
   std::optional<ColourDepth> colours;  // nothing: as the terminal is detected
   std::optional<PixelMode> pixels;     // nothing: real pixels where the terminal has them

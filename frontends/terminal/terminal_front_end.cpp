@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/terminal/terminal_detect.h"
 #include "machine/program_end.h"
@@ -24,6 +26,18 @@ constexpr double MinFrameMs = 1000.0 / 60;
 // An image is a whole screen of pixels each time, where characters are only what changed.
 constexpr double MinImageFrameMs = 100;
 
+// The terminal's title is kept on its own stack while the program sets it, and put back after.
+constexpr const char* TitlePush = "\x1b[22;2t";
+constexpr const char* TitlePop = "\x1b[23;2t";
+
+// The title as an OSC 2 sequence. A lesson's title is text from a file: a control character in
+// it could end the sequence and send the rest to the terminal as commands, so none goes through.
+std::string TitleSequence(const std::string& title) {
+  std::string out = "\x1b]2;";
+  for (const char c : title) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
+  return out + "\x07";
+}
+
 }  // namespace
 
 bool StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
@@ -32,61 +46,58 @@ TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script)
   TerminalOpening opening;
   const ColourDepth depth = settings.colours.value_or(DetectColourDepth(environ));
   const PixelMode pixels = settings.pixels.value_or(DetectPixelMode(environ));
-  auto fe = std::make_unique<TerminalFrontEnd>(settings, std::move(script), STDIN_FILENO, STDOUT_FILENO, depth,
-                                               pixels);
-  if (!fe->start(opening.error)) return opening;
-  opening.frontEnd = std::move(fe);
+  auto device = std::make_unique<TerminalFrontEnd>(settings, STDIN_FILENO, STDOUT_FILENO, depth, pixels);
+  if (!device->start(opening.error)) return opening;
+  opening.frontEnd = std::make_unique<Driver>(std::move(device), std::move(script), settings.speed);
   return opening;
 }
 
-TerminalFrontEnd::TerminalFrontEnd(const TerminalSettings& settings, KeyScript script, int in, int out,
-                                   ColourDepth depth, PixelMode pixels)
-    : settings_(settings), script_(std::move(script)), device_(in, out), painter_(depth, pixels) {
+TerminalFrontEnd::TerminalFrontEnd(const TerminalSettings& settings, int in, int out, ColourDepth depth,
+                                   PixelMode pixels)
+    : settings_(settings), device_(in, out), painter_(depth, pixels) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
   // back on the way out.
   NoteInterrupts();
 }
 
-TerminalFrontEnd::~TerminalFrontEnd() {
-  if (device_.entered()) device_.write(painter_.clearImages());
+TerminalFrontEnd::~TerminalFrontEnd() { leave(); }
+
+void TerminalFrontEnd::leave() {
+  if (device_.entered()) {
+    device_.write(painter_.clearImages());
+    if (!title_.empty()) device_.write(TitlePop);
+  }
   device_.leave();
 }
 
 bool TerminalFrontEnd::start(std::string& error) {
   if (!device_.enter(error)) return false;
-  takeSize();
-  dirty_ = true;
+  takeSize(nullptr);
   return true;
 }
 
-void TerminalFrontEnd::takeSize() {
+void TerminalFrontEnd::takeSize(DeviceInput* input) {
   int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
   if (!device_.size(columns, rows, pixelWidth, pixelHeight)) {
     columns = MinColumns;
     rows = MinRows;
   }
   painter_.resize(columns, rows, pixelWidth, pixelHeight);
-  dirty_ = true;
+  if (input) input->redraw = true;
 }
 
-double TerminalFrontEnd::frameMs(const machine::Pc& pc) const {
-  const double least = painter_.sendsImage(pc.adapter) ? MinImageFrameMs : MinFrameMs;
+double TerminalFrontEnd::frameMs(const machine::Adapter& adapter) const {
+  const double least = painter_.sendsImage(adapter) ? MinImageFrameMs : MinFrameMs;
   return settings_.speed == 0 ? least : std::max(least, 1000.0 / settings_.speed);
 }
 
-void TerminalFrontEnd::throwIfEnding() const {
-  EndIfInterrupted();
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
-}
-
-void TerminalFrontEnd::handleSignals() {
+void TerminalFrontEnd::handleSignals(DeviceInput& input) {
   for (const int sig : signals_.take()) {
     switch (sig) {
       case SIGTSTP:
         // Suspended: the shell gets its terminal back as it was; on resume the screen is
         // drawn afresh.
-        device_.write(painter_.clearImages());
-        device_.leave();
+        leave();
         TerminalSignals::Suspend();
         [[fallthrough]];
       case SIGCONT: {
@@ -95,80 +106,59 @@ void TerminalFrontEnd::handleSignals() {
           device_.retake();
         } else if (!device_.enter(error)) {
           terminalGone_ = true;
+        } else if (!title_.empty()) {
+          device_.write(std::string(TitlePush) + TitleSequence(title_));
         }
         painter_.invalidate();
-        takeSize();
+        takeSize(&input);
         break;
       }
-      case SIGWINCH: takeSize(); break;
+      case SIGWINCH: takeSize(&input); break;
       default: break;
     }
   }
 }
 
-void TerminalFrontEnd::readKeys(machine::Pc& pc) {
+void TerminalFrontEnd::readKeys(const machine::Clock& clock, DeviceInput& input) {
   const std::string bytes = device_.read();
   if (bytes.empty()) {
     // Readable yet empty: the terminal has gone, as with a hang-up.
     terminalGone_ = true;
     return;
   }
-  for (const machine::Key& k : decoder_.feed(bytes)) typed_.push_back(k);
-  escapeSince_ = decoder_.pending() ? pc.clock.now() : -1;
+  for (const machine::Key& k : decoder_.feed(bytes)) input.typed.push_back(k);
+  escapeSince_ = decoder_.pending() ? clock.now() : -1;
 }
 
-void TerminalFrontEnd::deliverKeys(machine::Pc& pc) {
-  if (escapeSince_ >= 0 && pc.clock.now() - escapeSince_ >= EscapeMs) {
-    for (const machine::Key& k : decoder_.expire()) typed_.push_back(k);
-    escapeSince_ = -1;
-  }
-  // The script's keys come first; what was typed meanwhile waits behind them.
-  if (!script_.usedUp()) return;
-  while (!typed_.empty()) {
-    pc.keyboard.push(typed_.front());
-    typed_.pop_front();
-  }
-}
-
-void TerminalFrontEnd::takeTones(machine::Pc& pc) {
-  const double now = pc.clock.now();
-  auto& pending = pc.speaker.pending;
+void TerminalFrontEnd::play(machine::Speaker& speaker, double now) {
+  auto& pending = speaker.pending;
+  bool bell = false;
   while (!pending.empty() && pending.front().start <= now) {
-    if (pending.front().frequency > 0 && !settings_.quiet) bell_ = true;
+    bell = bell || (pending.front().frequency > 0 && !settings_.quiet);
     pending.pop_front();
   }
+  nextTone_ = pending.empty() ? -1 : pending.front().start;
+  if (bell) device_.write("\a");
 }
 
-void TerminalFrontEnd::present(machine::Pc& pc) {
-  std::string out = painter_.paint(pc.adapter);
-  presentedCount_ = pc.adapter.changeCount();
-  dirty_ = false;
-  lastPresent_ = pc.clock.now();
-  if (bell_) {
-    out += '\a';
-    bell_ = false;
-  }
+void TerminalFrontEnd::present(const machine::Adapter& adapter) {
+  const std::string out = painter_.paint(adapter);
   if (!out.empty()) device_.write(out);
 }
 
-void TerminalFrontEnd::presentIfDue(machine::Pc& pc) {
-  takeTones(pc);
-  if (frameWanted(pc) && pc.clock.now() - lastPresent_ >= frameMs(pc)) {
-    present(pc);  // the bell goes with the frame
-  } else if (bell_) {
-    device_.write("\a");
-    bell_ = false;
-  }
+void TerminalFrontEnd::showLesson(LessonStatus status, const std::string& title) {
+  const bool first = title_.empty();
+  title_ = "Circulus - " + LessonNote(status, title);
+  device_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_));
 }
 
-void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
-  const double now = pc.clock.now();
+void TerminalFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& input) {
+  const double now = clock.now();
   double wake = until;
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
   };
-  if (frameWanted(pc)) earlier(lastPresent_ + frameMs(pc));
-  if (!pc.speaker.pending.empty()) earlier(pc.speaker.pending.front().start);
+  earlier(nextTone_);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
   if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
@@ -177,69 +167,20 @@ void TerminalFrontEnd::waitEvents(machine::Pc& pc, double until) {
   if (InterruptSignal() != 0) timeout = 0;
   const int ready = ::poll(fds, 3, timeout);
   if (ready > 0) {
-    if (fds[1].revents & POLLIN) handleSignals();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(pc);
+    if (fds[1].revents & POLLIN) handleSignals(input);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(clock, input);
   }
-  deliverKeys(pc);
+  if (escapeSince_ >= 0 && clock.now() - escapeSince_ >= EscapeMs) {
+    for (const machine::Key& k : decoder_.expire()) input.typed.push_back(k);
+    escapeSince_ = -1;
+  }
+  EndIfInterrupted();
+  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
 }
 
-void TerminalFrontEnd::poll(machine::Pc& pc) {
-  waitEvents(pc, pc.clock.now());  // a look, without waiting
-  throwIfEnding();
-  if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
-  deliverKeys(pc);
-  presentIfDue(pc);
-  if (!pace_.paced()) return;
-  const double deadline = pace_.nextStep(pc.clock.now());
-  while (pc.clock.now() < deadline) {
-    waitEvents(pc, deadline);
-    throwIfEnding();
-    presentIfDue(pc);
-  }
-}
-
-void TerminalFrontEnd::waitForKey(machine::Pc& pc) {
-  waitEvents(pc, pc.clock.now());
-  throwIfEnding();
-  presentIfDue(pc);
-  if (!script_.usedUp()) {
-    // A script's answer is typed at a pace a class can follow (unless the pace is off).
-    const double due = pace_.nextTyped(script_, pc.clock.now());
-    while (pc.clock.now() < due) {
-      waitEvents(pc, due);
-      throwIfEnding();
-      presentIfDue(pc);
-    }
-    if (auto k = script_.nextForWait()) {
-      pc.keyboard.push(*k);
-      pace_.typed(pc.clock.now());
-      return;
-    }
-  }
-  while (pc.keyboard.empty()) {
-    waitEvents(pc, -1);
-    throwIfEnding();
-    presentIfDue(pc);
-  }
-}
-
-void TerminalFrontEnd::waitUntil(machine::Pc& pc, double time) {
-  waitEvents(pc, pc.clock.now());
-  throwIfEnding();
-  presentIfDue(pc);
-  while (pc.clock.now() < time) {
-    waitEvents(pc, time);
-    throwIfEnding();
-    presentIfDue(pc);
-  }
-}
-
-void TerminalFrontEnd::showEnd(machine::Pc& pc, const machine::ProgramEnd& end) {
-  (void)pc;
-  (void)end;
-  // Back to the normal screen at once, where what the program said on the way out shows.
-  if (device_.entered()) device_.write(painter_.clearImages());
-  device_.leave();
+bool TerminalFrontEnd::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {
+  leave();
+  return false;
 }
 
 }  // namespace frontends::terminal

@@ -1,67 +1,57 @@
 #pragma once
-#include <deque>
 #include <string>
 
-#include "frontends/shared/key_script.h"
-#include "frontends/shared/pace.h"
+#include "frontends/shared/device.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/terminal/screen_painter.h"
 #include "frontends/terminal/terminal_device.h"
 #include "frontends/terminal/terminal_signals.h"
-#include "machine/pc.h"
 
 namespace frontends::terminal {
 
-// The terminal front-end: the adapter drawn in the terminal's cells (or pixels), the keys
-// decoded from its bytes (after those of a script), the speaker's notes as the bell. Every
-// wait sleeps in poll on the input and on the signals' pipe; a frame is one write of what
-// changed, at most once a pacing interval.
-class TerminalFrontEnd : public machine::FrontEnd {
+// The terminal as the driver's device: the adapter drawn in the terminal's cells (or pixels),
+// the keys decoded from its bytes, the speaker's notes as the bell. Every wait sleeps in poll on
+// the input and on the signals' pipes; a frame is one write of what changed.
+class TerminalFrontEnd : public Device {
  public:
-  TerminalFrontEnd(const TerminalSettings& settings, KeyScript script, int in, int out, ColourDepth depth,
-                   PixelMode pixels);
+  TerminalFrontEnd(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels);
   ~TerminalFrontEnd() override;
 
   // Takes the terminal; false, with `error` set, when it cannot.
   bool start(std::string& error);
 
-  void poll(machine::Pc& pc) override;
-  void waitForKey(machine::Pc& pc) override;
-  void waitUntil(machine::Pc& pc, double time) override;
-  void showEnd(machine::Pc& pc, const machine::ProgramEnd& end) override;
+  // Ends the program on a noted SIGINT, SIGTERM or hang-up, and when the terminal has gone.
+  void wait(machine::Clock& clock, double until, DeviceInput& input) override;
+  // At most one frame a step, and not more than a slow connection carries.
+  double frameMs(const machine::Adapter& adapter) const override;
+  void present(const machine::Adapter& adapter) override;
+  // The notes as the bell, each as it begins (none when quiet).
+  void play(machine::Speaker& speaker, double now) override;
+  // In the terminal's title (OSC 2), which terminals and tmux show; the title the terminal had
+  // is put back when the program leaves it.
+  void showLesson(LessonStatus status, const std::string& title) override;
+  // Back to the normal screen at once, where what the program said on the way out shows.
+  bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
   const ScreenPainter& painter() const { return painter_; }
 
  private:
-  // Sleeps in poll until `until` (clock ms; < 0: until something happens), or less when a
-  // frame, a note or the end of an Esc falls due, and handles what came.
-  void waitEvents(machine::Pc& pc, double until);
-  void handleSignals();
-  void readKeys(machine::Pc& pc);
-  void deliverKeys(machine::Pc& pc);
-  void presentIfDue(machine::Pc& pc);
-  void present(machine::Pc& pc);
-  void takeTones(machine::Pc& pc);
-  void throwIfEnding() const;
-  bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changeCount() != presentedCount_ || dirty_; }
-  void takeSize();
-  double frameMs(const machine::Pc& pc) const;
+  void handleSignals(DeviceInput& input);
+  void readKeys(const machine::Clock& clock, DeviceInput& input);
+  void takeSize(DeviceInput* input);
+  // Gives the terminal back: images cleared, the title as it was, the normal screen.
+  void leave();
 
   TerminalSettings settings_;
-  KeyScript script_;
   TerminalDevice device_;
   TerminalSignals signals_;
   ScreenPainter painter_;
   KeyDecoder decoder_;
-  std::deque<machine::Key> typed_;  // typed while the script still had keys
-  bool dirty_ = true;               // the terminal needs a frame whatever the adapter says
-  bool bell_ = false;               // a note has begun since the last frame
-  bool terminalGone_ = false;       // the input has ended: nothing will ever come again
-  double escapeSince_ = -1;         // clock time the pending Esc came; < 0: none pending
-  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
-  double lastPresent_ = -1e9;
-  frontends::Pace pace_{settings_.speed};
+  bool terminalGone_ = false;  // the input has ended: nothing will ever come again
+  double escapeSince_ = -1;    // clock time the pending Esc came; < 0: none pending
+  double nextTone_ = -1;       // clock time the next of the speaker's notes begins; < 0: none
+  std::string title_;          // the terminal's title while the program runs; empty: left alone
 };
 
 }  // namespace frontends::terminal

@@ -30,12 +30,21 @@ EM_JS(void, circulus_page_running, (), { Module.circulusPage.running(); });
 
 EM_JS(void, circulus_page_script_done, (), { Module.circulusPage.scriptDone(); });
 
+// (A page without these shows no more than before.)
+EM_JS(void, circulus_page_lesson_playing, (const char* title), {
+  if (Module.circulusPage.lessonPlaying) Module.circulusPage.lessonPlaying(UTF8ToString(title));
+});
+
+EM_JS(void, circulus_page_lesson_left, (), {
+  if (Module.circulusPage.lessonLeft) Module.circulusPage.lessonLeft();
+});
+
 EM_JS(void, circulus_page_end, (int status, const char* message), {
   Module.circulusPage.ended(status, UTF8ToString(message));
 });
 
 namespace {
-const machine::Pc* exposedPc = nullptr;
+const machine::Adapter* exposed = nullptr;
 // The screen the program ended on, once it has: its text and mode.
 std::string keptText;
 int keptMode = -1;
@@ -47,25 +56,25 @@ extern "C" {
 // The 25 rows of the screen as text, one line each, as the headless --screen writes them.
 EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
   static std::string text;
-  text = exposedPc ? machine::ScreenText(exposedPc->adapter) : keptText;
+  text = exposed ? machine::ScreenText(*exposed) : keptText;
   return text.c_str();
 }
 
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
 EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
-  return exposedPc ? static_cast<int>(exposedPc->adapter.mode()) : keptMode;
+  return exposed ? static_cast<int>(exposed->mode()) : keptMode;
 }
 
 }  // extern "C"
 
 namespace frontends::web {
 
-void ExposePc(const machine::Pc* pc) { exposedPc = pc; }
+void ExposeScreen(const machine::Adapter* adapter) { exposed = adapter; }
 
-void KeepLastScreen(const machine::Pc& pc) {
-  keptText = machine::ScreenText(pc.adapter);
-  keptMode = static_cast<int>(pc.adapter.mode());
-  exposedPc = nullptr;
+void KeepLastScreen(const machine::Adapter& adapter) {
+  keptText = machine::ScreenText(adapter);
+  keptMode = static_cast<int>(adapter.mode());
+  exposed = nullptr;
 }
 
 void PresentImage(const machine::RgbImage& image) {
@@ -87,6 +96,10 @@ void YieldUntilKeyOr(double ms) { circulus_page_wait(ms); }
 void ShowRunning() { circulus_page_running(); }
 
 void ShowScriptDone() { circulus_page_script_done(); }
+
+void ShowLessonPlaying(const std::string& title) { circulus_page_lesson_playing(title.c_str()); }
+
+void ShowLessonLeft() { circulus_page_lesson_left(); }
 
 void ShowEnd(int status, const std::string& message) { circulus_page_end(status, message.c_str()); }
 

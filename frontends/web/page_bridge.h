@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/keyboard.h"
-#include "machine/pc.h"
+#include "machine/adapter.h"
 #include "machine/screen_render.h"
 
 namespace frontends::web {
@@ -23,12 +23,16 @@ void YieldUntilKeyOr(double ms);
 void ShowRunning();
 // Tells the page that the keys of the link have all been given: the student carries on.
 void ShowScriptDone();
+// Tells the page that the lesson (its title, which may be empty) has begun to play.
+void ShowLessonPlaying(const std::string& title);
+// Tells the page that a key typed by the student ended the lesson, which was left there.
+void ShowLessonLeft();
 // Tells the page why nothing started, or how the program ended (status 0: a plain end).
 void ShowEnd(int status, const std::string& message);
 
-// The PC whose screen the page may read (its text, for tests and for copying); nullptr: none.
-void ExposePc(const machine::Pc* pc);
-// The program has ended: the page keeps reading the screen it ended on, and no longer the PC.
-void KeepLastScreen(const machine::Pc& pc);
+// The screen the page may read (its text, for tests and for copying); nullptr: none.
+void ExposeScreen(const machine::Adapter* adapter);
+// The program has ended: the page keeps reading the screen it ended on, and no longer the PC's.
+void KeepLastScreen(const machine::Adapter& adapter);
 
 }  // namespace frontends::web

@@ -1,58 +1,44 @@
 #pragma once
-#include <cstdint>
-#include <deque>
 #include <string>
 
-#include "frontends/shared/key_script.h"
+#include "frontends/shared/device.h"
 #include "frontends/shared/pace.h"
-#include "machine/pc.h"
 
 namespace frontends::web {
 
 struct WebSettings {
-  unsigned speed = 20;  // steps per second at the run's key poll; 0: no limit
-  double frameMs = 1000.0 / 60;  // at most one frame a display refresh
+  unsigned speed = DefaultSpeed;  // steps per second at the run's key poll; 0: no limit
+  double frameMs = 1000.0 / 60;   // at most one frame a display refresh
 };
 
-// The browser page as front-end: the adapter on a canvas, the speaker through Web Audio, the
-// keyboard from the page's key events (after the keys of a link's script, if one was given).
-// Every blocking point yields to the browser, so the page stays alive while the program waits,
-// and no wait spins: the browser wakes the program for a key or at the time it asked for.
-class WebFrontEnd : public machine::FrontEnd {
+// The browser page as the driver's device: the adapter on a canvas, the speaker through Web
+// Audio, the keys from the page's key events, the lesson on the page's status line. Every wait
+// yields to the browser, so the page stays alive while the program waits, and no wait spins: the
+// browser wakes the program for a key or at the time it asked for.
+class WebFrontEnd : public Device {
  public:
-  WebFrontEnd(const WebSettings& settings, KeyScript script);
+  explicit WebFrontEnd(const WebSettings& settings) : settings_(settings) {}
   ~WebFrontEnd() override;
 
-  void poll(machine::Pc& pc) override;
-  void waitForKey(machine::Pc& pc) override;
-  void waitUntil(machine::Pc& pc, double time) override;
-  void showEnd(machine::Pc& pc, const machine::ProgramEnd& end) override;
+  // Yields to the browser, but a look without waiting only once a frame.
+  void wait(machine::Clock& clock, double until, DeviceInput& input) override;
+  // Every tone queued at once on Web Audio, each at its time.
+  void play(machine::Speaker& speaker, double now) override;
+  double frameMs(const machine::Adapter&) const override { return settings_.frameMs; }
+  // On the page's status line.
+  void showLesson(LessonStatus status, const std::string& title) override;
+  // The screen on the canvas, which the page may also read as text.
+  void present(const machine::Adapter& adapter) override;
+  // The last screen stays on the canvas; what ended the program is told beside it.
+  bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
   // The program has ended and the page was told.
   bool ended() const { return ended_; }
 
  private:
-  // Yields until `until` (clock ms; < 0: until a key), or less when a frame falls due.
-  void yieldUntil(machine::Pc& pc, double until);
-  void takeTones(machine::Pc& pc);
-  void takePageKeys();
-  void deliverPageKeys(machine::Pc& pc);
-  void presentIfDue(machine::Pc& pc);
-  void attach(machine::Pc& pc);
-  bool frameWanted(const machine::Pc& pc) const {
-    return pc.adapter.changeCount() != presentedCount_ || redraw_;
-  }
-
   WebSettings settings_;
-  KeyScript script_;
-  std::deque<machine::Key> pageKeys_;  // typed while the script still had keys
-  const machine::Pc* attached_ = nullptr;
-  bool scriptDone_ = false;
+  bool attached_ = false;   // the page reads the screen from the adapter
   bool ended_ = false;
-  std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
-  bool redraw_ = true;  // the page is to be drawn afresh, changed or not
-  double lastPresent_ = -1e9;
-  frontends::Pace pace_{settings_.speed};
-  double lastYield_ = -1e9;  // clock time an unpaced run last gave the browser a turn
+  double lastYield_ = -1e9;  // clock time the program last gave the browser a turn
 };
 
 }  // namespace frontends::web

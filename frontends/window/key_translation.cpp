@@ -4,10 +4,6 @@ namespace frontends::window {
 
 namespace {
 
-// Scan codes of the PC keyboard for the keys without a character beyond the arrows and F1..F10.
-constexpr std::uint8_t ScanHome = 0x47, ScanPageUp = 0x49, ScanEnd = 0x4F, ScanPageDown = 0x51,
-                       ScanInsert = 0x52, ScanDelete = 0x53;
-
 bool HasCtrl(Uint16 mod) { return (mod & KMOD_CTRL) != 0; }
 // AltGr arrives on some systems as Ctrl+Alt; it types characters and is no Ctrl combination.
 bool HasAlt(Uint16 mod) { return (mod & (KMOD_ALT | KMOD_MODE)) != 0; }
@@ -37,12 +33,12 @@ Translation FromKeyDown(const SDL_KeyboardEvent& e) {
     case SDLK_DOWN: return key(machine::Key{0, machine::scan::Down});
     case SDLK_LEFT: return key(machine::Key{0, machine::scan::Left});
     case SDLK_RIGHT: return key(machine::Key{0, machine::scan::Right});
-    case SDLK_HOME: return key(machine::Key{0, ScanHome});
-    case SDLK_END: return key(machine::Key{0, ScanEnd});
-    case SDLK_PAGEUP: return key(machine::Key{0, ScanPageUp});
-    case SDLK_PAGEDOWN: return key(machine::Key{0, ScanPageDown});
-    case SDLK_INSERT: return key(machine::Key{0, ScanInsert});
-    case SDLK_DELETE: return key(machine::Key{0, ScanDelete});
+    case SDLK_HOME: return key(machine::Key{0, machine::scan::Home});
+    case SDLK_END: return key(machine::Key{0, machine::scan::End});
+    case SDLK_PAGEUP: return key(machine::Key{0, machine::scan::PageUp});
+    case SDLK_PAGEDOWN: return key(machine::Key{0, machine::scan::PageDown});
+    case SDLK_INSERT: return key(machine::Key{0, machine::scan::Insert});
+    case SDLK_DELETE: return key(machine::Key{0, machine::scan::Delete});
     default: break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {

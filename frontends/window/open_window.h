@@ -3,12 +3,13 @@
 #include <string>
 
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/pace.h"
 #include "machine/pc.h"
 
 namespace frontends::window {
 
 struct WindowSettings {
-  unsigned speed = 20;  // steps per second at the run's key poll; 0: as fast as it goes
+  unsigned speed = DefaultSpeed;  // steps per second at the run's key poll; 0: as fast as it goes
   std::string title = "Circulus";
 };
 

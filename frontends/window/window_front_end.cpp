@@ -3,15 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
-#include "machine/program_end.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
+#include "machine/program_end.h"
 
 namespace frontends::window {
 
@@ -37,9 +38,9 @@ bool CloseOnHangUp() {
 }
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& settings, KeyScript script,
-                                                     std::string& error, bool* noDisplay) {
-  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd(settings, std::move(script)));
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& settings, std::string& error,
+                                                     bool* noDisplay) {
+  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd(settings));
   if (!StartVideo(error)) {
     if (noDisplay != nullptr) *noDisplay = true;
     return nullptr;
@@ -66,63 +67,60 @@ WindowFrontEnd::~WindowFrontEnd() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void WindowFrontEnd::showEnd(machine::Pc& pc, const machine::ProgramEnd& end) {
-  if (end.status != 0) holdUntilKey(pc, end.message);
-}
-
 WindowOpening OpenWindow(const WindowSettings& settings, KeyScript script) {
   WindowOpening opening;
-  opening.frontEnd = WindowFrontEnd::Open(settings, std::move(script), opening.error, &opening.noDisplay);
+  auto device = WindowFrontEnd::Open(settings, opening.error, &opening.noDisplay);
+  if (device) opening.frontEnd = std::make_unique<Driver>(std::move(device), std::move(script), settings.speed);
   return opening;
 }
 
-void WindowFrontEnd::throwIfClosed() const {
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
-}
-
-void WindowFrontEnd::showTitle(const std::string& note, double now) {
-  window_->setTitle(settings_.title + " - " + note);
+void WindowFrontEnd::showNote(const std::string& note, double now) {
+  window_->setTitle(title_ + " - " + note);
   titleResetAt_ = now + TitleNoteMs;
 }
 
-void WindowFrontEnd::screenshot(const machine::Pc& pc) {
-  std::string error;
-  const std::string name = SaveScreenshot(pc.adapter, std::time(nullptr), error);
+void WindowFrontEnd::showLesson(LessonStatus status, const std::string& title) {
+  title_ = settings_.title + " - " + LessonNote(status, title);
+  if (titleResetAt_ < 0) window_->setTitle(title_);
+}
+
+void WindowFrontEnd::screenshot(const machine::Clock& clock) {
+  std::string error = "nothing shown yet";
+  const std::string name = shown_ ? SaveScreenshot(*shown_, std::time(nullptr), error) : "";
   if (name.empty()) {
     std::fprintf(stderr, "circulus: screenshot not saved: %s\n", error.c_str());
-    showTitle("screenshot not saved: " + error, pc.clock.now());
+    showNote("screenshot not saved: " + error, clock.now());
   } else {
-    showTitle("saved " + name, pc.clock.now());
+    showNote("saved " + name, clock.now());
   }
 }
 
-void WindowFrontEnd::handle(const SDL_Event& e, machine::Pc& pc) {
+void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, DeviceInput& input) {
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      windowDirty_ = true;  // resized, exposed, shown again: draw afresh
+      input.redraw = true;  // resized, exposed, shown again: draw afresh
       return;
     case SDL_RENDER_DEVICE_RESET:
       window_->forgetTextures();
-      windowDirty_ = true;
+      input.redraw = true;
       return;
     case SDL_RENDER_TARGETS_RESET:
-      windowDirty_ = true;
+      input.redraw = true;
       return;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       const Translation t = translator_.translate(e);
       if (t.action == WindowAction::ToggleFullScreen) {
         window_->toggleFullScreen();
-        windowDirty_ = true;
+        input.redraw = true;
       } else if (t.action == WindowAction::Screenshot) {
-        screenshot(pc);
+        screenshot(clock);
       }
-      realKeys_.insert(realKeys_.end(), t.keys.begin(), t.keys.end());
+      input.typed.insert(input.typed.end(), t.keys.begin(), t.keys.end());
       return;
     }
     default:
@@ -130,126 +128,31 @@ void WindowFrontEnd::handle(const SDL_Event& e, machine::Pc& pc) {
   }
 }
 
-void WindowFrontEnd::deliverRealKeys(machine::Pc& pc) {
-  // The script's keys come first; what was typed meanwhile waits behind them.
-  if (!script_.usedUp()) return;
-  while (!realKeys_.empty()) {
-    pc.keyboard.push(realKeys_.front());
-    realKeys_.pop_front();
-  }
-}
-
-void WindowFrontEnd::handleWaiting(machine::Pc& pc) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, pc);
-  if (titleResetAt_ >= 0 && pc.clock.now() >= titleResetAt_) {
-    window_->setTitle(settings_.title);
-    titleResetAt_ = -1;
-  }
-  deliverRealKeys(pc);
-}
-
-void WindowFrontEnd::presentIfDue(machine::Pc& pc) {
-  const double now = pc.clock.now();
-  if (!frameWanted(pc) || now - lastPresent_ < frameMs_) return;
-  window_->present(pc.adapter);
-  presentedCount_ = pc.adapter.changeCount();
-  windowDirty_ = false;
-  lastPresent_ = now;
-}
-
-void WindowFrontEnd::waitEvents(machine::Pc& pc, double until) {
-  const double now = pc.clock.now();
+void WindowFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& input) {
+  const double now = clock.now();
   double wake = until;
-  auto earlier = [&](double t) {
-    if (t >= 0 && (wake < 0 || t < wake)) wake = t;
-  };
-  if (frameWanted(pc)) earlier(lastPresent_ + frameMs_);
-  earlier(titleResetAt_);
+  if (titleResetAt_ >= 0 && (wake < 0 || titleResetAt_ < wake)) wake = titleResetAt_;
   // SDL's wait cannot be woken by a noted signal: it is looked at a few times a second.
   int timeout = SignalLookMs;
   if (wake >= 0) timeout = std::min(timeout, static_cast<int>(std::ceil(std::max(0.0, wake - now))));
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeout)) handle(e, pc);
-  handleWaiting(pc);
+  if (SDL_WaitEventTimeout(&e, timeout)) handle(e, clock, input);
+  while (SDL_PollEvent(&e)) handle(e, clock, input);
+  if (titleResetAt_ >= 0 && clock.now() >= titleResetAt_) {
+    window_->setTitle(title_);
+    titleResetAt_ = -1;
+  }
+  EndIfInterrupted();
+  if (closed_) throw machine::ProgramEnd{0, ""};
 }
 
-void WindowFrontEnd::poll(machine::Pc& pc) {
-  speaker_.take(pc.speaker, pc.clock.now());
-  handleWaiting(pc);
-  throwIfClosed();
-  if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
-  deliverRealKeys(pc);
-  presentIfDue(pc);
-  if (!pace_.paced()) return;
-  const double deadline = pace_.nextStep(pc.clock.now());
-  while (pc.clock.now() < deadline) {
-    waitEvents(pc, deadline);
-    throwIfClosed();
-    presentIfDue(pc);
-  }
-}
-
-bool WindowFrontEnd::waitForKeyFor(machine::Pc& pc, double timeoutMs) {
-  speaker_.take(pc.speaker, pc.clock.now());
-  handleWaiting(pc);
-  throwIfClosed();
-  presentIfDue(pc);
-  if (!script_.usedUp()) {
-    // A script's answer is typed at a pace a class can follow (unless the pace is off).
-    const double due = pace_.nextTyped(script_, pc.clock.now());
-    while (pc.clock.now() < due) {
-      waitEvents(pc, due);
-      throwIfClosed();
-      presentIfDue(pc);
-    }
-    if (auto k = script_.nextForWait()) {
-      pc.keyboard.push(*k);
-      pace_.typed(pc.clock.now());
-      return true;
-    }
-  }
-  const double until = timeoutMs < 0 ? -1 : pc.clock.now() + timeoutMs;
-  while (pc.keyboard.empty()) {
-    if (until >= 0 && pc.clock.now() >= until) return false;
-    waitEvents(pc, until);
-    throwIfClosed();
-    presentIfDue(pc);
-  }
-  return true;
-}
-
-void WindowFrontEnd::waitForKey(machine::Pc& pc) {
-  while (!waitForKeyFor(pc, -1)) {
-  }
-}
-
-void WindowFrontEnd::waitUntil(machine::Pc& pc, double time) {
-  speaker_.take(pc.speaker, pc.clock.now());
-  handleWaiting(pc);
-  throwIfClosed();
-  presentIfDue(pc);
-  while (pc.clock.now() < time) {
-    waitEvents(pc, time);
-    throwIfClosed();
-    presentIfDue(pc);
-  }
-}
-
-void WindowFrontEnd::holdUntilKey(machine::Pc& pc, const std::string& message) {
-  speaker_.take(pc.speaker, pc.clock.now());
-  window_->setTitle(settings_.title + " - " + (message.empty() ? "ended" : message) + " (press a key to close)");
+bool WindowFrontEnd::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
+  // A signal does not wait for a key either: it was the end, or it ends the wait.
+  if (end.status == 0 || closed_ || InterruptSignal() != 0) return false;
+  window_->setTitle(settings_.title + " - " + (end.message.empty() ? "ended" : end.message) +
+                    " (press a key to close)");
   titleResetAt_ = -1;
-  windowDirty_ = true;
-  realKeys_.clear();
-  pc.keyboard.clear();
-  if (script_.nextForWait()) return;
-  for (;;) {
-    presentIfDue(pc);
-    // A signal does not wait for the key: it was the end, or it ends the wait.
-    if (closed_ || !realKeys_.empty() || !pc.keyboard.empty() || InterruptSignal() != 0) return;
-    waitEvents(pc, -1);
-  }
+  return true;
 }
 
 }  // namespace frontends::window

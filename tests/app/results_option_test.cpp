@@ -119,12 +119,13 @@ std::string Screens(int screens) {
 }
 
 // Two sessions writing one table at the same time keep all of their rows, each whole, under one
-// header, and each session's rows are told apart by its stamp.
+// header, and each session's rows are told apart by its stamp (which counts milliseconds: the
+// second session starts a few after the first).
 TEST(ResultsOption, SessionsAtOnceKeepEveryRow) {
   const std::string path = ::testing::TempDir() + "results_together.csv";
   std::remove(path.c_str());
   const std::string one = std::string(CIRCULUS_BINARY) + " --headless --keys '" + Screens(50) + "' --results " + path;
-  ASSERT_EQ(std::system(("(" + one + " & " + one + " & wait) >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system(("(" + one + " & sleep 0.005; " + one + " & wait) >/dev/null 2>&1").c_str()), 0);
   const auto rows = ReadTable(path);
   ASSERT_EQ(rows.size(), 101u);
   std::vector<std::string> sessions;

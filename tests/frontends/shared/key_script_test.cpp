@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,29 @@ TEST(KeyScript, FileLayoutIsNotKeys) {
   EXPECT_TRUE(a.usedUp());
 }
 
+TEST(KeyScript, ALessonsTitleIsItsFirstCommentLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# Starling's law: more filling, more output.  \n# more\nS", "Starling's law: more filling, more output."},
+      {"S  # stop the run\n\n  #  Haemorrhage\n", "Haemorrhage"},
+      {"S{enter}", ""},
+  };
+  for (const auto& [text, title] : cases) {
+    std::string error;
+    auto s = KeyScript::ParseFile(text, "l.keys", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->title(), title) << text;
+  }
+  // A lesson played before the keys of --keys gives the title.
+  std::string error;
+  auto lesson = KeyScript::ParseFile("# Exercise\nS", "l.keys", error);
+  auto keys = KeyScript::Parse("0{enter}", error);
+  ASSERT_TRUE(lesson && keys);
+  KeyScript none;
+  none.append(*lesson);
+  none.append(*keys);
+  EXPECT_EQ(none.title(), "Exercise");
+}
+
 TEST(KeyScript, FileFaultsNameLineAndColumn) {
   struct Case {
     const char* text;
@@ -117,6 +141,30 @@ TEST(KeyScript, AppendedScriptPlaysAfter) {
   ASSERT_TRUE(s && t);
   s->append(*t);
   EXPECT_EQ(AllForWait(*s), (std::vector<Key>{{'a', 0}, {'b', 0}}));
+}
+
+// A long lesson costs nothing per key. 200,000 lines of "{idle 1}S" read as the menu reads them
+// (the next key's pace looked up, then a blocking read that passes the idle stretches by), with
+// the run's polls between, take well under a tenth of a second of processor time; reads whose
+// cost grew with the part of the script already played take half a minute. The bound is
+// generous fiftyfold.
+TEST(KeyScript, EachKeyCostsTheSameHoweverLongTheScript) {
+  constexpr int Lines = 200000;
+  std::string text;
+  for (int i = 0; i < Lines; ++i) text += "{idle 1}S\n";
+  std::string error;
+  auto s = KeyScript::ParseFile(text, "many.keys", error);
+  ASSERT_TRUE(s) << error;
+  const std::clock_t start = std::clock();
+  int keys = 0;
+  for (int read = 0; !s->usedUp(); ++read) {
+    EXPECT_EQ(s->typingDelayMs(), KeyScript::TypingMs);
+    keys += s->nextForWait().has_value();
+    if (read % 3 == 0) keys += s->nextForPoll().has_value();
+  }
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_EQ(keys, Lines);
+  EXPECT_LT(seconds, 5.0);
 }
 
 }  // namespace

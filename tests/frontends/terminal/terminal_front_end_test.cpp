@@ -15,8 +15,10 @@
 #include <mutex>
 #include <thread>
 
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "machine/program_end.h"
+#include "tests/frontends/terminal/vterm_screen.h"
 
 namespace {
 
@@ -73,22 +75,29 @@ class Pty {
   std::string output_;
 };
 
-frontends::KeyScript Script(const std::string& text) {
-  std::string error;
-  return *frontends::KeyScript::Parse(text, error);
-}
+// The terminal under the driver, as the program has it, at its default pace; `painter` shows
+// what the terminal was drawn for.
+struct Started {
+  explicit Started(Pty& pty, bool quiet = false, const std::string& lesson = "") {
+    TerminalSettings settings;
+    settings.quiet = quiet;
+    auto fe = std::make_unique<TerminalFrontEnd>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full,
+                                                 PixelMode::Off);
+    std::string error;
+    EXPECT_TRUE(fe->start(error)) << error;
+    device = fe.get();
+    auto script = frontends::KeyScript::ParseFile(lesson, "l.keys", error);
+    driver = std::make_unique<frontends::Driver>(std::move(fe), std::move(*script), settings.speed);
+  }
+  frontends::Driver* operator->() { return driver.get(); }
+  frontends::Driver& operator*() { return *driver; }
+  const ScreenPainter& painter() const { return device->painter(); }
 
-std::unique_ptr<TerminalFrontEnd> Started(Pty& pty, const std::string& script = "", bool quiet = false) {
-  TerminalSettings settings;
-  settings.quiet = quiet;
-  auto fe = std::make_unique<TerminalFrontEnd>(settings, Script(script), pty.terminal(), pty.terminal(),
-                                               ColourDepth::Full, PixelMode::Off);
-  std::string error;
-  EXPECT_TRUE(fe->start(error)) << error;
-  return fe;
-}
+  TerminalFrontEnd* device = nullptr;
+  std::unique_ptr<frontends::Driver> driver;
+};
 
-std::vector<machine::Key> Keys(machine::Pc& pc, TerminalFrontEnd& fe, std::size_t count) {
+std::vector<machine::Key> Keys(machine::Pc& pc, frontends::Driver& fe, std::size_t count) {
   std::vector<machine::Key> keys;
   while (keys.size() < count) {
     fe.waitForKey(pc);
@@ -102,7 +111,7 @@ TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   termios before{};
   ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
   {
-    auto fe = Started(pty);
+    Started fe(pty);
     termios raw{};
     ::tcgetattr(pty.terminal(), &raw);
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u) << "no echo, no line editing, Ctrl+C a byte";
@@ -122,35 +131,47 @@ TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   EXPECT_EQ(out.rfind(TerminalDevice::LeaveSequence), out.size() - std::strlen(TerminalDevice::LeaveSequence));
 }
 
-TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeysAfterTheScriptsKeys) {
+TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeys) {
   Pty pty;
-  auto fe = Started(pty, "ab");
+  Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
   pty.type("7\x1b[A\x7f\r\x03");
-  const std::vector<machine::Key> want = {{'a', 0}, {'b', 0}, {'7', 0}, {0, machine::scan::Up}, {8, 0x0E}, {13, 0x1C},
+  const std::vector<machine::Key> want = {{'7', 0}, {0, machine::scan::Up}, machine::BackspaceKey, machine::EnterKey,
                                           machine::CtrlCKey};
   EXPECT_EQ(Keys(pc, *fe, want.size()), want);
 }
 
-// A script's answer to a question is typed at a pace a class can follow, not all at once.
-TEST(TerminalFrontEnd, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
+// The lesson's title in the terminal's title while it plays, what became of it after, and the
+// title the terminal had put back at the end. A control character of the file goes no further.
+TEST(TerminalFrontEnd, TheTitleFollowsTheLesson) {
   Pty pty;
-  auto fe = Started(pty, "12{enter}");
-  machine::Pc pc(machine::ClockKind::Real);
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<machine::Key> want = {{'1', 0}, {'2', 0}, {13, 0x1C}};
-  EXPECT_EQ(Keys(pc, *fe, want.size()), want);
-  EXPECT_GE(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(static_cast<int>(frontends::KeyScript::TypingMs + frontends::KeyScript::EnterMs) - 5));
+  auto title = [&pty] {
+    VtermScreen shown(80, 25);
+    shown.feed(pty.output());
+    return shown.title();
+  };
+  {
+    Started fe(pty, false, "# Starling's \x1b]2;law\n{idle 1}S");
+    machine::Pc pc(machine::ClockKind::Real);
+    pc.frontEnd = fe.driver.get();
+    pc.pollKey();
+    EXPECT_EQ(title(), "Circulus - Starling's  ]2;law");
+    pc.pollKey();
+    EXPECT_EQ(title(), "Circulus - lesson ended: carry on");
+    pc.frontEnd = nullptr;
+  }
+  const std::string out = pty.output();
+  EXPECT_NE(out.find("\x1b[22;2t"), std::string::npos);                       // kept aside
+  EXPECT_LT(out.rfind("\x1b[23;2t"), out.rfind(TerminalDevice::LeaveSequence));  // and put back
 }
 
 TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
   Pty pty;
-  auto fe = Started(pty);
+  Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
   pty.type("\x1b");
   const double typed = pc.clock.now();
-  const std::vector<machine::Key> esc = {machine::Key{27, 0x01}};
+  const std::vector<machine::Key> esc = {machine::EscKey};
   EXPECT_EQ(Keys(pc, *fe, 1), esc);
   EXPECT_GE(pc.clock.now() - typed, 40.0);
 }
@@ -158,7 +179,7 @@ TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
 TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     Pty pty;
-    auto fe = Started(pty);
+    Started fe(pty);
     machine::Pc pc(machine::ClockKind::Real);
     std::raise(sig);
     try {
@@ -174,20 +195,20 @@ TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
 
 TEST(TerminalFrontEnd, AResizeRedrawsAtTheNewSize) {
   Pty pty;
-  auto fe = Started(pty);
+  Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
   fe->poll(pc);
   pty.resize(120, 40);
   std::raise(SIGWINCH);
   fe->waitUntil(pc, pc.clock.now() + 30);
-  EXPECT_EQ(fe->painter().columns(), 120);
-  EXPECT_EQ(fe->painter().rows(), 40);
+  EXPECT_EQ(fe.painter().columns(), 120);
+  EXPECT_EQ(fe.painter().rows(), 40);
 }
 
 TEST(TerminalFrontEnd, TheTuneRingsTheBellUnlessQuiet) {
   for (bool quiet : {false, true}) {
     Pty pty;
-    auto fe = Started(pty, "", quiet);
+    Started fe(pty, quiet);
     machine::Pc pc(machine::ClockKind::Real);
     fe->poll(pc);
     const std::size_t before = pty.output().size();

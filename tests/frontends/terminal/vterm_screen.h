@@ -7,7 +7,7 @@
 
 // A terminal emulator in the test's own process: bytes go in, and what a terminal would show
 // comes out cell by cell (character, colours as 0xRRGGBB or palette index), with the cursor,
-// whether it is shown, the alternate screen and the bells rung.
+// whether it is shown, the alternate screen, the title and the bells rung.
 class VtermScreen {
  public:
   VtermScreen(int columns, int rows) : vt_(vterm_new(rows, columns)) {
@@ -19,6 +19,7 @@ class VtermScreen {
         auto* self = static_cast<VtermScreen*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean != 0;
         if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean != 0;
+        if (prop == VTERM_PROP_TITLE) self->title_ = val->string ? val->string : "";
         return 1;
       };
       c.bell = [](void* user) {
@@ -81,6 +82,8 @@ class VtermScreen {
   bool altScreen() const { return altScreen_; }
   int bells() const { return bells_; }
   int scrolled() const { return scrolled_; }
+  // The window title last set (OSC 2).
+  const std::string& title() const { return title_; }
 
  private:
   VTerm* vt_;
@@ -89,4 +92,5 @@ class VtermScreen {
   bool altScreen_ = false;
   int bells_ = 0;
   int scrolled_ = 0;
+  std::string title_;
 };

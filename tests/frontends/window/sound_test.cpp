@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "frontends/shared/driver.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
 
@@ -20,14 +21,16 @@ namespace {
 
 using frontends::window::WindowFrontEnd;
 
-std::unique_ptr<WindowFrontEnd> OpenWindow() {
+// The window under the driver; `device` is set to the window itself.
+std::unique_ptr<frontends::Driver> OpenWindow(WindowFrontEnd*& device) {
   std::string why;
   EXPECT_TRUE(frontends::window::StartVideo(why)) << why;
   std::string error;
-  auto script = frontends::KeyScript::Parse("", error);
-  auto fe = WindowFrontEnd::Open(frontends::window::WindowSettings{}, std::move(*script), error);
+  auto fe = WindowFrontEnd::Open(frontends::window::WindowSettings{}, error);
   EXPECT_TRUE(fe) << error;
-  return fe;
+  device = fe.get();
+  if (!fe) return nullptr;
+  return std::make_unique<frontends::Driver>(std::move(fe), frontends::KeyScript{}, 0);
 }
 
 struct Sounding {
@@ -63,8 +66,9 @@ TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
     app::Program p(machine::ClockKind::Real);
-    auto fe = OpenWindow();
-    ASSERT_TRUE(fe && fe->hasSound());
+    WindowFrontEnd* window = nullptr;
+    auto fe = OpenWindow(window);
+    ASSERT_TRUE(fe && window->hasSound());
     p.pc.frontEnd = fe.get();
     console::TextConsole(p.pc).PlayTune("cac");
     p.pc.waitUntil(p.pc.clock.now() + 300);  // the last note out of the device's buffers
@@ -99,9 +103,10 @@ TEST(Sound, NoAudioDeviceMeansSilenceAndOneLine) {
   ::testing::internal::CaptureStderr();
   {
     app::Program p(machine::ClockKind::Real);
-    auto fe = OpenWindow();
+    WindowFrontEnd* window = nullptr;
+    auto fe = OpenWindow(window);
     ASSERT_TRUE(fe);
-    EXPECT_FALSE(fe->hasSound());
+    EXPECT_FALSE(window->hasSound());
     p.pc.frontEnd = fe.get();
     p.pc.speaker.play(1047, 50, p.pc.clock.now());
     p.pc.waitUntil(p.pc.clock.now() + 60);

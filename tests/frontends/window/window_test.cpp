@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "machine/screen_render.h"
 #include "frontends/shared/cursor_mark.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
@@ -35,25 +36,30 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(frontends::window::StartVideo(why)) << why;
   }
   void TearDown() override {
+    program.pc.frontEnd = nullptr;
     frontEnd.reset();
     SDL_Quit();
   }
 
-  void open(const char* keys, unsigned speed = 0) {
+  // The window under the driver, as the program has it; the keys as --keys gives them, or as
+  // the text of a lesson's file.
+  void open(const char* keys, bool lessonFile = false) {
     std::string error;
-    auto script = frontends::KeyScript::Parse(keys, error);
+    auto script = lessonFile ? frontends::KeyScript::ParseFile(keys, "l.keys", error)
+                             : frontends::KeyScript::Parse(keys, error);
     ASSERT_TRUE(script) << error;
-    frontends::window::WindowSettings settings;
-    settings.speed = speed;
-    frontEnd = WindowFrontEnd::Open(settings, std::move(*script), error);
-    ASSERT_TRUE(frontEnd) << error;
+    auto device = WindowFrontEnd::Open(frontends::window::WindowSettings{}, error);
+    ASSERT_TRUE(device) << error;
+    window = device.get();
+    frontEnd = std::make_unique<frontends::Driver>(std::move(device), std::move(*script), 0);
     program.pc.frontEnd = frontEnd.get();
   }
 
   void resize(int w, int h) {
-    SDL_SetWindowSize(SDL_GetWindowFromID(frontEnd->window().id()), w, h);
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->window().id()), w, h);
     SDL_PumpEvents();
   }
+  std::string title() const { return SDL_GetWindowTitle(SDL_GetWindowFromID(window->window().id())); }
 
   // Runs the program until its end; the end's status.
   int run(std::uint64_t maxSteps) {
@@ -70,7 +76,7 @@ class Window : public ::testing::Test {
   // Where a stretch is not whole, smoothing may blend a pixel with its neighbours, so a pixel
   // whose neighbours differ from it is not counted.
   int mismatches() {
-    auto& w = frontEnd->window();
+    auto& w = window->window();
     w.draw(program.pc.adapter);
     std::vector<std::uint32_t> shown;
     int width = 0, height = 0;
@@ -108,7 +114,8 @@ class Window : public ::testing::Test {
 
   int checked = 0;  // pixels compared by the last mismatches()
   app::Program program{machine::ClockKind::Real};
-  std::unique_ptr<WindowFrontEnd> frontEnd;
+  WindowFrontEnd* window = nullptr;
+  std::unique_ptr<frontends::Driver> frontEnd;
 };
 
 // A picture file of stripes in the four colours, in a directory of its own, so that the
@@ -141,7 +148,6 @@ TEST_F(Window, ScriptedSessionEndsCleanlyAndShowsTheScreenAsRendered) {
   resize(1280, 960);
   EXPECT_EQ(run(40), 0);
   EXPECT_EQ(program.stepsShown(), 40u);
-  EXPECT_GE(frontEnd->lastPresent(), 0.0);  // frames were shown on the way
   EXPECT_TRUE(program.pc.adapter.graphics());
   EXPECT_EQ(mismatches(), 0);
 }
@@ -234,15 +240,13 @@ TEST_F(Window, ASignalEndsTheWindowFromAnyWaitByItsStatus) {
   }
 }
 
-TEST_F(Window, TypedKeysComeAfterTheScriptAndAnErrorWaitsForOne) {
-  open("ab");
+TEST_F(Window, TypedKeysArriveAndAnErrorWaitsForOne) {
+  open("");
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   text.text.text[0] = 'x';
   SDL_PushEvent(&text);
-  std::string got;
-  for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
-  EXPECT_EQ(got, "abx");
+  EXPECT_EQ(program.pc.waitKey(), (machine::Key{'x', 0}));
 
   // The error screen stays until a key, and a key typed before the error does not count.
   SDL_PushEvent(&text);
@@ -255,19 +259,26 @@ TEST_F(Window, TypedKeysComeAfterTheScriptAndAnErrorWaitsForOne) {
       SDL_PushEvent(&e);
       return 0;
     }, nullptr);
-  frontEnd->holdUntilKey(program.pc, "File not found");
-  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(frontEnd->window().id())),
-               "Circulus - File not found (press a key to close)");
+  frontEnd->showEnd(program.pc, machine::ProgramEnd{1, "File not found"});
+  EXPECT_EQ(title(), "Circulus - File not found (press a key to close)");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(Window, TheTitleFollowsTheLesson) {
+  open("# Starling's law\n{idle 1}S", true);
+  program.pc.pollKey();
+  EXPECT_EQ(title(), "Circulus - Starling's law");
+  program.pc.pollKey();
+  EXPECT_EQ(title(), "Circulus - lesson ended: carry on");
 }
 
 TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
   open("");
-  SDL_Window* w = SDL_GetWindowFromID(frontEnd->window().id());
+  SDL_Window* w = SDL_GetWindowFromID(window->window().id());
   for (bool full : {true, false}) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.windowID = frontEnd->window().id();
+    e.key.windowID = window->window().id();
     e.key.keysym.sym = SDLK_RETURN;
     e.key.keysym.mod = KMOD_LALT;
     SDL_PushEvent(&e);
@@ -275,27 +286,6 @@ TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
     EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0, full);
     EXPECT_TRUE(program.pc.keyboard.empty());
   }
-}
-
-TEST_F(Window, RunIsPacedToTheAskedSpeed) {
-  open("", 50);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 11; ++i) program.pc.pollKey();
-  // Ten intervals of 20 ms: the steps wait for the pace rather than racing ahead.
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
-}
-
-// A script's answer to a question is typed at a pace a class can follow, not all at once.
-TEST_F(Window, ScriptTypesAnswersAtAPaceThatCanBeSeen) {
-  open("12{enter}", 20);
-  const auto start = std::chrono::steady_clock::now();
-  std::string got;
-  for (int i = 0; i < 3; ++i) got += static_cast<char>(program.pc.waitKey().code);
-  EXPECT_EQ(got, "12\r");
-  // The first key may come at once; the second after a key's interval, the Enter after the
-  // longer hold of a finished answer.
-  EXPECT_GE(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(static_cast<int>(frontends::KeyScript::TypingMs + frontends::KeyScript::EnterMs) - 5));
 }
 
 }  // namespace

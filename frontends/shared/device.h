@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "machine/adapter.h"
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/program_end.h"
+#include "machine/speaker.h"
+
+namespace frontends {
+
+// What came in while a device waited: the keys typed, in order, and whether the device needs a
+// whole frame whatever the adapter says (a resize, an exposure, a screen given back).
+struct DeviceInput {
+  std::vector<machine::Key> typed;
+  bool redraw = false;
+};
+
+// Where a lesson (the key script given at the start) has got to, as a device tells the class.
+enum class LessonStatus {
+  Playing,  // its keys are being given; the title says which lesson
+  Ended,    // all its keys were given: the person at the keyboard carries on
+  Left,     // a person typed a key while it played, which ended it
+};
+
+// What a title bar says of the lesson: its title while it plays (or "lesson" when it has none),
+// then how it ended.
+inline std::string LessonNote(LessonStatus status, const std::string& title) {
+  switch (status) {
+    case LessonStatus::Playing: return title.empty() ? "lesson" : title;
+    case LessonStatus::Ended: return "lesson ended: carry on";
+    case LessonStatus::Left: return "lesson left: carry on";
+  }
+  return "";
+}
+
+// The platform's part of a front-end that people watch: a window, a terminal, a browser page
+// (or nothing, for the headless runs). The one driver (driver.h) does everything else: the
+// script's keys, the pace, the frame throttle, the wait loop. A device only does what its
+// platform must.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Sleeps until the clock reaches `until` (< 0: no time set), or less: when something comes in
+  // (keys, a resize) or a time of the device's own falls due (a lone Esc that turns into the Esc
+  // key, a note of the speaker, a title to put back). With `until` not after now it only looks
+  // at what is waiting. Ends the program by throwing machine::ProgramEnd when the device is gone
+  // (a closed window, a hung-up terminal), when a signal has asked for the end, or when nothing
+  // could ever come in and no time is set (headless).
+  virtual void wait(machine::Clock& clock, double until, DeviceInput& input) = 0;
+  // The shortest time between two frames, in ms: the display's refresh, or what a slow line
+  // carries of this screen.
+  virtual double frameMs(const machine::Adapter& adapter) const = 0;
+  // Shows the screen as the adapter holds it.
+  virtual void present(const machine::Adapter& adapter) = 0;
+  // Takes the speaker's tones: those due by `now`, or all of them with their times.
+  virtual void play(machine::Speaker& speaker, double now) = 0;
+  // Tells where the lesson has got to (a title bar, a status line); `title` may be empty.
+  virtual void showLesson(LessonStatus status, const std::string& title) = 0;
+  // The program has ended (`adapter` holds its last screen). True when the device keeps an
+  // error in view until a key is typed, which the driver then waits for.
+  virtual bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) = 0;
+};
+
+}  // namespace frontends
