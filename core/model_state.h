@@ -17,14 +17,14 @@ struct ModelState {
   History SAP{}, SVP{}, PAP{}, PVP{}, RAP{};  // pressures, mmHg
   History VPA{}, VPV{}, VSA{}, VSV{};  // stressed volumes of the four compartments, ml/kg
   History VPUL{}, VSYS{}, VS{};  // pulmonary, systemic and total stressed volume, ml/kg
-  History RF{}, LF{};  // right and left heart output, ml/kg*min
+  History RF{}, LF{};  // right and left heart output, ml/kg/min
 };
 
 struct ParameterTable {
   Real SlopeR = 0, InterceptR = 0, MaxRCO = 0;
   Real SlopeL = 0, InterceptL = 0, MaxLCO = 0;
   Real CPA = 0, CPV = 0, CSA = 0, CSV = 0;  // compliances, ml/mmHg
-  Real RSA = 0, RP = 0, RV = 0;  // resistances, mmHg/(ml/kg*min)
+  Real RSA = 0, RP = 0, RV = 0;  // resistances, mmHg per ml/kg/min
   Real VU = 0;  // unstressed volume: shown and edited, in no equation
   Real HR = 0;  // heart rate: shown and edited, in no equation
   Real DT = 0;  // step length, minutes

@@ -27,9 +27,11 @@ void WriteAt(TextConsole& con, int row, std::string_view text, Ending ending = E
 }
 
 // One of the two answers of a question; a small letter counts as its capital.
+template <class Choice>
 struct Answer {
   char key;
   std::string_view shown;
+  Choice choice;
 };
 
 // The character of a key as a capital letter; 0 for a key without a character.
@@ -39,27 +41,40 @@ char Capital(machine::Key k) {
 }
 
 // Writes the prompt on row 4 and waits for one of the two answers, ignoring every other key
-// while the prompt stays. Shows the answer's word at `row` and returns the answer's capital.
-std::string AskQuestion(TextConsole& con, std::string_view prompt, Answer first, Answer second,
-                        int row) {
+// while the prompt stays. Shows the answer's word at `row` and returns the answer's choice.
+template <class Choice>
+Choice AskQuestion(TextConsole& con, std::string_view prompt, Answer<Choice> first, Answer<Choice> second,
+                   int row) {
   WriteAt(con, PromptRow, prompt);
   for (;;) {
     const char c = Capital(con.WaitKey());
     if (c == 0) continue;  // cursor and function keys
-    for (const Answer& answer : {first, second}) {
+    for (const Answer<Choice>& answer : {first, second}) {
       if (c == answer.key) {
         WriteAt(con, row, answer.shown);
-        return std::string(1, c);
+        return answer.choice;
       }
     }
   }
 }
 
-std::string_view FunctionName(const std::string& function) {
-  if (function == "R") return "Resistance";
-  if (function == "C") return "Capacity  ";
-  if (function == "I") return "Inotropy  ";
-  return "Volume    ";
+// The run control hands over R, C, I and V only, in either case.
+Function FunctionOfKey(char capital) {
+  switch (capital) {
+    case 'R': return Function::Resistance;
+    case 'C': return Function::Capacity;
+    case 'I': return Function::Inotropy;
+    default: return Function::Volume;
+  }
+}
+
+std::string_view FunctionName(Function f) {
+  switch (f) {
+    case Function::Resistance: return "Resistance";
+    case Function::Capacity: return "Capacity  ";
+    case Function::Inotropy: return "Inotropy  ";
+    default: return "Volume    ";
+  }
 }
 
 // The quantity that the current choice scales, with its readout label and whether the readout
@@ -72,21 +87,31 @@ struct Target {
 
 Target ChosenQuantity(core::Model& m, const AdjustmentChoice& a) {
   core::ParameterTable& p = m.p;
-  const std::string& f = a.AdjustFunction;
-  const std::string& circuit = a.CircuitChoice;
-  const std::string& vessel = a.VesselChoice;
-  // The volume is that of the slot just computed, from which the next step starts.
-  if (f == "V") return {&m.s.VSV[m.currentSlot()], "VT ", true};
-  if (f == "I" && a.SideChoice == "R") return {&p.SlopeR, "MR ", false};
-  if (f == "I" && a.SideChoice == "L") return {&p.SlopeL, "ML ", false};
-  if (f == "C" && circuit == "P" && vessel == "A") return {&p.CPA, "CPA ", false};
-  if (f == "C" && circuit == "P" && vessel == "V") return {&p.CPV, "CPV ", false};
-  if (f == "C" && circuit == "S" && vessel == "A") return {&p.CSA, "CSA ", false};
-  if (f == "C" && circuit == "S" && vessel == "V") return {&p.CSV, "CSV ", false};
-  if (f == "R" && circuit == "S" && vessel == "A") return {&p.RSA, "RSA ", false};
-  if (f == "R" && circuit == "P" && vessel == "A") return {&p.RP, "RP  ", false};
-  // The venous resistance is one, whichever circuit was answered.
-  if (f == "R" && vessel == "V") return {&p.RV, "RV  ", true};
+  const bool pulmonic = a.CircuitChoice == Circuit::Pulmonary;
+  const bool systemic = a.CircuitChoice == Circuit::Systemic;
+  const bool arteries = a.VesselChoice == Vessel::Arteries;
+  const bool veins = a.VesselChoice == Vessel::Veins;
+  switch (a.AdjustFunction) {
+    case Function::None: return {};
+    // The volume is that of the slot just computed, from which the next step starts.
+    case Function::Volume: return {&m.s.VSV[m.currentSlot()], "VT ", true};
+    case Function::Inotropy:
+      if (a.SideChoice == Side::Right) return {&p.SlopeR, "MR ", false};
+      if (a.SideChoice == Side::Left) return {&p.SlopeL, "ML ", false};
+      return {};
+    case Function::Capacity:
+      if (pulmonic && arteries) return {&p.CPA, "CPA ", false};
+      if (pulmonic && veins) return {&p.CPV, "CPV ", false};
+      if (systemic && arteries) return {&p.CSA, "CSA ", false};
+      if (systemic && veins) return {&p.CSV, "CSV ", false};
+      return {};
+    case Function::Resistance:
+      if (systemic && arteries) return {&p.RSA, "RSA ", false};
+      if (pulmonic && arteries) return {&p.RP, "RP  ", false};
+      // The venous resistance is one, whichever circuit was answered.
+      if (veins) return {&p.RV, "RV  ", true};
+      return {};
+  }
   return {};
 }
 
@@ -95,17 +120,17 @@ Target ChosenQuantity(core::Model& m, const AdjustmentChoice& a) {
 void SelectAdjustment(TextConsole& con, machine::Key PolledKey, AdjustmentChoice& a) {
   for (int row = PromptRow; row <= ReadoutRow; ++row) WriteAt(con, row, "          ");
 
-  const std::string function(1, Capital(PolledKey));
-  a.AdjustFunction = function;
-  WriteAt(con, FunctionRow, FunctionName(function));
+  a.AdjustFunction = FunctionOfKey(Capital(PolledKey));
+  WriteAt(con, FunctionRow, FunctionName(a.AdjustFunction));
 
-  if (function == "I") {
-    a.SideChoice = AskQuestion(con, "R or L    ", {'R', "Right"}, {'L', "Left "}, FirstAnswerRow);
-  } else if (function == "R" || function == "C") {
-    a.CircuitChoice =
-        AskQuestion(con, "Sys Pul  ", {'S', "Systemic"}, {'P', "Pulmonic"}, FirstAnswerRow);
-    a.VesselChoice =
-        AskQuestion(con, "Art or Ven", {'A', "Arteries"}, {'V', "Veins   "}, SecondAnswerRow);
+  if (a.AdjustFunction == Function::Inotropy) {
+    a.SideChoice = AskQuestion<Side>(con, "R or L    ", {'R', "Right", Side::Right},
+                                     {'L', "Left ", Side::Left}, FirstAnswerRow);
+  } else if (a.AdjustFunction == Function::Resistance || a.AdjustFunction == Function::Capacity) {
+    a.CircuitChoice = AskQuestion<Circuit>(con, "Sys Pul  ", {'S', "Systemic", Circuit::Systemic},
+                                           {'P', "Pulmonic", Circuit::Pulmonary}, FirstAnswerRow);
+    a.VesselChoice = AskQuestion<Vessel>(con, "Art or Ven", {'A', "Arteries", Vessel::Arteries},
+                                         {'V', "Veins   ", Vessel::Veins}, SecondAnswerRow);
   }
 
   // Puts the picture's label back over the last prompt.
@@ -121,14 +146,14 @@ void ApplyAdjustment(TextConsole& con, core::Model& m, machine::Key PolledKey, A
 
   const Target target = ChosenQuantity(m, a);
   if (target.quantity == nullptr) return;
-  if (a.AdjustFunction == "V") {
+  if (a.AdjustFunction == Function::Volume) {
     core::ScaleVenousVolume(m, a.AdjustFactor);  // the slot's volume sums follow
   } else {
     *target.quantity = *target.quantity * a.AdjustFactor;
   }
 
   Real shown = *target.quantity;
-  if (a.AdjustFunction == "V") {
+  if (a.AdjustFunction == Function::Volume) {
     const core::ModelState& s = m.s;
     const std::size_t n = m.currentSlot();
     shown = ((s.VSV[n] + s.VSA[n]) + s.VPV[n]) + s.VPA[n];

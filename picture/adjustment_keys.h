@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <cstdint>
 
 #include "console/text_console.h"
 #include "core/model_state.h"
@@ -7,13 +7,21 @@
 
 namespace picture {
 
+// What a function key chose: a resistance (R), a capacity (C), an inotropy (I) or the volume
+// (V); none before the first.
+enum class Function : std::uint8_t { None, Resistance, Capacity, Inotropy, Volume };
+// The answers to the dialogue's questions; none until asked.
+enum class Circuit : std::uint8_t { None, Systemic, Pulmonary };
+enum class Vessel : std::uint8_t { None, Arteries, Veins };
+enum class Side : std::uint8_t { None, Right, Left };  // of the heart
+
 // What the plus and minus keys change during a run, chosen by the function keys R, C, I and V.
 // Kept for the whole program: a choice holds in later runs until the next function key.
 struct AdjustmentChoice {
-  std::string AdjustFunction;  // "" until the first choice, then "R", "C", "I" or "V"
-  std::string CircuitChoice;   // "S" systemic or "P" pulmonary
-  std::string VesselChoice;    // "A" arteries or "V" veins
-  std::string SideChoice;      // "R" right or "L" left heart
+  Function AdjustFunction = Function::None;
+  Circuit CircuitChoice = Circuit::None;
+  Vessel VesselChoice = Vessel::None;
+  Side SideChoice = Side::None;
   core::Real AdjustFactor = 0.0f;  // 1.05 or 0.95: the multiplier of the last plus or minus key
 };
 

@@ -109,4 +109,29 @@ TEST(LessonFile, EndsWithAFigureAndATable) {
   EXPECT_EQ(lines, 3);  // the header and one row for each of the lesson's two results screens
 }
 
+// Every shipped lesson has a title on its first line and a students' sheet, and plays to the
+// question of a results screen: a lesson that ran out early, or ran on past its last results
+// screen, would leave the class somewhere else.
+TEST(LessonFile, EveryLessonHasATitleASheetAndEndsAtTheMenu) {
+  for (const auto& entry : std::filesystem::directory_iterator(Examples)) {
+    if (entry.path().extension() != ".keys") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    std::ifstream lesson(entry.path());
+    std::string title;
+    std::getline(lesson, title);
+    EXPECT_EQ(title.rfind("# ", 0), 0u) << title;
+    EXPECT_GT(title.size(), 10u) << title;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Examples + "worksheets/" + name + ".md"));
+
+    const std::string screen = ::testing::TempDir() + "every_lesson_" + name + ".screen";
+    const Outcome o = RunProgram("--headless --keys-file " + entry.path().string() + " --screen " + screen);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::istringstream rows(Slurp(screen));
+    std::string row;
+    for (int r = 1; r <= 23; ++r) std::getline(rows, row);
+    EXPECT_EQ(row, "Input number of parameter to change");
+  }
+}
+
 }  // namespace

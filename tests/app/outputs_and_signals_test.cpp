@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -299,6 +300,22 @@ TEST_F(ProgramOutputs, BadInputsAreRefusedBeforeTheFirstStep) {
   EXPECT_EQ(finishWithin(pid), 2);
   EXPECT_EQ(errors(), "circulus: --plot-record and --plot name the same file (r.svg)\n");
   EXPECT_EQ(Read(dir / "r.svg"), "run,n\n");
+}
+
+TEST_F(ProgramOutputs, MemoryThatRunsOutIsToldInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // A key file within the bound, whose script needs more memory than the process may have.
+  std::ofstream(dir / "long.keys") << std::string(15000000, 'S');
+  const pid_t pid = start({"--max-steps", "10", "--keys-file", "long.keys", "--screen", "s.txt"}, false, [] {
+    const rlimit limit{400u << 20, 400u << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+  });
+  EXPECT_EQ(finishWithin(pid), 1);
+  EXPECT_EQ(errors(), "circulus: out of memory\n");
+  EXPECT_FALSE(fs::exists(dir / "s.txt"));
+#endif
 }
 
 TEST_F(ProgramOutputs, ARunKilledOutrightLeavesNoTemporaryFileBehindTheNextRun) {

@@ -203,7 +203,7 @@ TEST_F(Adjust, VolumeKeyScalesTheVenousVolumeOfTheCurrentSlotAndShowsTheTotal) {
 TEST_F(Adjust, VolumeAsksNothing) {
   Select("v");
   EXPECT_TRUE(desk.promptsSeen.empty());
-  EXPECT_EQ(a.AdjustFunction, "V");
+  EXPECT_EQ(a.AdjustFunction, picture::Function::Volume);
   EXPECT_EQ(Row(4), "Rs,Cp,In,V");
   EXPECT_EQ(Row(6), "Volume    ");
   EXPECT_EQ(Row(7), std::string(10, ' '));
@@ -220,8 +220,8 @@ TEST_F(Adjust, QuestionsIgnoreOtherKeysAndWaitWithoutPolling) {
                                             "Sys Pul   ", "Art or Ven", "Art or Ven"};
   EXPECT_EQ(desk.promptsSeen, prompts);
   EXPECT_EQ(desk.polls, 0);
-  EXPECT_EQ(a.CircuitChoice, "P");
-  EXPECT_EQ(a.VesselChoice, "A");
+  EXPECT_EQ(a.CircuitChoice, picture::Circuit::Pulmonary);
+  EXPECT_EQ(a.VesselChoice, picture::Vessel::Arteries);
   EXPECT_EQ(Row(7), "Pulmonic  ");
   EXPECT_EQ(Row(8), "Arteries  ");
 }
@@ -254,7 +254,7 @@ TEST_F(Adjust, DialogueClearsOnlyItsAreaAndReadsTheSameOnBothScreens) {
     EXPECT_EQ(Row(3, width), std::string(static_cast<std::size_t>(width), '7'));
     EXPECT_EQ(Row(12, width), std::string(static_cast<std::size_t>(width), '7'));
     EXPECT_EQ(Cursor(), std::make_pair(10, 10));
-    EXPECT_EQ(a.SideChoice, "L");
+    EXPECT_EQ(a.SideChoice, picture::Side::Left);
 
     Apply("+");
     EXPECT_EQ(Row(11, width), "ML 36.750" + std::string(1, ' ') + wide);
@@ -274,9 +274,9 @@ TEST_F(Adjust, ChoiceHoldsUntilTheNextFunctionKey) {
   EXPECT_EQ(m.p.RSA, 0.95f);
   // The answers of a question not asked this time stay as they were.
   Select("I", "r");
-  EXPECT_EQ(a.CircuitChoice, "S");
-  EXPECT_EQ(a.VesselChoice, "A");
-  EXPECT_EQ(a.SideChoice, "R");
+  EXPECT_EQ(a.CircuitChoice, picture::Circuit::Systemic);
+  EXPECT_EQ(a.VesselChoice, picture::Vessel::Arteries);
+  EXPECT_EQ(a.SideChoice, picture::Side::Right);
 }
 
 }  // namespace
