@@ -149,11 +149,10 @@ void SetLine(plstream& pls, const Page& page, Colour colour, Dash dash) {
   }
 }
 
-double TextWidth(const Page& page, std::size_t chars, double scale) {
+double TextWidth(std::size_t chars, double scale) {
   // The font's characters are about 0.56 of its height wide; 28 px of height at scale 0.75 on
-  // a page 1600 wide (and in proportion on the others).
+  // a page 1600 wide.
   const double height = 28.0 / 1600.0 * scale / 0.75;
-  (void)page;
   return static_cast<double>(chars) * height * 0.56;
 }
 

@@ -38,9 +38,10 @@ void SetLine(plstream& pls, const Page& page, Colour colour, Dash dash);
 bool WriteFigure(PlotFormat format, OutputFile& out, const std::function<void(plstream&, const Page&)>& draw,
                  std::string& error);
 
-// Text width in the page's fraction of its width, for `chars` characters of ordinary text at
-// character scale `scale` (an estimate for the proportional font: keeps labels apart).
-double TextWidth(const Page& page, std::size_t chars, double scale);
+// Text width as a share of the page's width, for `chars` characters at character scale
+// `scale`, on any page (every format's lettering is in proportion to its page): an estimate for
+// the proportional font that keeps labels apart.
+double TextWidth(std::size_t chars, double scale);
 // Characters of a UTF-8 text (an arrow is one).
 std::size_t Characters(const std::string& text);
 

@@ -211,7 +211,7 @@ struct Note {
 // tenth, ... run is noted.
 std::vector<Note> PlaceNotes(const Page& page, const std::vector<Placed>& runs, double xmax) {
   std::vector<Note> notes;
-  const double charWidth = TextWidth(page, 1, page.charScale * NoteScale);
+  const double charWidth = TextWidth(1, page.charScale * NoteScale);
   const double pad = charWidth * 0.6;
   std::size_t every = 1;
   for (std::size_t step = 1;; step *= 10) {
@@ -223,7 +223,7 @@ std::vector<Note> PlaceNotes(const Page& page, const std::vector<Placed>& runs, 
       for (std::size_t r = 0; r + every < runs.size(); r += every) {
         narrowest = std::min(narrowest, (runs[r + every].start - runs[r].start) / xmax * (Right - Left));
       }
-      if (narrowest >= TextWidth(page, 4 + std::to_string(runs.size()).size(), page.charScale * NoteScale) + pad) {
+      if (narrowest >= TextWidth(4 + std::to_string(runs.size()).size(), page.charScale * NoteScale) + pad) {
         fits = true;
         break;
       }
@@ -259,14 +259,14 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
   pls.col0(Ink);
   constexpr double TitleScale = 1.1;
   pls.schr(0, page.charScale * TitleScale);
-  const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(page, 1, page.charScale * TitleScale));
+  const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, page.charScale * TitleScale));
   Text(pls, Left, TitleY, 0, Fit(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom));
   pls.schr(0, page.charScale * NoteScale);
   std::size_t bandLines = 1;
   pls.width(page.lineWidth * 0.6);
   if (overlay) {
     // One line a run: its dash and what was changed before it.
-    const double room = (PageRight - Left - 0.06) / TextWidth(page, 1, page.charScale * NoteScale);
+    const double room = (PageRight - Left - 0.06) / TextWidth(1, page.charScale * NoteScale);
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const double y = BandTop - NoteLine * (static_cast<double>(r) + 0.7);
       SetLine(pls, page, Ink, RunDashes[r % 4]);
