@@ -163,7 +163,8 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   std::optional<InputPlan> keys;
   if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
   if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
-  p.results.setSession(outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr));
+  p.results.setSession(
+      outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
 

@@ -55,7 +55,7 @@ const Dash RunDashes[] = {Dash::Solid, Dash::Long, Dash::Dotted, Dash::DashDot};
 
 // The figure's frame, in fractions of the page.
 constexpr double Left = 0.085, Right = 0.735, LegendLeft = 0.747, PageRight = 0.992, Bottom = 0.07;
-constexpr double TitleY = 0.962, BandTop = 0.928, PanelGap = 0.022;
+constexpr double TitleY = 0.962, TitleLine = 0.034, PanelGap = 0.022;
 constexpr double NoteScale = 0.6;    // lettering of the run annotations
 constexpr double NoteLine = 0.0215;  // their line height
 constexpr std::size_t MaxNoteLines = 6;
@@ -192,6 +192,15 @@ std::vector<std::string> NoteOf(const TraceRun& run, bool overlaid) {
   return lines;
 }
 
+// A title in at most two lines of `room` characters, broken at a space.
+std::vector<std::string> TitleLines(const std::string& title, std::size_t room) {
+  if (Characters(title) <= room) return {title};
+  // The last space at which the first line still fits (counted in bytes: close enough here).
+  std::size_t cut = title.rfind(' ', room);
+  if (cut == std::string::npos || cut == 0) return {Fit(title, room)};
+  return {title.substr(0, cut), Fit(title.substr(cut + 1), room)};
+}
+
 std::string DefaultTitle() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -260,7 +269,9 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
   constexpr double TitleScale = 1.1;
   pls.schr(0, page.charScale * TitleScale);
   const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, page.charScale * TitleScale));
-  Text(pls, Left, TitleY, 0, Fit(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom));
+  const std::vector<std::string> title = TitleLines(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom);
+  for (std::size_t i = 0; i < title.size(); ++i) Text(pls, Left, TitleY - TitleLine * static_cast<double>(i), 0, title[i]);
+  const double bandTop = TitleY - TitleLine * (static_cast<double>(title.size()) - 1) - 0.034;
   pls.schr(0, page.charScale * NoteScale);
   std::size_t bandLines = 1;
   pls.width(page.lineWidth * 0.6);
@@ -268,7 +279,7 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
     // One line a run: its dash and what was changed before it.
     const double room = (PageRight - Left - 0.06) / TextWidth(1, page.charScale * NoteScale);
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      const double y = BandTop - NoteLine * (static_cast<double>(r) + 0.7);
+      const double y = bandTop - NoteLine * (static_cast<double>(r) + 0.7);
       SetLine(pls, page, Ink, RunDashes[r % 4]);
       const double xs[] = {Left, Left + 0.045}, ys[] = {y + NoteLine * 0.3, y + NoteLine * 0.3};
       pls.line(2, xs, ys);
@@ -282,12 +293,12 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
     pls.col0(Ink);
     for (const Note& n : notes) {
       for (std::size_t i = 0; i < n.lines.size(); ++i) {
-        Text(pls, n.x, BandTop - NoteLine * (static_cast<double>(i) + 0.7), 0, n.lines[i]);
+        Text(pls, n.x, bandTop - NoteLine * (static_cast<double>(i) + 0.7), 0, n.lines[i]);
       }
     }
   }
   pls.schr(0, page.charScale);
-  const double panelsTop = BandTop - NoteLine * static_cast<double>(bandLines) - 0.012;
+  const double panelsTop = bandTop - NoteLine * static_cast<double>(bandLines) - 0.012;
   const double height = (panelsTop - Bottom - (PanelCount - 1) * PanelGap) / PanelCount;
 
   for (int p = 0; p < PanelCount; ++p) {

@@ -132,7 +132,7 @@ std::optional<SteadyCurve> ReadSteadyCurve(const std::string& path, std::string&
     std::vector<std::string> f;
   };
   // Sessions by their stamp; one whose first run comes again under the same stamp (two sessions
-  // started within a millisecond) is another session.
+  // on different hosts in one instant) is another session.
   std::vector<std::string> order;                // sessions as they first appear
   std::map<std::string, std::vector<Row>> rows;  // each session's rows
   std::map<std::string, int> repeats;
