@@ -22,6 +22,19 @@ outputs::plot::PlotChoice PlotChoiceOf(const Options& o) {
 }
 #endif
 
+std::string FigureOptionsFault(const Options& o) {
+  if ((o.plotFormat || o.plotRuns || o.plotStartUp || o.plotOverlay) && !o.plotFile) {
+    return "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE";
+  }
+#ifdef CIRCULUS_WITH_PLOT
+  // Standard output, a device or a pipe gets PNG; a file must say what it is.
+  if (o.plotFile && !outputs::plot::FormatFor(PlotChoiceOf(o), *o.plotFile)) {
+    return "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not '" + *o.plotFile + "'";
+  }
+#endif
+  return "";
+}
+
 int PlotSteady(const Options& o) {
 #ifdef CIRCULUS_WITH_PLOT
   std::string error;

@@ -80,7 +80,7 @@ int Main(int argc, char** argv) {
   auto options = app::ParseOptions(args, error);
   if (!options) return app::Fail(error + " (try --help)", 2);
   if (options->help) {
-    std::fputs(app::Usage, stdout);
+    std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
   if (options->version) {

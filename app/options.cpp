@@ -1,221 +1,284 @@
 #include "app/options.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
 
-#ifdef CIRCULUS_WITH_PLOT
-#include "outputs/plot/session_plot.h"
-#endif
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "app/figure_options.h"
+#include "app/option_table.h"
 
 namespace app {
 
-const char* const Usage =
-    "usage: circulus [--window] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
-    "                [--results FILE] [--plot FILE]\n"
-    "       circulus --terminal [--colors full|256|16] [--pixels auto|off|sixel|kitty]\n"
-    "                [--quiet] [--speed N] [--keys TEXT] [--keys-file FILE] [--record FILE]\n"
-    "                [--results FILE] [--plot FILE]\n"
-    "       circulus --headless [--keys TEXT] [--keys-file FILE] [--screen FILE] [--png FILE]\n"
-    "                [--record FILE] [--results FILE] [--plot FILE] [--max-steps N]\n"
-    "       circulus --plot-record RECORD --plot FILE\n"
-    "       circulus --plot-steady TABLE [--plot-steady TABLE ...] --plot FILE\n"
-    "\n"
-    "  --window         the simulator in a window (the default where a display exists)\n"
-    "  --terminal       the simulator in this terminal, 80 x 25 or more (the default\n"
-    "                   without a display)\n"
-    "  --colors C       the terminal's colours: full, 256 or 16 (default: as detected)\n"
-    "  --pixels P       the picture as real pixels: auto (where the terminal has them),\n"
-    "                   off (characters), sixel or kitty (default auto)\n"
-    "  --quiet          no terminal bell for the tune\n"
-    "  --speed N        steps per second while a run is shown (default 20; 0: no limit)\n"
-    "  --headless       no display: keys from --keys, the screen written at the end\n"
-    "  --keys TEXT      keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c}\n"
-    "                   {ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {,\n"
-    "                   {space} {hash}, {idle N}: the next N key polls of a run find no key,\n"
-    "                   {wait}: the keys after it wait until the program asks for a key\n"
-    "  --keys-file FILE keys to type from a file (a lesson), before those of --keys: line\n"
-    "                   ends and the spaces around a line are layout, # starts a comment\n"
-    "  --screen FILE    at the end, write the 25 screen rows as text\n"
-    "  --png FILE       at the end, write the screen as a PNG picture\n"
-    "  --record FILE    write every step of every run as a CSV line\n"
-    "  --results FILE   append one CSV line per results screen (a table for a report)\n"
-    "  --plot FILE      at the end, a figure of the session (.png, .svg or .pdf)\n"
-    "  --plot-record R  with --plot FILE: a figure of the run record R, nothing run\n"
-    "  --plot-format F  the figure as png, svg or pdf (default: by --plot's ending;\n"
-    "                   png for - and for a device or pipe)\n"
-    "  --plot-runs LIST the runs the figure shows: 2-4, 2,4, 3- (default: all but the\n"
-    "                   start-up run, when later runs exist)\n"
-    "  --plot-start-up  the figure keeps the start-up run from the built-in values\n"
-    "  --plot-overlay   the figure's runs overlaid, each from its start\n"
-    "  --plot-steady T  with --plot FILE: cardiac output against right atrial pressure\n"
-    "                   from the results table T (again for more tables), nothing run\n"
-    "  --max-steps N    end after N steps have been shown (headless default 1000000)\n"
-    "  --help           this text\n"
-    "  --version        the program's name and version\n";
-
 namespace {
 
-template <typename T>
-bool ParseCount(const std::string& text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+constexpr std::size_t HelpColumn = 19;  // where the descriptions of --help begin
+constexpr std::size_t Width = 80;
+
+const OptionSpec* Find(std::string_view name) {
+  for (const OptionSpec& spec : OptionTable()) {
+    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+  }
+  return nullptr;
 }
+
+// "a, b or c": the words between `between`, the last two between `last`.
+std::string Joined(const std::vector<std::string_view>& words, std::string_view last, std::string_view between = ", ") {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? last : between;
+    text += words[i];
+  }
+  return text;
+}
+
+// The names of the options that ask for the runs in `kinds`: "--window and --terminal".
+std::string RunNames(unsigned kinds) {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& spec : OptionTable()) {
+    if (spec.chooses & kinds) names.push_back(spec.name);
+  }
+  return Joined(names, " and ");
+}
+
+// An error message stays on one line whatever a value holds.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      constexpr char hex[] = "0123456789abcdef";
+      line += "\\x";
+      line += hex[(c >> 4) & 0xF];
+      line += hex[c & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// The GNU spellings that the library reads otherwise: `--name=` is an empty value, and a flag
+// takes no value at all. Returns the arguments as the library is to read them, or nothing with
+// `error` set.
+std::optional<std::vector<std::string>> Normalised(const std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> out;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const std::size_t equals = a.find('=');
+    const OptionSpec* spec =
+        !optionsEnded && a.starts_with("--") && equals != std::string::npos ? Find(a.substr(0, equals)) : nullptr;
+    if (spec && spec->value.empty()) {
+      error = std::string(spec->name) + " takes no value";
+      return std::nullopt;
+    }
+    if (spec && equals + 1 == a.size()) {
+      out.push_back(std::string(spec->name));
+      out.emplace_back();
+      continue;
+    }
+    if (a == "--") optionsEnded = true;
+    // An option's value is never itself read as an option: `--keys --` types "--".
+    const OptionSpec* takesNext = !optionsEnded && equals == std::string::npos ? Find(a) : nullptr;
+    out.push_back(a);
+    if (takesNext && !takesNext->value.empty() && i + 1 < args.size()) out.push_back(args[++i]);
+  }
+  return out;
+}
+
+struct Given {
+  const OptionSpec* spec;
+  const CLI::Option* option;
+};
 
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  auto normalised = Normalised(args, error);
+  if (!normalised) {
+    error = OneLine(error);
+    return std::nullopt;
+  }
+
+  // The library reads the spellings; the table says what each option means.
+  CLI::App cli;
+  cli.set_help_flag();  // --help is a row of the table like any other
+  cli.allow_extras();   // what is left over is told in our own words below
+  std::vector<Given> given;
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string names = std::string(spec.name);
+    if (!spec.alias.empty()) names = std::string(spec.alias) + "," + names;
+    CLI::Option* option = spec.value.empty() ? cli.add_flag(names) : cli.add_option(names);
+    if (!spec.value.empty()) {
+      option->expected(1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+    given.push_back({&spec, option});
+  }
+  std::vector<std::string> reversed(normalised->rbegin(), normalised->rend());
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    // Running out of arguments is the one fault left to the library: the last option has no value.
+    const OptionSpec* last = normalised->empty() ? nullptr : Find(normalised->back());
+    error = OneLine(last && !last->value.empty() ? std::string(last->name) + " needs a value" : e.what());
+    return std::nullopt;
+  }
+  std::vector<std::string> extras = cli.remaining();
+  // The `--` that ends the options is no argument of its own; what follows it is no option.
+  bool optionsEnded = false;
+  if (const auto end = std::find(extras.begin(), extras.end(), "--"); end != extras.end()) {
+    optionsEnded = end == extras.begin();
+    extras.erase(end);
+  }
+  if (!extras.empty()) {
+    const std::string& extra = extras.front();
+    const bool option = !optionsEnded && extra.starts_with("-") && extra != "-";
+    error = OneLine(option ? "unknown option '" + extra + "'" : "unexpected argument '" + extra + "'");
+    return std::nullopt;
+  }
+
   Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--headless") {
-      o.frontEnd = FrontEndChoice::Headless;
-    } else if (a == "--window") {
-      o.frontEnd = FrontEndChoice::Window;
-    } else if (a == "--terminal") {
-      o.frontEnd = FrontEndChoice::Terminal;
-    } else if (a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "--colors" || a == "--pixels") {
-      std::optional<std::string>& into = a == "--colors" ? o.colours : o.pixels;
-      if (!value(into)) return std::nullopt;
-      const bool known = a == "--colors" ? (*into == "full" || *into == "256" || *into == "16")
-                                         : (*into == "auto" || *into == "off" || *into == "sixel" || *into == "kitty");
-      if (!known) {
-        error = a == "--colors" ? "--colors takes full, 256 or 16, not '" + *into + "'"
-                                : "--pixels takes auto, off, sixel or kitty, not '" + *into + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--keys") {
-      if (!value(o.keys)) return std::nullopt;
-    } else if (a == "--keys-file") {
-      if (!value(o.keysFile)) return std::nullopt;
-    } else if (a == "--screen") {
-      if (!value(o.screenFile)) return std::nullopt;
-    } else if (a == "--png") {
-      if (!value(o.pngFile)) return std::nullopt;
-    } else if (a == "--record") {
-      if (!value(o.recordFile)) return std::nullopt;
-    } else if (a == "--plot") {
-      if (!value(o.plotFile)) return std::nullopt;
-#ifndef CIRCULUS_WITH_PLOT
-      error = "--plot: this build draws no figures";  // the web page's
-      return std::nullopt;
-#endif
-    } else if (a == "--plot-format") {
-      if (!value(o.plotFormat)) return std::nullopt;
-      if (*o.plotFormat != "png" && *o.plotFormat != "svg" && *o.plotFormat != "pdf") {
-        error = "--plot-format takes png, svg or pdf, not '" + *o.plotFormat + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--plot-runs") {
-      if (!value(o.plotRuns)) return std::nullopt;
-#ifdef CIRCULUS_WITH_PLOT
-      if (!outputs::plot::ParseRunChoice(*o.plotRuns, error)) return std::nullopt;
-#endif
-    } else if (a == "--plot-start-up") {
-      o.plotStartUp = true;
-    } else if (a == "--plot-overlay") {
-      o.plotOverlay = true;
-    } else if (a == "--plot-steady") {
-      std::optional<std::string> table;
-      if (!value(table)) return std::nullopt;
-      o.plotSteadyFiles.push_back(*table);
-    } else if (a == "--plot-record") {
-      if (!value(o.plotRecordFile)) return std::nullopt;
-    } else if (a == "--results") {
-      if (!value(o.resultsFile)) return std::nullopt;
-    } else if (a == "--max-steps" || a == "--speed") {
-      std::optional<std::string> text;
-      if (!value(text)) return std::nullopt;
-      if (a == "--max-steps") {
-        std::uint64_t n = 0;
-        if (!ParseCount(*text, n)) {
-          error = "--max-steps needs a whole number, not '" + *text + "'";
-          return std::nullopt;
-        }
-        o.maxSteps = n;
-      } else {
-        unsigned n = 0;
-        if (!ParseCount(*text, n)) {
-          error = "--speed needs a whole number of steps per second, not '" + *text + "'";
-          return std::nullopt;
-        }
-        o.speed = n;
-      }
-    } else {
-      error = "unknown option '" + a + "'";
-      return std::nullopt;
-    }
-  }
-  if ((o.plotFormat || o.plotRuns || o.plotStartUp || o.plotOverlay) && !o.plotFile) {
-    error = "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE";
+  auto fail = [&error](const std::string& message) {
+    error = OneLine(message);
     return std::nullopt;
-  }
-#ifdef CIRCULUS_WITH_PLOT
-  // A name that gives no format needs --plot-format, unless it is standard output, a device or a
-  // pipe (which get PNG).
-  if (o.plotFile && !outputs::plot::FormatFor({o.plotFormat ? outputs::plot::FormatNamed(*o.plotFormat) : std::nullopt,
-                                               {}, false, false},
-                                              *o.plotFile)) {
-    error = "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not '" + *o.plotFile + "'";
-    return std::nullopt;
-  }
-#endif
-  if (!o.plotSteadyFiles.empty()) {
-    if (!o.plotFile) {
-      error = "--plot-steady needs --plot FILE to draw the figure into";
-      return std::nullopt;
+  };
+  std::erase_if(given, [](const Given& g) { return g.option->count() == 0; });
+  for (const Given& g : given) {
+    const OptionSpec& spec = *g.spec;
+    const std::string name(spec.name);
+    if (spec.value.empty()) {
+      std::string ignored;
+      spec.store(o, "", ignored);
+      continue;
     }
-    if (o.plotRecordFile || o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.screenFile ||
-        o.pngFile || o.recordFile || o.resultsFile || o.maxSteps || o.speed || o.plotRuns || o.plotStartUp ||
-        o.plotOverlay) {
-      error = "--plot-steady runs nothing: it takes only --plot and --plot-format";
-      return std::nullopt;
+    if (g.option->results().size() > 1 && !spec.repeats) {
+      return fail(name + " is given more than once; it takes one value");
     }
-    return o;
-  }
-  if (o.plotRecordFile) {
-    if (!o.plotFile) {
-      error = "--plot-record needs --plot FILE to draw the figure into";
-      return std::nullopt;
-    }
-    if (o.frontEnd != FrontEndChoice::Automatic || o.keys || o.keysFile || o.screenFile || o.pngFile ||
-        o.recordFile || o.resultsFile || o.maxSteps || o.speed) {
-      error = "--plot-record runs nothing: it takes only --plot";
-      return std::nullopt;
-    }
-    return o;
-  }
-  if (o.frontEnd != FrontEndChoice::Headless) {
-    for (const auto& [given, name] : {std::pair{o.screenFile.has_value(), "--screen"},
-                                      std::pair{o.pngFile.has_value(), "--png"}}) {
-      if (given) {
-        error = std::string(name) + " is for --headless runs";
-        return std::nullopt;
+    for (const std::string& value : g.option->results()) {
+      if (!spec.choices.empty() && std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end()) {
+        return fail(name + " takes " + Joined(spec.choices, " or ") + ", not '" + value + "'");
       }
+      std::string complaint;
+      if (!spec.store(o, value, complaint)) return fail(name + " " + complaint);
     }
   }
-  if (o.frontEnd == FrontEndChoice::Headless || o.frontEnd == FrontEndChoice::Window) {
-    for (const auto& [given, name] : {std::pair{o.colours.has_value(), "--colors"},
-                                      std::pair{o.pixels.has_value(), "--pixels"}, std::pair{o.quiet, "--quiet"}}) {
-      if (given) {
-        error = std::string(name) + " is for --terminal runs";
-        return std::nullopt;
+  if (o.help || o.version) return o;
+
+  // The run asked for: a figure of a record or of tables above all, else the one front-end
+  // named, else the window or the terminal, whichever the program finds.
+  unsigned run = runs::Shown;
+  const OptionSpec* chooser = nullptr;
+  for (const Given& g : given) {
+    if (!(g.spec->chooses & runs::Figure)) continue;
+    if (chooser) return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one figure");
+    run = g.spec->chooses;
+    chooser = g.spec;
+  }
+  for (const Given& g : given) {
+    if ((run & runs::Figure) || g.spec->chooses == 0) continue;
+    if (chooser && chooser->chooses != g.spec->chooses) {
+      return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one front-end");
+    }
+    chooser = g.spec;
+    run = g.spec->chooses;
+  }
+  for (const Given& g : given) {
+    if (g.spec->takenBy & run) continue;
+    if (run & runs::Figure) {
+      std::vector<std::string_view> taken;
+      for (const OptionSpec& spec : OptionTable()) {
+        if ((spec.takenBy & run) && !spec.chooses) taken.push_back(spec.name);
       }
+      return fail(std::string(chooser->name) + " runs nothing: it takes only " + Joined(taken, " and "));
+    }
+    return fail(std::string(g.spec->name) + " is for " + RunNames(g.spec->takenBy & runs::Any) + " runs");
+  }
+  for (const OptionSpec& spec : OptionTable()) {
+    const bool present = std::any_of(given.begin(), given.end(), [&](const Given& g) { return g.spec == &spec; });
+    if ((spec.neededBy & run) && !present) {
+      const std::string asker = chooser ? std::string(chooser->name) : "this run";
+      return fail(asker + " needs " + std::string(spec.name) + " " + std::string(spec.value));
     }
   }
+  if (const std::string fault = FigureOptionsFault(o); !fault.empty()) return fail(fault);
   return o;
+}
+
+std::vector<SynopsisForm> Synopsis() {
+  std::vector<SynopsisForm> forms;
+  SynopsisForm tells;
+  tells.alternatives = true;
+  for (const OptionSpec& chooser : OptionTable()) {
+    if (chooser.tells) tells.words.push_back({std::string(chooser.name), "", false});
+    if (!chooser.chooses) continue;
+    // The window is the default: naming it is optional.
+    SynopsisForm form;
+    form.words.push_back({std::string(chooser.name), std::string(chooser.value), chooser.chooses == runs::Window});
+    for (const OptionSpec& spec : OptionTable()) {
+      if (spec.chooses || !(spec.takenBy & chooser.chooses)) continue;
+      const std::string value = spec.choices.empty() ? std::string(spec.value) : Joined(spec.choices, "|", "|");
+      form.words.push_back({std::string(spec.name), value, !(spec.neededBy & chooser.chooses)});
+    }
+    forms.push_back(form);
+  }
+  forms.push_back(tells);
+  return forms;
+}
+
+std::string SynopsisText() {
+  const std::string first = "usage: circulus";
+  const std::string indent(first.size() - std::string("circulus").size(), ' ');
+  const std::string wrapIndent(first.size() + 1, ' ');
+  std::string text;
+  bool firstForm = true;
+  for (const SynopsisForm& form : Synopsis()) {
+    std::string line = firstForm ? first : indent + "circulus";
+    firstForm = false;
+    for (std::size_t i = 0; i < form.words.size(); ++i) {
+      const SynopsisWord& w = form.words[i];
+      std::string word = w.option + (w.value.empty() ? "" : " " + w.value);
+      if (w.optional) word = "[" + word + "]";
+      if (form.alternatives && i > 0) word = "| " + word;
+      if (line.size() + 1 + word.size() > Width) {
+        text += line + "\n";
+        line = wrapIndent + word;
+      } else {
+        line += " " + word;
+      }
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+std::string HelpText() {
+  std::string text = SynopsisText() + "\n";
+  const std::string indent(HelpColumn, ' ');
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string line = "  " + std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
+    // A long name has its description on the lines below it.
+    if (line.size() >= HelpColumn) {
+      text += line + "\n";
+      line.clear();
+    }
+    line.resize(HelpColumn, ' ');
+    bool lineEmpty = true;
+    for (std::string_view help = spec.help; !help.empty();) {
+      const std::size_t end = std::min(help.find(' '), help.size());
+      const std::string_view word = help.substr(0, end);
+      help.remove_prefix(std::min(end + 1, help.size()));
+      if (!lineEmpty && line.size() + 1 + word.size() > Width) {
+        text += line + "\n";
+        line = indent;
+        lineEmpty = true;
+      }
+      line += (lineEmpty ? "" : " ") + std::string(word);
+      lineEmpty = false;
+    }
+    text += line + "\n";
+  }
+  return text;
 }
 
 }  // namespace app

@@ -8,6 +8,8 @@ namespace app {
 
 enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
 
+// What the command line asks for. Every option is described once, in the table of
+// `app/option_table.cpp`; a field here is where its value lands.
 struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
   std::optional<std::string> keys;
@@ -30,12 +32,35 @@ struct Options {
   bool quiet = false;                  // the terminal rings no bell for the tune
   bool help = false;
   bool version = false;
+
+  bool operator==(const Options&) const = default;
 };
 
-// Parses the command line (without the program name). On a fault returns nothing and sets
-// `error` to a one-line message naming it.
+// Parses the command line (without the program name): `--name VALUE`, `--name=VALUE`, and `--`
+// to end the options. Refuses an unknown option, a missing or malformed value, an option given
+// twice that takes one value, two front-ends, and an option that the run asked for does not
+// take. On a fault returns nothing and sets `error` to a one-line message naming it.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-extern const char* const Usage;
+// One way of calling the program, as the synopsis shows it: `circulus --headless [--keys TEXT]`.
+struct SynopsisWord {
+  std::string option;  // "--keys"
+  std::string value;   // "TEXT", "full|256|16"; empty for a flag
+  bool optional = true;
+};
+struct SynopsisForm {
+  std::vector<SynopsisWord> words;
+  bool alternatives = false;  // one of the words, not all of them (--help | --version)
+};
+
+// The ways of calling the program, from the option table: one for each kind of run, and the
+// one that only tells (--help, --version). For the manual page as for --help.
+std::vector<SynopsisForm> Synopsis();
+
+// The synopsis as --help begins: "usage: circulus ...", wrapped within 80 columns.
+std::string SynopsisText();
+
+// What --help prints: the synopsis, then every option with its description.
+std::string HelpText();
 
 }  // namespace app

@@ -22,6 +22,8 @@ run_packages=(
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev
+  # The command line read by CLI11.
+  libcli11-dev
 )
 
 package_packages=(
@@ -34,6 +36,7 @@ web_packages=(
   # Debian's emscripten works offline with its shipped cache; node runs its tools.
   emscripten
   nodejs
+  libcli11-dev
 )
 
 test_packages=(

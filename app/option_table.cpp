@@ -1,0 +1,219 @@
+#include "app/option_table.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#ifdef CIRCULUS_WITH_PLOT
+#include "outputs/plot/session_plot.h"
+#endif
+
+namespace app {
+
+namespace {
+
+StoreOption Flag(bool Options::*field) {
+  return [field](Options& o, const std::string&, std::string&) {
+    o.*field = true;
+    return true;
+  };
+}
+
+StoreOption FrontEnd(FrontEndChoice choice) {
+  return [choice](Options& o, const std::string&, std::string&) {
+    o.frontEnd = choice;
+    return true;
+  };
+}
+
+StoreOption Text(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string&) {
+    o.*field = value;
+    return true;
+  };
+}
+
+// A count written in decimal digits only: no sign, no spaces, nothing after it.
+template <typename T>
+StoreOption WholeNumber(std::optional<T> Options::*field, std::string what) {
+  return [field, what](Options& o, const std::string& value, std::string& error) {
+    T n{};
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size()) {
+      error = "needs " + what + ", not '" + value + "'";
+      return false;
+    }
+    o.*field = n;
+    return true;
+  };
+}
+
+// A figure's file; whether its name gives the format (or --plot-format does) is checked once
+// every option is read.
+StoreOption FigureFile(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+    (void)error;
+    o.*field = value;
+    return true;
+#else
+    (void)o;
+    (void)field;
+    (void)value;
+    error = "is not in this build: it draws no figures";  // the web page's
+    return false;
+#endif
+  };
+}
+
+StoreOption RunChoice(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+    std::string why;
+    if (!outputs::plot::ParseRunChoice(value, why)) {
+      error = "takes run numbers and ranges such as 2-4, 2,4 or 3-, not '" + value + "'";
+      return false;
+    }
+#endif
+    o.*field = value;
+    return true;
+  };
+}
+
+StoreOption OneMore(std::vector<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string&) {
+    (o.*field).push_back(value);
+    return true;
+  };
+}
+
+}  // namespace
+
+// To add an option: a field in `Options` for its value, and a row here. The row is all that the
+// parser, --help and the synopsis need; the manual page (doc/circulus.1) describes it too.
+const std::vector<OptionSpec>& OptionTable() {
+  using namespace runs;
+  static const std::vector<OptionSpec> table = {
+      {.name = "--window",
+       .help = "the simulator in a window (the default where a display exists)",
+       .takenBy = Window,
+       .chooses = Window,
+       .store = FrontEnd(FrontEndChoice::Window)},
+      {.name = "--terminal",
+       .help = "the simulator in this terminal, 80 x 25 or more (the default without a display)",
+       .takenBy = Terminal,
+       .chooses = Terminal,
+       .store = FrontEnd(FrontEndChoice::Terminal)},
+      {.name = "--headless",
+       .help = "no display: keys from --keys, the screen written at the end",
+       .takenBy = Headless,
+       .chooses = Headless,
+       .store = FrontEnd(FrontEndChoice::Headless)},
+      {.name = "--colors",
+       .value = "C",
+       .choices = {"full", "256", "16"},
+       .help = "the terminal's colours: full, 256 or 16 (default: as detected)",
+       .takenBy = Terminal,
+       .store = Text(&Options::colours)},
+      {.name = "--pixels",
+       .value = "P",
+       .choices = {"auto", "off", "sixel", "kitty"},
+       .help = "the picture as real pixels: auto (where the terminal has them), "
+               "off (characters), sixel or kitty (default auto)",
+       .takenBy = Terminal,
+       .store = Text(&Options::pixels)},
+      {.name = "--quiet", .help = "no terminal bell for the tune", .takenBy = Terminal, .store = Flag(&Options::quiet)},
+      {.name = "--speed",
+       .value = "N",
+       .help = "steps per second while a run is shown (default 20; 0: no limit)",
+       .takenBy = Shown,
+       .store = WholeNumber(&Options::speed, "a whole number of steps per second")},
+      {.name = "--keys",
+       .value = "TEXT",
+       .help = "keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c} "
+               "{ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {, "
+               "{space} {hash}, {idle N}: the next N key polls of a run find no key, "
+               "{wait}: the keys after it wait until the program asks for a key",
+       .takenBy = Any,
+       .store = Text(&Options::keys)},
+      {.name = "--keys-file",
+       .value = "FILE",
+       .help = "keys to type from a file (a lesson), before those of --keys: line "
+               "ends and the spaces around a line are layout, # starts a comment",
+       .takenBy = Any,
+       .store = Text(&Options::keysFile)},
+      {.name = "--screen",
+       .value = "FILE",
+       .help = "at the end, write the 25 screen rows as text",
+       .takenBy = Headless,
+       .store = Text(&Options::screenFile)},
+      {.name = "--png",
+       .value = "FILE",
+       .help = "at the end, write the screen as a PNG picture",
+       .takenBy = Headless,
+       .store = Text(&Options::pngFile)},
+      {.name = "--record",
+       .value = "FILE",
+       .help = "write every step of every run as a CSV line",
+       .takenBy = Any,
+       .store = Text(&Options::recordFile)},
+      {.name = "--results",
+       .value = "FILE",
+       .help = "append one CSV line per results screen (a table for a report)",
+       .takenBy = Any,
+       .store = Text(&Options::resultsFile)},
+      {.name = "--plot",
+       .value = "FILE",
+       .help = "at the end, a figure of the session (.png, .svg or .pdf; - and a pipe: png)",
+       .takenBy = Any | Figure,
+       .neededBy = Figure,
+       .store = FigureFile(&Options::plotFile)},
+      {.name = "--plot-format",
+       .value = "F",
+       .choices = {"png", "svg", "pdf"},
+       .help = "the figure as png, svg or pdf, whatever its file's name",
+       .takenBy = Any | Figure,
+       .store = Text(&Options::plotFormat)},
+      {.name = "--plot-runs",
+       .value = "LIST",
+       .help = "the runs the figure shows: 2-4, 2,4, 3- (default: all but the start-up run, "
+               "when later runs exist)",
+       .takenBy = Any | PlotRecord,
+       .store = RunChoice(&Options::plotRuns)},
+      {.name = "--plot-start-up",
+       .help = "the figure keeps the start-up run from the built-in values",
+       .takenBy = Any | PlotRecord,
+       .store = Flag(&Options::plotStartUp)},
+      {.name = "--plot-overlay",
+       .help = "the figure's runs overlaid, each from its start",
+       .takenBy = Any | PlotRecord,
+       .store = Flag(&Options::plotOverlay)},
+      {.name = "--plot-record",
+       .value = "RECORD",
+       .help = "with --plot FILE: a figure of the run record RECORD, nothing run",
+       .takenBy = PlotRecord,
+       .chooses = PlotRecord,
+       .store = Text(&Options::plotRecordFile)},
+      {.name = "--plot-steady",
+       .value = "TABLE",
+       .help = "with --plot FILE: cardiac output against right atrial pressure from the "
+               "results table TABLE (again for more tables), nothing run",
+       .takenBy = PlotSteady,
+       .chooses = PlotSteady,
+       .store = OneMore(&Options::plotSteadyFiles),
+       .repeats = true},
+      {.name = "--max-steps",
+       .value = "N",
+       .help = "end after N steps have been shown (headless default 1000000)",
+       .takenBy = Any,
+       .store = WholeNumber(&Options::maxSteps, "a whole number")},
+      {.name = "--help", .alias = "-h", .help = "this text", .store = Flag(&Options::help), .tells = true},
+      {.name = "--version",
+       .help = "the program's name and version",
+       .store = Flag(&Options::version),
+       .tells = true},
+  };
+  return table;
+}
+
+}  // namespace app
