@@ -22,6 +22,7 @@ run_packages=(
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev
+  libncurses-dev
   # The command line read by CLI11.
   libcli11-dev
 )

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "machine/small_font.h"
+
 namespace tools {
 
 namespace {
@@ -17,35 +19,6 @@ double SegmentDistance(double px, double py, Point a, Point b) {
   const double ex = a.x + t * dx - px;
   const double ey = a.y + t * dy - py;
   return std::sqrt(ex * ex + ey * ey);
-}
-
-// 3 x 5 glyphs, five rows of three bits, the leftmost pixel in bit 2.
-struct SmallGlyph {
-  char c;
-  std::uint8_t rows[5];
-};
-
-constexpr SmallGlyph SmallFont[] = {
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}},
-    {'3', {7, 1, 3, 1, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
-    {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}}, {'8', {7, 5, 7, 5, 7}},
-    {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
-    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
-    {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
-    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}},
-    {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
-    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
-    {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}},
-    {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
-    {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}},
-};
-
-const SmallGlyph* FindGlyph(char c) {
-  for (const SmallGlyph& g : SmallFont) {
-    if (g.c == c) return &g;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -158,18 +131,18 @@ void Canvas::tubeFill(const std::vector<Point>& path, double halfWidth, int fill
 
 void Canvas::text(int x, int y, std::string_view s, int colour) {
   for (char c : s) {
-    if (const SmallGlyph* g = FindGlyph(c)) {
+    if (const machine::SmallGlyph* g = machine::SmallGlyphOf(c)) {
       for (int r = 0; r < 5; ++r) {
         for (int b = 0; b < 3; ++b) {
           if (g->rows[r] & (4 >> b)) set(x + b, y + r, colour);
         }
       }
     }
-    x += 4;
+    x += machine::SmallAdvance;
   }
 }
 
-int Canvas::textWidth(std::string_view s) { return s.empty() ? 0 : 4 * static_cast<int>(s.size()) - 1; }
+int Canvas::textWidth(std::string_view s) { return s.empty() ? 0 : machine::SmallAdvance * static_cast<int>(s.size()) - 1; }
 
 std::array<std::uint8_t, 16384> Canvas::videoBuffer() const {
   std::array<std::uint8_t, 16384> video{};

@@ -9,6 +9,24 @@ bool LooksSame(const Cell& a, const Cell& b) {
   return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg);
 }
 
+// A block symbol and the one that covers the rest of the cell: the same look with the two
+// colours swapped.
+char32_t Complement(char32_t ch) {
+  static constexpr std::pair<char32_t, char32_t> Pairs[] = {
+      {U' ', U'\u2588'},      {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
+      {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'}};
+  for (const auto& [a, b] : Pairs) {
+    if (ch == a) return b;
+    if (ch == b) return a;
+  }
+  return 0;
+}
+
+// What a cell needs of the terminal's colours: a blank shows only its background, the full
+// block only its foreground.
+bool NeedsFg(const Cell& c) { return c.ch != U' '; }
+bool NeedsBg(const Cell& c) { return c.ch != U'\u2588'; }
+
 int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
 void AppendNumber(std::string& out, std::uint32_t n) {
@@ -36,8 +54,10 @@ void AppendColour(std::string& out, std::uint32_t colour, bool foreground, Colou
       AppendNumber(out, colour);
       return;
     case ColourDepth::Colours16:
+    case ColourDepth::Colours8:
       AppendNumber(out, (colour < 8 ? (foreground ? 30 : 40) : (foreground ? 90 - 8 : 100 - 8)) + colour);
       return;
+    case ColourDepth::None: return;
   }
 }
 
@@ -69,9 +89,36 @@ void CellDiffer::invalidate() {
   cursorShown_ = -1;
 }
 
+Cell CellDiffer::shownAs(const Cell& cell) const {
+  switch (depth_) {
+    case ColourDepth::Colours8: return OnEightBackgrounds(cell);
+    case ColourDepth::None: return Cell{cell.ch, 0, 0};
+    default: return cell;
+  }
+}
+
+int CellDiffer::colourChanges(const Cell& cell) const {
+  return (NeedsFg(cell) && fg_ != static_cast<std::int64_t>(cell.fg)) +
+         (NeedsBg(cell) && bg_ != static_cast<std::int64_t>(cell.bg));
+}
+
+Cell CellDiffer::cheapest(const Cell& cell) const {
+  // A block symbol may go as its complement in swapped colours where that saves a colour
+  // sequence (the heart's frames, a gauge's edge: the colours are those of the cell before).
+  const char32_t other = Complement(cell.ch);
+  if (other == 0 || depth_ == ColourDepth::None) return cell;
+  const Cell swapped{other, cell.bg, cell.fg};
+  if (depth_ == ColourDepth::Colours8 && NeedsBg(swapped) && swapped.bg >= 8) return cell;
+  return colourChanges(swapped) < colourChanges(cell) ? swapped : cell;
+}
+
 void CellDiffer::colours(std::string& out, const Cell& cell) {
-  const bool fg = cell.ch != U' ' && fg_ != static_cast<std::int64_t>(cell.fg);
-  const bool bg = bg_ != static_cast<std::int64_t>(cell.bg);
+  if (depth_ == ColourDepth::None) {
+    fg_ = bg_ = 0;  // the terminal's own colours throughout
+    return;
+  }
+  const bool fg = NeedsFg(cell) && fg_ != static_cast<std::int64_t>(cell.fg);
+  const bool bg = NeedsBg(cell) && bg_ != static_cast<std::int64_t>(cell.bg);
   if (!fg && !bg) return;
   out += "\x1b[";
   if (fg) {
@@ -96,12 +143,12 @@ void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& 
     std::size_t rewrite = 0;
     bool possible = true;
     for (int c = column_; c < column && possible; ++c) {
-      const Cell& cell = next.at(row, c);
+      const Cell cell = shownAs(next.at(row, c));
       possible = cell.bg == bg_ && (cell.ch == U' ' || cell.fg == fg_);
       rewrite += static_cast<std::size_t>(Utf8Length(cell.ch));
     }
     if (possible && rewrite <= move) {
-      for (int c = column_; c < column; ++c) AppendUtf8(out, next.at(row, c).ch);
+      for (int c = column_; c < column; ++c) AppendUtf8(out, shownAs(next.at(row, c)).ch);
     } else {
       out += "\x1b[";
       if (gap > 1) AppendNumber(out, static_cast<std::uint32_t>(gap));
@@ -120,7 +167,8 @@ void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& 
   column_ = column;
 }
 
-void CellDiffer::write(std::string& out, const Cell& cell, int row, int column, int width) {
+void CellDiffer::write(std::string& out, const Cell& wanted, int row, int column, int width) {
+  const Cell cell = cheapest(shownAs(wanted));
   colours(out, cell);
   AppendUtf8(out, cell.ch);
   // After the last column the cursor waits at the edge in a state that terminals differ on.

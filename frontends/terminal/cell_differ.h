@@ -28,6 +28,11 @@ class CellDiffer {
   void moveTo(std::string& out, int row, int column, const CellFrame& next);
   void write(std::string& out, const Cell& cell, int row, int column, int width);
   void colours(std::string& out, const Cell& cell);
+  // The cell as this terminal can show it.
+  Cell shownAs(const Cell& cell) const;
+  // Colour sequences the cell would need now; the cell or its look-alike needing fewer.
+  int colourChanges(const Cell& cell) const;
+  Cell cheapest(const Cell& cell) const;
 
   ColourDepth depth_;
   CellFrame shown_;

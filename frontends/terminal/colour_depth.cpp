@@ -1,6 +1,9 @@
 #include "frontends/terminal/colour_depth.h"
 
+#include "frontends/terminal/cell_frame.h"
+
 #include <array>
+#include <utility>
 
 namespace frontends::terminal {
 
@@ -50,13 +53,28 @@ std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Full: return rgb & 0xFFFFFF;
     case ColourDepth::Colours256: return Nearest(rgb, 16, 255, Palette256);
-    case ColourDepth::Colours16: {
+    case ColourDepth::Colours16:
+    case ColourDepth::Colours8: {
       const auto pc = static_cast<int>(
           Nearest(rgb, 0, 15, [](int i) { return PcColours[static_cast<std::size_t>(i)]; }));
       return static_cast<std::uint32_t>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2);
     }
+    case ColourDepth::None: return 0;
   }
   return 0;
+}
+
+Cell OnEightBackgrounds(const Cell& cell) {
+  constexpr char32_t Full = U'\u2588', Upper = U'\u2580', Lower = U'\u2584', Left = U'\u258C', Right = U'\u2590';
+  if (cell.bg < 8) return cell;
+  if (cell.ch == U' ') return Cell{Full, cell.bg, 0};
+  if (cell.ch == Full) return Cell{Full, cell.fg, 0};
+  if (cell.fg < 8) {
+    for (const auto& [a, b] : {std::pair{Upper, Lower}, std::pair{Left, Right}}) {
+      if (cell.ch == a || cell.ch == b) return Cell{cell.ch == a ? b : a, cell.bg, cell.fg};
+    }
+  }
+  return Cell{cell.ch, cell.fg, cell.bg & 7};
 }
 
 }  // namespace frontends::terminal

@@ -78,6 +78,19 @@ Parse ParseSequence(std::string_view s, std::size_t& length, std::optional<machi
     key = LetterKey(s[2]);
     return Parse::Done;
   }
+  if (kind == '_' || kind == 'P' || kind == ']') {
+    // A string the terminal sends (an answer to a question about its images), up to its
+    // terminator: no key. Pressed with Alt, these keys give their Esc and key once the moment
+    // for the rest has passed.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      if (s[i] == '\x07' || (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\')) {
+        length = s[i] == '\x07' ? i + 1 : i + 2;
+        return Parse::Done;
+      }
+      if (s[i] == '\x1b' && i + 1 == s.size()) break;
+    }
+    return Parse::Incomplete;
+  }
   if (kind != '[') {
     // Esc and a key pressed with Alt, or Esc typed just before it: the Esc alone.
     length = 1;
@@ -98,6 +111,8 @@ Parse ParseSequence(std::string_view s, std::size_t& length, std::optional<machi
   if (i >= s.size()) return Parse::Incomplete;
   length = i + 1;
   const char final = s[i];
+  // A private marker first: an answer of the terminal (its attributes, its image sizes), no key.
+  if (s[2] >= '<' && s[2] <= '?') return Parse::Done;
   if (final == '~') {
     int n = 0;
     for (std::size_t j = 2; j < i && s[j] >= '0' && s[j] <= '9'; ++j) n = 10 * n + (s[j] - '0');

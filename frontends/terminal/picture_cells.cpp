@@ -12,41 +12,68 @@ namespace frontends::terminal {
 
 namespace {
 
-bool Wide(const machine::Adapter& a) { return a.mode() == machine::ScreenMode::Graphics640; }
-int TextColumns(const machine::Adapter& a) { return Wide(a) ? 80 : 40; }
+using machine::Adapter;
 
-int PixelAt(const machine::Adapter& a, int x, int y) { return Wide(a) ? a.pixel640(x, y) : a.pixel(x, y); }
+bool Wide(const Adapter& a) { return a.mode() == machine::ScreenMode::Graphics640; }
+int TextColumns(const Adapter& a) { return Wide(a) ? 80 : 40; }
+int ScreenWidth(const Adapter& a) { return Wide(a) ? 640 : 320; }
 
-// The eight pixel values of one pixel row of a text cell, leftmost first.
-std::array<std::uint8_t, 8> CellRow(const machine::Adapter& a, int textColumn, int y) {
-  std::array<std::uint8_t, 8> p{};
-  const machine::Adapter::Video& v = a.video();
-  if (Wide(a)) {
-    const unsigned b = v[machine::Adapter::rowByte(y, textColumn)];
-    for (int x = 0; x < 8; ++x) p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(b >> (7 - x) & 1);
-  } else {
-    const std::size_t at = machine::Adapter::rowByte(y, 2 * textColumn);
-    const unsigned w = static_cast<unsigned>(v[at]) << 8 | v[at + 1];
-    for (int x = 0; x < 8; ++x) p[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(w >> (14 - 2 * x) & 3);
+int PixelOf(const Adapter::Video& v, bool wide, int x, int y) {
+  if (wide) return v[Adapter::rowByte(y, x / 8)] >> (7 - x % 8) & 1;
+  return v[Adapter::rowByte(y, x / 4)] >> (6 - 2 * (x % 4)) & 3;
+}
+
+// A text cell changed when enough of them change at once that the background was drawn anew.
+constexpr int ManyChanged = 200;
+
+// Calls `f(row, column)` for each text cell that holds part of the figure.
+template <class F>
+void EachTextCell(const SmallFigure& figure, F f) {
+  for (int r = figure.y / 8; r <= (figure.y + 4) / 8; ++r) {
+    for (int c = figure.x / 8; c <= (figure.x + 2) / 8; ++c) f(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
   }
-  return p;
 }
 
 }  // namespace
 
-void PictureCells::drawTextCell(const machine::Adapter& a, int textRow, int textColumn, CellFrame& frame) {
-  const int k = scale_;
-  const bool wide = Wide(a);
-  const int across = wide ? k : 2 * k;  // terminal cells a text cell spans
-  const int top = row_ + k * textRow;
-  const int left = column_ + across * textColumn;
-  const int x0 = 8 * textColumn, y0 = 8 * textRow;
+PictureCells::Axis PictureCells::Lay(int cells, int samples, int pixels, int textCells) {
+  Axis ax;
+  ax.samples = samples;
+  ax.at.resize(static_cast<std::size_t>(cells * samples));
+  ax.firstText.resize(static_cast<std::size_t>(cells));
+  ax.lastText.resize(static_cast<std::size_t>(cells));
+  ax.ownText.resize(static_cast<std::size_t>(cells));
+  ax.middleOf.assign(static_cast<std::size_t>(textCells), -1);
+  for (int c = 0; c < cells; ++c) {
+    for (int u = 0; u < samples; ++u) {
+      // The middle of each of the cell's equal parts.
+      ax.at[static_cast<std::size_t>(c * samples + u)] = (2 * (c * samples + u) + 1) * pixels / (2 * cells * samples);
+    }
+    const auto i = static_cast<std::size_t>(c);
+    ax.firstText[i] = ax.at[i * static_cast<std::size_t>(samples)] / 8;
+    ax.lastText[i] = ax.at[(i + 1) * static_cast<std::size_t>(samples) - 1] / 8;
+    ax.ownText[i] = std::min((2 * c + 1) * pixels / (2 * cells) / 8, textCells - 1);
+  }
+  for (int t = 0, c = 0; t < textCells; ++t) {
+    const int first = c;
+    while (c < cells && ax.ownText[static_cast<std::size_t>(c)] == t) ++c;
+    // The character stands in the middle of its cells, to the left (or above) when even.
+    if (c > first) ax.middleOf[static_cast<std::size_t>(t)] = first + (c - first - 1) / 2;
+  }
+  return ax;
+}
 
+void PictureCells::readTextCell(const Adapter& a, int textRow, int textColumn) {
+  TextGlyph& g = glyphs_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)];
+  g = TextGlyph{};
+  const bool wide = Wide(a);
   // Which pixel values the cell holds, and the pattern of each.
   std::array<std::uint64_t, 4> pattern{};
   for (int y = 0; y < 8; ++y) {
-    const std::array<std::uint8_t, 8> row = CellRow(a, textColumn, y0 + y);
-    for (int x = 0; x < 8; ++x) pattern[row[static_cast<std::size_t>(x)]] |= std::uint64_t{1} << (63 - (8 * y + x));
+    for (int x = 0; x < 8; ++x) {
+      const int v = PixelOf(a.video(), wide, 8 * textColumn + x, 8 * textRow + y);
+      pattern[static_cast<std::size_t>(v)] |= std::uint64_t{1} << (63 - (8 * y + x));
+    }
   }
   int first = -1, second = -1, count = 0;
   for (int v = 0; v < 4; ++v) {
@@ -54,109 +81,182 @@ void PictureCells::drawTextCell(const machine::Adapter& a, int textRow, int text
     ++count;
     (first < 0 ? first : second) = v;
   }
-  auto fill = [&](Cell c) {
-    for (int r = 0; r < k; ++r) {
-      for (int col = 0; col < across; ++col) frame.at(top + r, left + col) = c;
-    }
-  };
-  const auto colour = [&](int v) { return terminalColours_[static_cast<std::size_t>(v)]; };
-  if (count == 1) {
-    fill(Cell{U' ', colour(first), colour(first)});
-    return;
+  if (count != 2) return;
+  const unsigned char likely = a.cell(textRow + 1, textColumn + 1);
+  // The text's own colour is the one whose pattern is a glyph; the character written there
+  // decides first, then the one of fewer pixels.
+  int ink = first, paper = second;
+  const std::uint64_t pf = pattern[static_cast<std::size_t>(first)];
+  const std::uint64_t ps = pattern[static_cast<std::size_t>(second)];
+  if (GlyphPattern(likely) == ps || (GlyphPattern(likely) != pf && std::popcount(ps) < std::popcount(pf))) {
+    std::swap(ink, paper);
   }
-  if (count == 2) {
-    const unsigned char likely = a.cell(textRow + 1, textColumn + 1);
-    // The text's own colour is the one whose pattern is a glyph; the character written there
-    // decides first, then the one of fewer pixels.
-    std::optional<unsigned char> ch;
-    int ink = first, paper = second;
-    const std::uint64_t pf = pattern[static_cast<std::size_t>(first)];
-    const std::uint64_t ps = pattern[static_cast<std::size_t>(second)];
-    if (GlyphPattern(likely) == ps || (GlyphPattern(likely) != pf && std::popcount(ps) < std::popcount(pf))) {
-      std::swap(ink, paper);
-    }
+  std::optional<unsigned char> ch = MatchGlyph(pattern[static_cast<std::size_t>(ink)], likely);
+  if (!ch) {
+    std::swap(ink, paper);
     ch = MatchGlyph(pattern[static_cast<std::size_t>(ink)], likely);
-    if (!ch) {
-      std::swap(ink, paper);
-      ch = MatchGlyph(pattern[static_cast<std::size_t>(ink)], likely);
+  }
+  if (ch) g = TextGlyph{*ch, static_cast<std::uint8_t>(ink), static_cast<std::uint8_t>(paper)};
+}
+
+int PictureCells::sample(const Adapter& a, int x, int y) const {
+  const TextGlyph& g = glyphs_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)];
+  // The pixels of a character shown as one are read as its background, so that the cells
+  // around it do not show bits of it.
+  if (g.ch != 0) return g.paper;
+  if (!figureCells_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)]) return PixelOf(a.video(), Wide(a), x, y);
+  for (const SmallFigure& f : figures_) {
+    if (x >= f.x && x < f.x + 3 && y >= f.y && y < f.y + 5) return f.paper;
+  }
+  return PixelOf(a.video(), Wide(a), x, y);
+}
+
+Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
+  const auto colour = [&](int v) { return terminalColours_[static_cast<std::size_t>(v)]; };
+  const int figure = figureAt_[static_cast<std::size_t>(row * area_.columns + column)];
+  if (figure >= 0) {
+    const SmallFigure& f = figures_[static_cast<std::size_t>(figure)];
+    return Cell{static_cast<char32_t>(f.ch), colour(f.ink), colour(f.paper)};
+  }
+  const int textRow = down_.ownText[static_cast<std::size_t>(row)];
+  const int textColumn = across_.ownText[static_cast<std::size_t>(column)];
+  const TextGlyph& g = glyphs_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)];
+  if (g.ch != 0) {
+    if (down_.middleOf[static_cast<std::size_t>(textRow)] == row &&
+        across_.middleOf[static_cast<std::size_t>(textColumn)] == column) {
+      return Cell{g.ch, colour(g.ink), colour(g.paper)};
     }
-    if (ch) {
-      fill(Cell{U' ', colour(paper), colour(paper)});
-      // The character stands in the middle of its cells, to the left and above when even.
-      frame.at(top + (k - 1) / 2, left + (across - 1) / 2) = Cell{*ch, colour(ink), colour(paper)};
-      return;
+    return Cell{U' ', colour(g.paper), colour(g.paper)};
+  }
+  // A piece of the picture: chafa chooses the cell from its pixels, keyed by them.
+  const bool wide = Wide(a);
+  const int w = across_.samples, h = down_.samples;
+  const int bits = wide ? 1 : 2;
+  std::array<int, 64> values{};
+  std::uint64_t key = 0;
+  bool one = true;
+  for (int v = 0; v < h; ++v) {
+    const int y = down_.at[static_cast<std::size_t>(row * h + v)];
+    for (int u = 0; u < w; ++u) {
+      const int value = sample(a, across_.at[static_cast<std::size_t>(column * w + u)], y);
+      values[static_cast<std::size_t>(v * w + u)] = value;
+      one = one && value == values[0];
+      key = key << bits | static_cast<std::uint64_t>(value);
     }
   }
-  // A piece of the picture: chafa chooses each terminal cell from its pixels, enlarged k times
-  // (4 x 8 pixels of two bits at 320 x 200, 8 x 8 of one bit at 640 x 200), keyed by them.
-  const int w = wide ? 8 : 4, h = 8;
-  const int bits = wide ? 1 : 2;
-  for (int r = 0; r < k; ++r) {
-    for (int col = 0; col < across; ++col) {
-      const auto pixelOf = [&](int u, int v) { return PixelAt(a, x0 + (col * w + u) / k, y0 + (r * 8 + v) / k); };
-      std::uint64_t key = 0;
-      if (k == 1 && !wide) {
-        // The cell's half of the text cell: one byte of the video buffer a row.
-        for (int v = 0; v < h; ++v) key = key << 8 | a.video()[machine::Adapter::rowByte(y0 + v, 2 * textColumn + col)];
-      } else {
-        for (int v = 0; v < h; ++v) {
-          for (int u = 0; u < w; ++u) key = key << bits | static_cast<std::uint64_t>(pixelOf(u, v));
-        }
-      }
-      if (const Cell* known = symbols_.find(key)) {
-        frame.at(top + r, left + col) = *known;
-        continue;
-      }
-      std::array<std::uint32_t, 64> rgb{};
-      for (int v = 0; v < h; ++v) {
-        for (int u = 0; u < w; ++u) rgb[static_cast<std::size_t>(v * w + u)] = colours_[static_cast<std::size_t>(pixelOf(u, v))];
-      }
-      frame.at(top + r, left + col) = symbols_.add(key, rgb.data(), w, h);
+  // (Without colours only the ground is a blank: the drawing takes a character's shape.)
+  if (one && (depth_ != ColourDepth::None || values[0] == 0)) return Cell{U' ', colour(values[0]), colour(values[0])};
+  if (const Cell* known = symbols_.find(key)) return *known;
+  std::array<std::uint32_t, 64> rgb{};
+  for (int i = 0; i < w * h; ++i) {
+    rgb[static_cast<std::size_t>(i)] = colours_[static_cast<std::size_t>(values[static_cast<std::size_t>(i)])];
+  }
+  return symbols_.add(key, rgb.data(), w, h);
+}
+
+void PictureCells::findFigures(const Adapter& a, bool everywhere) {
+  const bool wide = Wide(a);
+  const int width = ScreenWidth(a);
+  const PixelReader pixel = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= Adapter::Height) return -1;
+    return PixelOf(a.video(), wide, x, y);
+  };
+  std::vector<SmallFigure> now;
+  if (everywhere) {
+    const PixelFree free = [&](int x, int y) {
+      return glyphs_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)].ch == 0;
+    };
+    now = FindSmallFigures(width, Adapter::Height, pixel, free);
+  } else {
+    for (const SmallFigure& f : figures_) {
+      bool touched = false;
+      EachTextCell(f, [&](std::size_t r, std::size_t c) { touched = touched || changed_[r][c]; });
+      if (!touched || FigureStands(f, pixel)) now.push_back(f);
     }
+  }
+  if (now == figures_ && valid_) return;
+  // The cells of the figures that came and went are drawn again.
+  for (const std::vector<SmallFigure>* list : {&figures_, &now}) {
+    for (const SmallFigure& f : *list) EachTextCell(f, [&](std::size_t r, std::size_t c) { changed_[r][c] = true; });
+  }
+  figures_ = std::move(now);
+  std::fill(figureAt_.begin(), figureAt_.end(), -1);
+  figureCells_ = {};
+  for (const SmallFigure& f : figures_) EachTextCell(f, [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    // In the cell that holds the figure's middle.
+    const int column = (figures_[i].x + 1) * area_.columns / width;
+    const int row = (figures_[i].y + 2) * area_.rows / Adapter::Height;
+    figureAt_[static_cast<std::size_t>(row * area_.columns + column)] = static_cast<int>(i);
   }
 }
 
-void PictureCells::draw(const machine::Adapter& a, int scale, int row, int column, CellFrame& frame) {
+void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame) {
   std::array<std::uint32_t, 4> colours{};
   if (Wide(a)) {
     colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
   } else {
     colours = machine::PictureColours(a.background(), a.palette());
   }
-  if (!valid_ || colours != colours_ || a.mode() != lastMode_ || scale != scale_ || row != row_ || column != column_) {
+  if (!valid_ || colours != colours_ || a.mode() != lastMode_ || !(area == area_)) {
     // Other colours or another mode give the same pixel keys another look.
     if (colours != colours_ || a.mode() != lastMode_) symbols_.forget(colours);
     colours_ = colours;
     for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
-    scale_ = scale;
-    row_ = row;
-    column_ = column;
+    area_ = area;
+    across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
+    down_ = Lay(area.rows, 8, Adapter::Height, Adapter::Rows);
+    figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
+    figures_.clear();
     valid_ = false;
   }
   // The text cells whose pixels or character changed: whole pixel rows compared first, the
   // bytes of a row only where it differs.
   const int columns = TextColumns(a);
   const int bytesACell = Wide(a) ? 1 : 2;
-  const machine::Adapter::Video& video = a.video();
-  std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> changed{};
-  for (int r = 0; r < machine::Adapter::Rows; ++r) {
+  const Adapter::Video& video = a.video();
+  for (int r = 0; r < Adapter::Rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const std::size_t i = static_cast<std::size_t>(r * machine::Adapter::MaxColumns + c);
-      changed[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = !valid_ || a.chars()[i] != lastChars_[i];
+      const std::size_t i = static_cast<std::size_t>(r * Adapter::MaxColumns + c);
+      changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = !valid_ || a.chars()[i] != lastChars_[i];
     }
   }
-  for (int y = 0; y < machine::Adapter::Height; ++y) {
-    const std::size_t at = machine::Adapter::rowByte(y, 0);
-    if (valid_ && std::memcmp(&video[at], &lastVideo_[at], machine::Adapter::RowBytes) == 0) continue;
-    for (int b = 0; b < machine::Adapter::RowBytes; ++b) {
+  for (int y = 0; y < Adapter::Height; ++y) {
+    const std::size_t at = Adapter::rowByte(y, 0);
+    if (valid_ && std::memcmp(&video[at], &lastVideo_[at], Adapter::RowBytes) == 0) continue;
+    for (int b = 0; b < Adapter::RowBytes; ++b) {
       const std::size_t i = at + static_cast<std::size_t>(b);
-      if (video[i] != lastVideo_[i]) changed[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(b / bytesACell)] = true;
+      if (video[i] != lastVideo_[i]) changed_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(b / bytesACell)] = true;
     }
-    std::memcpy(&lastVideo_[at], &video[at], machine::Adapter::RowBytes);
+    std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
   }
-  for (int r = 0; r < machine::Adapter::Rows; ++r) {
+  int count = 0;
+  for (int r = 0; r < Adapter::Rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      if (changed[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) drawTextCell(a, r, c, frame);
+      if (!changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) continue;
+      ++count;
+      readTextCell(a, r, c);
+    }
+  }
+  findFigures(a, !valid_ || count > ManyChanged);
+  std::array<bool, Adapter::Rows> rowChanged{};
+  for (int r = 0; r < Adapter::Rows; ++r) {
+    const auto& row = changed_[static_cast<std::size_t>(r)];
+    rowChanged[static_cast<std::size_t>(r)] = std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
+  }
+  for (int r = 0; r < area.rows; ++r) {
+    const int firstRow = down_.firstText[static_cast<std::size_t>(r)], lastRow = down_.lastText[static_cast<std::size_t>(r)];
+    bool any = false;
+    for (int tr = firstRow; tr <= lastRow; ++tr) any = any || rowChanged[static_cast<std::size_t>(tr)];
+    if (!any) continue;
+    for (int c = 0; c < area.columns; ++c) {
+      bool touched = false;
+      for (int tr = firstRow; tr <= lastRow && !touched; ++tr) {
+        for (int tc = across_.firstText[static_cast<std::size_t>(c)]; tc <= across_.lastText[static_cast<std::size_t>(c)]; ++tc) {
+          touched = touched || changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)];
+        }
+      }
+      if (touched) frame.at(area.row + r, area.column + c) = cellAt(a, r, c);
     }
   }
   lastMode_ = a.mode();

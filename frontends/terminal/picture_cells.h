@@ -1,34 +1,56 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/colour_depth.h"
+#include "frontends/terminal/picture_area.h"
+#include "frontends/terminal/small_figures.h"
 #include "frontends/terminal/symbol_cells.h"
 #include "machine/adapter.h"
 
 namespace frontends::terminal {
 
-// The graphics screen in terminal cells. The screen's text grid (40 or 80 columns by 25 rows)
-// is laid on the terminal at a whole scale: a text cell of the 320 x 200 screen becomes 2k x k
-// terminal cells, one of the 640 x 200 screen k x k, so that every terminal cell covers a whole
-// number of pixels of the screen enlarged k times. A text cell whose 8 x 8 pixels are exactly a
-// glyph of the font in two colours is shown as that character in those colours (readouts,
-// questions, labels); every other cell is chafa's symbol for its pixels. Only text cells whose
-// pixels or character changed since the last call are looked at again.
+// The graphics screen in terminal cells, over an area of any size: each terminal cell shows the
+// pixels that fall into it. A text cell of the screen whose 8 x 8 pixels are exactly a glyph of
+// the font in two colours is shown as that character in those colours (readouts, questions,
+// labels), in the middle of the terminal cells it covers, the others in its background; so is
+// each digit of a number that the picture carries in its small font (the scales of the gauges),
+// in the terminal cell that holds its middle. Every other cell is chafa's symbol for its
+// pixels, read as if those characters were not there. Only cells whose pixels or character
+// changed since the last call are looked at again.
 class PictureCells {
  public:
-  explicit PictureCells(ColourDepth depth) : depth_(depth), symbols_(depth) {}
+  PictureCells(ColourDepth depth, SymbolSet symbols) : depth_(depth), symbols_(depth, symbols) {}
 
-  // Draws the screen into `frame` with its top-left text cell at (`row`, `column`).
-  void draw(const machine::Adapter& adapter, int scale, int row, int column, CellFrame& frame);
+  // Draws the screen into `area` of `frame`.
+  void draw(const machine::Adapter& adapter, const CellArea& area, CellFrame& frame);
   // The frame was cleared or moved: the next draw fills every cell.
   void invalidate() { valid_ = false; }
   // The number of distinct cells chafa has been asked for.
   std::size_t symbolsAsked() const { return symbols_.size(); }
+  const std::vector<SmallFigure>& figures() const { return figures_; }
 
  private:
-  void drawTextCell(const machine::Adapter& adapter, int textRow, int textColumn, CellFrame& frame);
+  // Where the terminal cells of one axis take their pixels: `samples` pixel positions a cell,
+  // the text cells they reach, and the text cell that holds the cell's middle.
+  struct Axis {
+    std::vector<int> at;  // cells x samples positions
+    std::vector<int> firstText, lastText, ownText;
+    std::vector<int> middleOf;  // for each text cell: the terminal cell that shows its character
+    int samples = 0;
+  };
+  static Axis Lay(int cells, int samples, int pixels, int textCells);
+
+  struct TextGlyph {
+    unsigned char ch = 0;  // 0: not a character
+    std::uint8_t ink = 0, paper = 0;
+  };
+  void readTextCell(const machine::Adapter& adapter, int textRow, int textColumn);
+  void findFigures(const machine::Adapter& adapter, bool everywhere);
+  Cell cellAt(const machine::Adapter& adapter, int row, int column);
+  int sample(const machine::Adapter& adapter, int x, int y) const;
 
   ColourDepth depth_;
   SymbolCells symbols_;
@@ -37,9 +59,16 @@ class PictureCells {
   machine::ScreenMode lastMode_ = machine::ScreenMode::Text;
   machine::Adapter::Video lastVideo_{};
   machine::Adapter::Cells lastChars_{};
-  int scale_ = 0, row_ = 0, column_ = 0;
+  CellArea area_;
+  Axis across_, down_;
   std::array<std::uint32_t, 4> colours_{};  // the screen's pixel values in 0xRRGGBB
   std::array<std::uint32_t, 4> terminalColours_{};  // and as the terminal is told them
+  std::array<std::array<TextGlyph, machine::Adapter::MaxColumns>, machine::Adapter::Rows> glyphs_{};
+  std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> changed_{};
+  std::vector<SmallFigure> figures_;
+  std::vector<int> figureAt_;  // for each cell of the area: the figure it shows, or -1
+  // The text cells that a figure covers part of.
+  std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> figureCells_{};
 };
 
 }  // namespace frontends::terminal

@@ -1,38 +1,53 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "frontends/terminal/screen_painter.h"
+#include "frontends/terminal/picture_area.h"
 #include "machine/adapter.h"
-
-struct ChafaCanvas;  // chafa's, declared in <chafa.h>
-struct ChafaTermInfo;
 
 namespace frontends::terminal {
 
-// The graphics screen as real pixels (sixel or the kitty graphics protocol), as chafa encodes
-// it for an area of the terminal given in cells and the pixel size of a cell.
+enum class PixelMode;
+
+// The graphics screen as real pixels (sixel, or kitty's graphics protocol) over an area of the
+// terminal, in tiles of a few cells: the screen scaled to the area's pixels (each pixel of the
+// screen a block of the terminal's), and after the first frame only the tiles whose pixels
+// changed sent again, each in its own place, so that a step costs its readouts, the heart's
+// frame and the gauges rather than a whole image. Kitty's tiles are images of their own, each
+// replacing its last one; a sixel tile is drawn over the one before.
 class PixelImage {
  public:
-  PixelImage(PixelMode mode, int columns, int rows, int cellWidth, int cellHeight);
-  ~PixelImage();
-  PixelImage(const PixelImage&) = delete;
-  PixelImage& operator=(const PixelImage&) = delete;
+  PixelImage(PixelMode mode, const CellArea& area, int cellWidth, int cellHeight);
 
-  // The image's bytes, to be written with the cursor at the area's top-left cell.
-  std::string encode(const machine::Adapter& adapter);
-  bool fits(int columns, int rows, int cellWidth, int cellHeight) const {
-    return columns == columns_ && rows == rows_ && cellWidth == cellWidth_ && cellHeight == cellHeight_;
+  // The bytes that bring the terminal's image to the adapter's screen; empty when nothing
+  // changed. Leaves the cursor anywhere.
+  std::string update(const machine::Adapter& adapter);
+  // The terminal shows none of the tiles any more: the next update sends them all.
+  void invalidate() { sent_ = false; }
+  bool fits(const CellArea& area, int cellWidth, int cellHeight) const {
+    return area == area_ && cellWidth == cellWidth_ && cellHeight == cellHeight_;
   }
+  // How many tiles the last update sent.
+  int tilesSent() const { return tilesSent_; }
+
+  // The terminal cells of one tile.
+  static constexpr int TileColumns = 4, TileRows = 1;
 
  private:
-  // The canvas for a screen of this many pixels across, made when the width changes.
-  void prepare(int screenWidth);
+  void scale(const machine::Adapter& adapter);
+  std::string tile(int row, int column) const;
 
   PixelMode mode_;
-  int columns_, rows_, cellWidth_, cellHeight_;
-  int screenWidth_ = 0;
-  ChafaCanvas* canvas_ = nullptr;
-  ChafaTermInfo* termInfo_ = nullptr;
+  CellArea area_;
+  int cellWidth_, cellHeight_;
+  int width_, height_;  // the area in pixels
+  // The area's pixels as screen pixel values, and those of the image on show.
+  std::vector<std::uint8_t> pixels_, shown_;
+  std::uint32_t palette_[4] = {};
+  std::uint32_t shownPalette_[4] = {};
+  bool sent_ = false;
+  int tilesSent_ = 0;
 };
 
 }  // namespace frontends::terminal

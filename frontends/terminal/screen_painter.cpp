@@ -26,8 +26,16 @@ void Centre(const std::string& text, int row, CellFrame& frame, Cell style) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels)
-    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth) {}
+ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols)
+    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth, symbols) {}
+
+CellArea ScreenPainter::pictureArea() const {
+  // Cells are about twice as high as wide where the terminal does not say.
+  const double aspect = pixelWidth_ > 0 && pixelHeight_ > 0
+                            ? (static_cast<double>(pixelHeight_) / rows_) / (static_cast<double>(pixelWidth_) / columns_)
+                            : 2.0;
+  return SymbolArea(columns_, rows_, aspect);
+}
 
 ScreenPainter::~ScreenPainter() = default;
 
@@ -83,30 +91,31 @@ void ScreenPainter::paintText(const machine::Adapter& a) {
   frame_.cursorColumn = left + width * (std::clamp(a.cursorColumn(), 1, a.columns()) - 1);
 }
 
+void ScreenPainter::usePixels(PixelMode pixels, int maxWidth, int maxHeight, int cellWidth, int cellHeight) {
+  pixels_ = pixels;
+  if (maxWidth > 0 && maxHeight > 0) {
+    maxWidth_ = maxWidth;
+    maxHeight_ = maxHeight;
+  }
+  cellWidth_ = cellWidth;
+  cellHeight_ = cellHeight;
+  image_.reset();
+  invalidate();
+}
+
 std::string ScreenPainter::paintImage(const machine::Adapter& a) {
-  const int scale = std::min(columns_ / MinColumns, rows_ / MinRows);
-  const int areaColumns = MinColumns * scale, areaRows = MinRows * scale;
-  const int top = (rows_ - areaRows) / 2, left = (columns_ - areaColumns) / 2;
-  const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : DefaultCellWidth;
-  const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : DefaultCellHeight;
-  if (!image_ || !image_->fits(areaColumns, areaRows, cellWidth, cellHeight)) {
-    image_ = std::make_unique<PixelImage>(pixels_, areaColumns, areaRows, cellWidth, cellHeight);
+  const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : cellWidth_ > 0 ? cellWidth_ : DefaultCellWidth;
+  const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : cellHeight_ > 0 ? cellHeight_ : DefaultCellHeight;
+  const bool capped = pixels_ == PixelMode::Sixel;
+  const CellArea area = ImageArea(columns_, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20,
+                                  capped ? maxHeight_ : 1 << 20);
+  if (!image_ || !image_->fits(area, cellWidth, cellHeight)) {
+    image_ = std::make_unique<PixelImage>(pixels_, area, cellWidth, cellHeight);
     imageShown_ = false;
   }
-  std::string out;
-  if (imageShown_ && a.mode() == imageMode_ && a.video() == imageVideo_ && a.background() == imageBackground_ &&
-      a.palette() == imagePalette_) {
-    return out;
-  }
-  out += clearImages();
-  out += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
-  out += image_->encode(a);
-  imageMode_ = a.mode();
-  imageVideo_ = a.video();
-  imageBackground_ = a.background();
-  imagePalette_ = a.palette();
+  if (!imageShown_) image_->invalidate();
   imageShown_ = true;
-  return out;
+  return image_->update(a);
 }
 
 std::string ScreenPainter::paint(const machine::Adapter& a) {
@@ -147,8 +156,7 @@ std::string ScreenPainter::paint(const machine::Adapter& a) {
     out += paintImage(a);
     return out;
   }
-  const int scale = std::min(columns_ / MinColumns, rows_ / MinRows);
-  picture_.draw(a, scale, (rows_ - MinRows * scale) / 2, (columns_ - MinColumns * scale) / 2, frame_);
+  picture_.draw(a, pictureArea(), frame_);
   out += differ_.update(frame_);
   return out;
 }

@@ -21,12 +21,13 @@ inline constexpr int MinColumns = 80;
 inline constexpr int MinRows = 25;
 
 // Turns the adapter into the bytes that bring a terminal of a given size to show it: the text
-// modes cell for cell (40 columns at two terminal columns a cell), the graphics screen as
-// PictureCells or an image, centred on the terminal. A terminal smaller than 80 x 25 is asked
-// to be enlarged instead.
+// modes cell for cell (40 columns at two terminal columns a cell), centred; the graphics screen
+// as PictureCells or an image, as large as the terminal takes it in the screen's 4:3. A
+// terminal smaller than 80 x 25 is asked to be enlarged instead.
 class ScreenPainter {
  public:
-  ScreenPainter(ColourDepth depth, PixelMode pixels);
+  ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols);
+  ScreenPainter(ColourDepth depth, PixelMode pixels) : ScreenPainter(depth, pixels, SymbolsFor(depth)) {}
   ~ScreenPainter();
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
@@ -39,8 +40,14 @@ class ScreenPainter {
   std::string paint(const machine::Adapter& adapter);
   // The bytes that take off the terminal what only painting put there (images).
   std::string clearImages() const;
+  // How the graphics screen goes from now on, and what the terminal said of its images: the
+  // largest it takes and the size of its cells in pixels (0: not said).
+  void usePixels(PixelMode pixels, int maxWidth, int maxHeight, int cellWidth, int cellHeight);
+  PixelMode pixels() const { return pixels_; }
 
   const CellFrame& frame() const { return frame_; }
+  // Where the graphics screen stands on the terminal.
+  CellArea pictureArea() const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   bool tooSmall() const { return columns_ < MinColumns || rows_ < MinRows; }
@@ -49,6 +56,7 @@ class ScreenPainter {
     return adapter.graphics() && pixels_ != PixelMode::Off && !tooSmall();
   }
   std::size_t symbolsAsked() const { return picture_.symbolsAsked(); }
+  const PictureCells& picture() const { return picture_; }
 
  private:
   void paintText(const machine::Adapter& adapter);
@@ -65,10 +73,9 @@ class ScreenPainter {
   std::unique_ptr<PixelImage> image_;
   bool imageShown_ = false;
   bool wasImage_ = false;
-  // The screen that the image on show was made of.
-  machine::ScreenMode imageMode_ = machine::ScreenMode::Text;
-  machine::Adapter::Video imageVideo_{};
-  std::uint8_t imageBackground_ = 0, imagePalette_ = 0;
+  // A sixel image beyond this is not drawn by xterm as it comes; kitty's have no such limit.
+  int maxWidth_ = 1000, maxHeight_ = 1000;
+  int cellWidth_ = 0, cellHeight_ = 0;  // as the terminal answered; 0: not said
   int layoutKind_ = -1;  // what the frame was last laid out for
 };
 

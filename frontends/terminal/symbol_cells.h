@@ -11,15 +11,26 @@ struct ChafaCanvas;  // chafa's, declared in <chafa.h>
 
 namespace frontends::terminal {
 
-// Chafa's choice of one terminal cell (a block, half-block or quadrant symbol and two colours)
-// for the pixels of that cell, remembered by a key of those pixels: the picture has only a few
-// hundred distinct cells, and chafa is asked for each of them once. At full depth chafa's
-// colours (the average of the pixels a colour stands for, so that a thin line still shows as a
-// tint) are taken to the nearest of the screen's colours and their mixes in quarters: a few
-// dozen colours, so that neighbouring cells share their colour sequences.
+// The characters that a terminal's font is sure to have for drawing: blocks, halves and
+// quadrants (every font of a terminal emulator); the blank, the full block and the four halves
+// (the Linux console's fonts, the PC's own character set); or plain ASCII (a terminal without
+// colours, which draws in the shapes of letters).
+enum class SymbolSet { Blocks, Halves, Ascii };
+
+// The symbols to use where nothing better is known of the terminal's font.
+SymbolSet SymbolsFor(ColourDepth depth);
+
+// Chafa's choice of one terminal cell (a symbol of the set and two colours) for the pixels of
+// that cell, remembered by a key of those pixels: the picture has only a few hundred distinct
+// cells, and chafa is asked for each of them once. Chafa's colours (the average of the pixels a
+// colour stands for, so that a thin line still shows as a tint) are taken to the nearest of the
+// screen's colours and, at full depth, their mixes in quarters: a few dozen colours, so that
+// neighbouring cells share their colour sequences, and at sixteen or eight colours no colour
+// that the screen does not have. Without colours the picture's ground is the terminal's
+// background and everything drawn on it its foreground.
 class SymbolCells {
  public:
-  explicit SymbolCells(ColourDepth depth);
+  SymbolCells(ColourDepth depth, SymbolSet symbols);
   ~SymbolCells();
   SymbolCells(const SymbolCells&) = delete;
   SymbolCells& operator=(const SymbolCells&) = delete;
@@ -41,7 +52,8 @@ class SymbolCells {
   ColourDepth depth_;
   ChafaCanvas* canvas_ = nullptr;
   std::unordered_map<std::uint64_t, Cell> cache_;
-  std::vector<std::uint32_t> tints_;  // the screen's colours and their mixes
+  std::vector<std::uint32_t> tints_;  // the screen's colours and, at full depth, their mixes
+  std::array<std::uint32_t, 4> screen_{};
 };
 
 }  // namespace frontends::terminal

@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_detect.h"
 
-#include <chafa.h>
+#include <curses.h>
+#include <term.h>
 
 #include <string_view>
 
@@ -8,38 +9,65 @@ namespace frontends::terminal {
 
 namespace {
 
-// Chafa's description of the terminal that the environment names; freed with the object.
-class DetectedTerminal {
- public:
-  explicit DetectedTerminal(char** environment)
-      : info_(chafa_term_db_detect(chafa_term_db_get_default(), environment)) {}
-  ~DetectedTerminal() { chafa_term_info_unref(info_); }
-  DetectedTerminal(const DetectedTerminal&) = delete;
-  DetectedTerminal& operator=(const DetectedTerminal&) = delete;
-  bool has(ChafaTermSeq seq) const { return chafa_term_info_have_seq(info_, seq); }
+std::string_view Variable(char** environment, std::string_view name) {
+  for (char** e = environment; e != nullptr && *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if (v.size() > name.size() && v.substr(0, name.size()) == name && v[name.size()] == '=') {
+      return v.substr(name.size() + 1);
+    }
+  }
+  return {};
+}
 
- private:
-  ChafaTermInfo* info_;
-};
+// A string capability is there when terminfo gives it a value.
+bool Has(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace
 
-ColourDepth DetectColourDepth(char** environment) {
-  for (char** e = environment; e != nullptr && *e != nullptr; ++e) {
-    const std::string_view v(*e);
-    if (v == "COLORTERM=truecolor" || v == "COLORTERM=24bit") return ColourDepth::Full;
+TerminalKind DetectTerminal(char** environment) {
+  TerminalKind kind;
+  const std::string term(Variable(environment, "TERM"));
+  const std::string suggestion = "; try --headless";
+  if (term.empty()) {
+    kind.refusal = "no terminal type is set (TERM)" + suggestion;
+    return kind;
   }
-  const DetectedTerminal t(environment);
-  if (t.has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) return ColourDepth::Full;
-  if (t.has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) return ColourDepth::Colours256;
-  return ColourDepth::Colours16;
-}
-
-PixelMode DetectPixelMode(char** environment) {
-  const DetectedTerminal t(environment);
-  if (t.has(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return PixelMode::Kitty;
-  if (t.has(CHAFA_TERM_SEQ_BEGIN_SIXELS)) return PixelMode::Sixel;
-  return PixelMode::Off;
+  // Another program's terminal description must not be left behind: this one is read and freed.
+  TERMINAL* const before = cur_term;
+  cur_term = nullptr;
+  int status = 0;
+  use_extended_names(TRUE);
+  if (setupterm(term.c_str(), -1, &status) != OK) {
+    kind.refusal = status < 0 ? "there is no terminfo database to describe the terminal '" + term + "'" + suggestion
+                              : "the terminal type '" + term + "' is unknown (no terminfo entry)" + suggestion;
+    cur_term = before;
+    return kind;
+  }
+  const bool addressable = Has("cup") && !Flag("hc") && !Flag("gn");
+  const int colours = tigetnum("colors");
+  const bool direct = Flag("RGB") || Flag("Tc") || colours >= (1 << 24);
+  del_curterm(cur_term);
+  cur_term = before;
+  if (!addressable) {
+    kind.refusal = "the terminal '" + term + "' cannot place the cursor" + suggestion;
+    return kind;
+  }
+  const ColourDepth described = direct            ? ColourDepth::Full
+                                : colours >= 256  ? ColourDepth::Colours256
+                                : colours >= 16   ? ColourDepth::Colours16
+                                : colours >= 8    ? ColourDepth::Colours8
+                                                  : ColourDepth::None;
+  const std::string_view colourTerm = Variable(environment, "COLORTERM");
+  const bool saysFull = colourTerm == "truecolor" || colourTerm == "24bit";
+  // COLORTERM widens what terminfo says of a colour terminal; it gives none to one without.
+  kind.depth = saysFull && described != ColourDepth::None ? ColourDepth::Full : described;
+  kind.symbols = SymbolsFor(described);
+  return kind;
 }
 
 }  // namespace frontends::terminal

@@ -1,13 +1,22 @@
 #pragma once
+#include <string>
+
 #include "frontends/terminal/colour_depth.h"
-#include "frontends/terminal/screen_painter.h"
+#include "frontends/terminal/symbol_cells.h"
 
 namespace frontends::terminal {
 
-// The colour depth the terminal takes, from COLORTERM and TERM through chafa's terminal
-// database (`environment` as `environ` is: NAME=VALUE strings ending in a null pointer).
-ColourDepth DetectColourDepth(char** environment);
-// The pixel protocol the terminal speaks, by the same database: kitty's, else sixel, else none.
-PixelMode DetectPixelMode(char** environment);
+// What the terminal that the environment names can show, by the terminfo database: whether it
+// can take the program at all (it must place the cursor), its colours (COLORTERM's word for
+// 24-bit colour first, then terminfo's), and the symbols its font is sure to have (fewer than
+// sixteen colours: a console's font, with halves but no quadrants; none: ASCII).
+struct TerminalKind {
+  std::string refusal;  // why the program cannot run there; empty when it can
+  ColourDepth depth = ColourDepth::Colours16;
+  SymbolSet symbols = SymbolSet::Blocks;
+};
+
+// `environment` as `environ` is: NAME=VALUE strings ending in a null pointer.
+TerminalKind DetectTerminal(char** environment);
 
 }  // namespace frontends::terminal

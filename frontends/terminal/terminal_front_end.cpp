@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <memory>
 
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/terminal/terminal_detect.h"
+#include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
 
 extern char** environ;
@@ -23,8 +25,11 @@ namespace {
 constexpr double EscapeMs = 50;
 // The most frames a second, whatever the pace: more would only fill a slow connection.
 constexpr double MinFrameMs = 1000.0 / 60;
-// An image is a whole screen of pixels each time, where characters are only what changed.
-constexpr double MinImageFrameMs = 100;
+// How long the terminal's answers about its images are waited for at the start, at most: they
+// come at once, but over a slow connection a round trip takes its time.
+constexpr int AnswerMs = 400;
+// Ctrl+Z, which the terminal sends as a byte in raw mode.
+constexpr std::uint8_t CtrlZ = 26;
 
 // The terminal's title is kept on its own stack while the program sets it, and put back after.
 constexpr const char* TitlePush = "\x1b[22;2t";
@@ -44,17 +49,22 @@ bool StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(S
 
 TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script) {
   TerminalOpening opening;
-  const ColourDepth depth = settings.colours.value_or(DetectColourDepth(environ));
-  const PixelMode pixels = settings.pixels.value_or(DetectPixelMode(environ));
-  auto device = std::make_unique<TerminalFrontEnd>(settings, STDIN_FILENO, STDOUT_FILENO, depth, pixels);
+  const TerminalKind kind = DetectTerminal(environ);
+  if (!kind.refusal.empty()) {
+    opening.error = kind.refusal;
+    return opening;
+  }
+  const ColourDepth depth = settings.colours.value_or(kind.depth);
+  auto device = std::make_unique<TerminalFrontEnd>(settings, STDIN_FILENO, STDOUT_FILENO, depth,
+                                                   settings.pixels.value_or(PixelMode::Off), kind.symbols);
   if (!device->start(opening.error)) return opening;
   opening.frontEnd = std::make_unique<Driver>(std::move(device), std::move(script), settings.speed);
   return opening;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(const TerminalSettings& settings, int in, int out, ColourDepth depth,
-                                   PixelMode pixels)
-    : settings_(settings), device_(in, out), painter_(depth, pixels) {
+                                   PixelMode pixels, SymbolSet symbols)
+    : settings_(settings), device_(in, out), painter_(depth, pixels, symbols) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
   // back on the way out.
   NoteInterrupts();
@@ -72,6 +82,13 @@ void TerminalFrontEnd::leave() {
 
 bool TerminalFrontEnd::start(std::string& error) {
   if (!device_.enter(error)) return false;
+  if (!settings_.pixels) {
+    // Images only where the terminal itself says that it draws them.
+    const TerminalAnswers said = AskTerminal(device_.in(), device_.out(), AnswerMs);
+    painter_.usePixels(said.kitty ? PixelMode::Kitty : said.sixel ? PixelMode::Sixel : PixelMode::Off, said.maxWidth,
+                       said.maxHeight, said.cellWidth, said.cellHeight);
+    for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
+  }
   takeSize(nullptr);
   return true;
 }
@@ -87,32 +104,36 @@ void TerminalFrontEnd::takeSize(DeviceInput* input) {
 }
 
 double TerminalFrontEnd::frameMs(const machine::Adapter& adapter) const {
-  const double least = painter_.sendsImage(adapter) ? MinImageFrameMs : MinFrameMs;
-  return settings_.speed == 0 ? least : std::max(least, 1000.0 / settings_.speed);
+  (void)adapter;  // (an image goes in the tiles that changed, as characters go in their cells)
+  return settings_.speed == 0 ? MinFrameMs : std::max(MinFrameMs, 1000.0 / settings_.speed);
+}
+
+void TerminalFrontEnd::suspend(DeviceInput& input, bool wholeGroup) {
+  // The shell gets its terminal back as it was before anything stops, since a shell that sees
+  // the job stop takes the terminal at once; on resume the screen is drawn afresh.
+  leave();
+  TerminalSignals::Suspend(wholeGroup);
+  resume(input);
+}
+
+void TerminalFrontEnd::resume(DeviceInput& input) {
+  std::string error;
+  if (device_.entered()) {
+    device_.retake();
+  } else if (!device_.enter(error)) {
+    terminalGone_ = true;
+  } else if (!title_.empty()) {
+    device_.write(std::string(TitlePush) + TitleSequence(title_));
+  }
+  painter_.invalidate();
+  takeSize(&input);
 }
 
 void TerminalFrontEnd::handleSignals(DeviceInput& input) {
   for (const int sig : signals_.take()) {
     switch (sig) {
-      case SIGTSTP:
-        // Suspended: the shell gets its terminal back as it was; on resume the screen is
-        // drawn afresh.
-        leave();
-        TerminalSignals::Suspend();
-        [[fallthrough]];
-      case SIGCONT: {
-        std::string error;
-        if (device_.entered()) {
-          device_.retake();
-        } else if (!device_.enter(error)) {
-          terminalGone_ = true;
-        } else if (!title_.empty()) {
-          device_.write(std::string(TitlePush) + TitleSequence(title_));
-        }
-        painter_.invalidate();
-        takeSize(&input);
-        break;
-      }
+      case SIGTSTP: suspend(input, false); break;
+      case SIGCONT: resume(input); break;
       case SIGWINCH: takeSize(&input); break;
       default: break;
     }
@@ -126,7 +147,15 @@ void TerminalFrontEnd::readKeys(const machine::Clock& clock, DeviceInput& input)
     terminalGone_ = true;
     return;
   }
-  for (const machine::Key& k : decoder_.feed(bytes)) input.typed.push_back(k);
+  for (const machine::Key& k : decoder_.feed(bytes)) {
+    if (k == machine::Key{CtrlZ, 0}) {
+      // Suspended as the terminal itself would suspend the job (its signal keys are off): the
+      // whole process group stops, so that a script around the program stops with it.
+      suspend(input, true);
+      continue;
+    }
+    input.typed.push_back(k);
+  }
   escapeSince_ = decoder_.pending() ? clock.now() : -1;
 }
 
@@ -162,6 +191,9 @@ void TerminalFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& in
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
   if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  // Keys typed while the terminal was asked about itself.
+  input.typed.insert(input.typed.end(), typedEarly_.begin(), typedEarly_.end());
+  typedEarly_.clear();
   pollfd fds[3] = {{device_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
   // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
   if (InterruptSignal() != 0) timeout = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "frontends/shared/device.h"
 #include "frontends/terminal/key_decoder.h"
@@ -15,7 +16,8 @@ namespace frontends::terminal {
 // the input and on the signals' pipes; a frame is one write of what changed.
 class TerminalFrontEnd : public Device {
  public:
-  TerminalFrontEnd(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels);
+  TerminalFrontEnd(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
+                   SymbolSet symbols = SymbolSet::Blocks);
   ~TerminalFrontEnd() override;
 
   // Takes the terminal; false, with `error` set, when it cannot.
@@ -38,6 +40,9 @@ class TerminalFrontEnd : public Device {
 
  private:
   void handleSignals(DeviceInput& input);
+  // Stops with the terminal given back, and takes it again when continued.
+  void suspend(DeviceInput& input, bool wholeGroup);
+  void resume(DeviceInput& input);
   void readKeys(const machine::Clock& clock, DeviceInput& input);
   void takeSize(DeviceInput* input);
   // Gives the terminal back: images cleared, the title as it was, the normal screen.
@@ -48,6 +53,7 @@ class TerminalFrontEnd : public Device {
   TerminalSignals signals_;
   ScreenPainter painter_;
   KeyDecoder decoder_;
+  std::vector<machine::Key> typedEarly_;  // typed while the terminal was asked about itself
   bool terminalGone_ = false;  // the input has ended: nothing will ever come again
   double escapeSince_ = -1;    // clock time the pending Esc came; < 0: none pending
   double nextTone_ = -1;       // clock time the next of the speaker's notes begins; < 0: none

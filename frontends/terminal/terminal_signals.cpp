@@ -56,7 +56,7 @@ std::vector<int> TerminalSignals::take() {
   return signals;
 }
 
-void TerminalSignals::Suspend() {
+void TerminalSignals::Suspend(bool wholeGroup) {
   struct sigaction def {}, ours {};
   def.sa_handler = SIG_DFL;
   sigemptyset(&def.sa_mask);
@@ -65,7 +65,12 @@ void TerminalSignals::Suspend() {
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &tstp, &before);
-  ::raise(SIGTSTP);  // stops here until SIGCONT
+  // Stops here until SIGCONT.
+  if (wholeGroup) {
+    ::kill(0, SIGTSTP);
+  } else {
+    ::raise(SIGTSTP);
+  }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   ::sigaction(SIGTSTP, &ours, nullptr);
 }

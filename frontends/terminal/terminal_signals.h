@@ -20,8 +20,9 @@ class TerminalSignals {
   int fd() const;
   // The signals noted since the last call, in order.
   std::vector<int> take();
-  // Stops the process as SIGTSTP would by default, and returns when it is continued.
-  static void Suspend();
+  // Stops the process as SIGTSTP would by default (with `wholeGroup`, its whole process group,
+  // as the terminal's suspend key does), and returns when it is continued.
+  static void Suspend(bool wholeGroup);
 };
 
 }  // namespace frontends::terminal

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <utility>
 
 #include "tests/frontends/terminal/vterm_screen.h"
 
@@ -10,12 +12,29 @@ namespace {
 
 using namespace frontends::terminal;
 
+// How a cell looks: a block symbol as the colours of its four quarters (so that a symbol and its
+// complement in swapped colours look the same), any other character as itself in its colours.
+std::array<std::uint64_t, 5> Look(char32_t ch, std::uint32_t fg, std::uint32_t bg) {
+  static const std::pair<char32_t, int> Quarters[] = {
+      {U' ', 0b0000},      {U'\u2588', 0b1111}, {U'\u2580', 0b1100}, {U'\u2584', 0b0011}, {U'\u258C', 0b1010},
+      {U'\u2590', 0b0101}, {U'\u2596', 0b0010}, {U'\u2597', 0b0001}, {U'\u2598', 0b1000}, {U'\u259D', 0b0100},
+      {U'\u259A', 0b1001}, {U'\u259E', 0b0110}, {U'\u2599', 0b1011}, {U'\u259B', 0b1110}, {U'\u259C', 0b1101},
+      {U'\u259F', 0b0111}};
+  for (const auto& [symbol, mask] : Quarters) {
+    if (symbol != ch) continue;
+    std::array<std::uint64_t, 5> look{};
+    for (int q = 0; q < 4; ++q) look[static_cast<std::size_t>(q)] = (mask >> (3 - q) & 1) ? fg : bg;
+    return look;
+  }
+  return {ch, fg, bg, 0, 1};
+}
+
 // What the emulator shows against the frame, cell by cell; the first difference.
 ::testing::AssertionResult Shows(const VtermScreen& vt, const CellFrame& f) {
   for (int r = 0; r < f.rows; ++r) {
     for (int c = 0; c < f.columns; ++c) {
       const Cell& want = f.at(r, c);
-      if (vt.ch(r, c) != want.ch || vt.bg(r, c) != want.bg || (want.ch != U' ' && vt.fg(r, c) != want.fg)) {
+      if (Look(vt.ch(r, c), vt.fg(r, c), vt.bg(r, c)) != Look(want.ch, want.fg, want.bg)) {
         return ::testing::AssertionFailure() << "cell " << r << "," << c << ": U+" << std::hex
                                              << static_cast<std::uint32_t>(vt.ch(r, c)) << " fg " << vt.fg(r, c)
                                              << " bg " << vt.bg(r, c) << ", wanted U+"
@@ -37,7 +56,7 @@ std::uint32_t Colour(std::mt19937& rng, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Full: return full[i];
     case ColourDepth::Colours256: return static_cast<std::uint32_t>(16 + 40 * i);
-    case ColourDepth::Colours16: return static_cast<std::uint32_t>(i * 3 % 16);
+    default: return static_cast<std::uint32_t>(i * 3 % 16);
   }
   return 0;
 }
@@ -136,6 +155,56 @@ TEST(CellDiffer, AfterInvalidateAndAtANewSizeTheWholeFrameIsWritten) {
   f.reset(100, 30, Cell{U'b', 0xFFFFFF, 0x5555FF});
   vt.feed(differ.update(f));
   EXPECT_TRUE(Shows(vt, f));
+}
+
+// The heart's frames swap the colours of a half or quarter symbol from one step to the next: the
+// symbol's complement in the colours already set shows the same without a colour sequence.
+TEST(CellDiffer, ASymbolGoesAsItsComplementWhereThatSavesAColourSequence) {
+  VtermScreen vt(4, 1);
+  CellDiffer differ(ColourDepth::Full);
+  CellFrame f;
+  f.reset(4, 1, Cell{U'\u2580', 0xFFFFFF, 0x5555FF});
+  vt.feed(differ.update(f));
+  f.at(0, 1) = Cell{U'\u2584', 0x5555FF, 0xFFFFFF};  // the upper half blue: the same look as ▀ then
+  f.at(0, 2) = Cell{U'\u2596', 0x5555FF, 0xFFFFFF};
+  const std::string out = differ.update(f);
+  EXPECT_EQ(out.find("\x1b[38"), std::string::npos) << "no colour sequence";
+  EXPECT_EQ(out.find("\x1b[48"), std::string::npos) << "no colour sequence";
+  vt.feed(out);
+  EXPECT_TRUE(Shows(vt, f));
+  EXPECT_EQ(vt.ch(0, 2), U'\u259C') << "the other three quarters, in the colours set";
+}
+
+// Eight colours (the Linux console): a bright background never reaches the terminal; a cell
+// that has one shows it in its character where the cell's symbol has a complement.
+TEST(CellDiffer, AtEightColoursBrightOnlyInTheCharacter) {
+  struct Case {
+    Cell wanted, shown;
+  };
+  constexpr std::uint32_t Blue = 4, BrightBlue = 12, BrightWhite = 15, White = 7;
+  const Case cases[] = {
+      {{U' ', White, BrightBlue}, {U'\u2588', BrightBlue, 0}},                    // the ground
+      {{U'\u2580', White, BrightBlue}, {U'\u2584', BrightBlue, White}},          // a half the other way up
+      {{U'\u258C', BrightWhite, BrightBlue}, {U'\u258C', BrightWhite, Blue}},    // both bright: the dark one behind
+      {{U'7', BrightWhite, BrightBlue}, {U'7', BrightWhite, Blue}},              // a readout
+      {{U'\u2588', BrightWhite, BrightBlue}, {U'\u2588', BrightWhite, 0}},
+      {{U'A', BrightWhite, Blue}, {U'A', BrightWhite, Blue}},                    // nothing to do
+  };
+  for (const Case& c : cases) {
+    CellDiffer differ(ColourDepth::Colours8);
+    CellFrame f;
+    f.reset(1, 1, c.wanted);
+    const std::string out = differ.update(f);
+    for (const char* bright : {"100", "101", "102", "103", "104", "105", "106", "107"}) {
+      EXPECT_EQ(out.find(std::string("[") + bright), std::string::npos) << out.substr(1);
+      EXPECT_EQ(out.find(std::string(";") + bright), std::string::npos) << out.substr(1);
+    }
+    VtermScreen vt(1, 1);
+    vt.feed(out);
+    CellFrame shown;
+    shown.reset(1, 1, c.shown);
+    EXPECT_TRUE(Shows(vt, shown)) << out.substr(1);
+  }
 }
 
 }  // namespace

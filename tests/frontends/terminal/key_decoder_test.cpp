@@ -46,6 +46,10 @@ TEST(KeyDecoder, BytesAndSequencesGiveThePcKeys) {
       {"beyond ASCII is dropped", "1\xc3\xa9" "2", {Char('1'), Char('2')}},
       {"Esc before a key that starts no sequence", "\x1bS", {Esc, Char('S')}},
       {"two Escs", "\x1b\x1b[A", {Esc, Up}},
+      // The terminal's answers about itself, come late: no keys.
+      {"late answers are no keys",
+       "1\x1b[?62;4c\x1b[?2;0;1000;1000S\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07\x1bP1$r0m\x1b\\2",
+       {Char('1'), Char('2')}},
   };
   for (const Case& c : cases) {
     KeyDecoder d;

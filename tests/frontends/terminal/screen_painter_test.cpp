@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "frontends/terminal/colour_depth.h"
 #include "machine/screen_text.h"
 #include "tests/frontends/terminal/picture_fixture.h"
@@ -14,6 +20,11 @@ using namespace frontends::terminal;
 constexpr std::uint32_t White = 0xFFFFFF, LightBlue = 0x5555FF, Grey = 0xAAAAAA, Black = 0x000000;
 
 bool IsSymbol(char32_t c) { return c == U' ' || (c >= 0x2580 && c <= 0x259F); }
+
+// The colour of a cell that shows one colour only: a blank's background, a full block's foreground.
+std::uint32_t Plain(const VtermScreen& vt, int row, int column) {
+  return vt.ch(row, column) == U'\u2588' ? vt.fg(row, column) : vt.bg(row, column);
+}
 
 void Write(machine::Adapter& a, int row, int column, const std::string& text) {
   a.setCells(row, column, text);
@@ -107,12 +118,26 @@ TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
   EXPECT_EQ(vt.fg(11, 62), 0x55FFFF);
   EXPECT_EQ(vt.text(17).substr(32, 7), "B O D Y");
 
-  // The rows without text are chafa's blocks; the picture has more than blanks in them.
+  // The figures of the gauges' scales, drawn off the text grid in a small font, are read as
+  // characters too, one a terminal cell, in white on the ground.
+  struct Figure {
+    int row, column;
+    std::string text;
+  };
+  for (const Figure& f : {Figure{1, 53, "40"}, Figure{3, 53, "30"}, Figure{5, 53, "10"}, Figure{11, 16, "100"},
+                          Figure{17, 17, "50"}, Figure{17, 58, "50"}, Figure{22, 58, "10"}}) {
+    EXPECT_EQ(vt.text(f.row).substr(static_cast<std::size_t>(f.column), f.text.size()), f.text) << f.row;
+    EXPECT_EQ(vt.fg(f.row, f.column), White);
+  }
+
+  // The rest of the rows without text are chafa's blocks; the picture has more than blanks in
+  // them.
   int blocks = 0;
   for (int r : {2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 21, 22, 23, 24}) {
     for (int c = 0; c < 80; ++c) {
-      EXPECT_TRUE(IsSymbol(vt.ch(r, c))) << r << "," << c;
-      blocks += vt.ch(r, c) != U' ';
+      const char32_t ch = vt.ch(r, c);
+      EXPECT_TRUE(IsSymbol(ch) || (ch >= U'0' && ch <= U'9')) << r << "," << c;
+      blocks += IsSymbol(ch) && ch != U' ';
     }
   }
   EXPECT_GT(blocks, 300);
@@ -144,18 +169,41 @@ TEST(ScreenPainter, TheSameCellIsAskedOfChafaOnce) {
   }
 }
 
-TEST(ScreenPainter, ATerminalTwiceAsLargeShowsFourTimesTheDetail) {
-  machine::Adapter a = PictureScreen();
-  WriteOnPicture(a, 3, 1, "FUNCTION");
-  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
-  p.resize(170, 52);
-  VtermScreen vt(170, 52);
-  vt.feed(p.paint(a));
-  // Origin (1, 5); a text cell is 4 x 2 terminal cells, its character in the top row, second column.
-  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 1), U'F');
-  EXPECT_EQ(vt.ch(1 + 2 * 2, 5 + 4 + 1), U'U');
-  EXPECT_EQ(vt.ch(1 + 2 * 2 + 1, 5 + 1), U' ');
-  EXPECT_EQ(vt.bg(0, 0), LightBlue) << "the border is the picture's background";
+// A large terminal is used for more detail: the picture as high as the terminal in the 4:3 of
+// the monitor (its rows all used at 150 x 45), the texts still characters in it.
+TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
+  struct Case {
+    int columns, rows;
+    CellArea area;
+  };
+  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}},
+                        Case{160, 50, {0, 13, 50, 133}}, Case{200, 40, {0, 46, 40, 107}},
+                        Case{90, 60, {13, 0, 34, 90}}}) {
+    machine::Adapter a = PictureScreen();
+    WriteOnPicture(a, 3, 1, "FUNCTION");
+    WriteOnPicture(a, 21, 1, "SAP  92.9");
+    ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+    p.resize(c.columns, c.rows);
+    EXPECT_EQ(p.pictureArea(), c.area) << c.columns << " x " << c.rows;
+    VtermScreen vt(c.columns, c.rows);
+    vt.feed(p.paint(a));
+    // Each text reads as its characters, in order, on one row of the area, maybe with pieces of
+    // the picture between its words.
+    for (const std::string& text : {std::string("FUNCTION"), std::string("SAP92.9"), std::string("LUNGS")}) {
+      bool found = false;
+      for (int r = c.area.row; r < c.area.row + c.area.rows && !found; ++r) {
+        std::string letters;
+        for (char ch : vt.text(r)) {
+          if (ch != ' ' && ch != '?') letters += ch;  // (symbols of the picture between them read as '?')
+        }
+        found = letters.find(text) != std::string::npos;
+      }
+      EXPECT_TRUE(found) << text << " at " << c.columns << " x " << c.rows;
+    }
+    if (c.area.column > 0) {
+      EXPECT_EQ(Plain(vt, c.rows / 2, 0), LightBlue) << "the border is the picture's background";
+    }
+  }
 }
 
 TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
@@ -173,20 +221,93 @@ TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vt.text(r).find("enlarge"), std::string::npos) << r;
 }
 
-TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
+// The places (row, column from 1) where an update puts an image: the cursor moves before each
+// image's introducer.
+std::vector<std::pair<int, int>> ImagePlaces(const std::string& out, const std::string& introducer) {
+  std::vector<std::pair<int, int>> places;
+  for (std::size_t at = out.find(introducer); at != std::string::npos; at = out.find(introducer, at + 1)) {
+    const std::size_t csi = out.rfind("\x1b[", at);
+    int row = 0, column = 0;
+    std::sscanf(out.c_str() + csi, "\x1b[%d;%dH", &row, &column);
+    places.emplace_back(row, column);
+  }
+  return places;
+}
+
+// The pixels that one sixel image sets, as colour registers (-1: left as it was).
+std::vector<int> DecodeSixel(const std::string& image, int width, int height) {
+  std::vector<int> pixels(static_cast<std::size_t>(width * height), -1);
+  std::size_t i = image.find('q');
+  i = image.find_first_of("#!-$?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", image.find(';', image.find('"')) + 1);
+  int x = 0, band = 0, colour = 0;
+  while (i < image.size() && image[i] != '\x1b') {
+    const char c = image[i];
+    if (c == '#') {
+      std::size_t end = i + 1;
+      colour = std::atoi(image.c_str() + end);
+      while (end < image.size() && (std::isdigit(static_cast<unsigned char>(image[end])) || image[end] == ';')) ++end;
+      i = end;
+      continue;
+    }
+    int count = 1;
+    if (c == '!') {
+      count = std::atoi(image.c_str() + i + 1);
+      ++i;
+      while (std::isdigit(static_cast<unsigned char>(image[i]))) ++i;
+    }
+    const char ch = image[i++];
+    if (ch == '$') {
+      x = 0;
+    } else if (ch == '-') {
+      x = 0;
+      band += 6;
+    } else {
+      for (int k = 0; k < count; ++k, ++x) {
+        for (int b = 0; b < 6; ++b) {
+          if (((ch - 63) >> b & 1) && x < width && band + b < height) {
+            pixels[static_cast<std::size_t>((band + b) * width + x)] = colour;
+          }
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+TEST(ScreenPainter, PixelModesSendOnlyTheTilesThatChanged) {
   for (PixelMode mode : {PixelMode::Sixel, PixelMode::Kitty}) {
     machine::Adapter a = PictureScreen();
     ScreenPainter p(ColourDepth::Full, mode);
-    const std::string image = p.paint(a);
-    const std::string introducer = mode == PixelMode::Sixel ? "\x1bP" : "\x1b_G";
-    EXPECT_NE(image.find("\x1b[1;1H" + introducer), std::string::npos);
+    // 10 x 20 pixel cells: a 4:3 picture of 64 x 24 cells, centred above the last row, in tiles
+    // of 4 cells.
+    const std::string introducer = mode == PixelMode::Sixel ? "\x1bP" : "\x1b_Ga=T";
+    const auto first = ImagePlaces(p.paint(a), introducer);
+    ASSERT_EQ(first.size(), 16u * 24u);
+    EXPECT_EQ(first.front(), std::make_pair(1, 9));
+    EXPECT_EQ(first.back(), std::make_pair(24, 69));
     EXPECT_EQ(p.paint(a), "") << "the same screen is not sent twice";
+
+    // A pixel changed: the one tile that holds it.
     a.setPixel(10, 10, 2);
-    EXPECT_NE(p.paint(a).find(introducer), std::string::npos);
+    const std::string step = p.paint(a);
+    EXPECT_EQ(ImagePlaces(step, introducer), (std::vector<std::pair<int, int>>{{2, 9}}));
+    EXPECT_LT(step.size(), 1500u);
+    if (mode == PixelMode::Sixel) {
+      // The tile's pixels: 40 x 20, the screen's pixel (10, 10) two terminal pixels wide at
+      // x 20 and 21 of row 20, the ground (light blue, register 0) around it.
+      const std::vector<int> px = DecodeSixel(step, 40, 20);
+      const int y = 10 * 480 / 200 - 20;  // the terminal pixel row that shows the screen's row 10, in the tile
+      EXPECT_EQ(px[static_cast<std::size_t>(y * 40 + 20)], 2);
+      EXPECT_EQ(px[static_cast<std::size_t>(y * 40 + 19)], 0);
+      EXPECT_EQ(std::count(px.begin(), px.end(), -1), 0) << "every pixel of the tile is set";
+      EXPECT_NE(step.find("#2;2;100;33;100"), std::string::npos) << "light magenta, in percent";
+    } else {
+      EXPECT_NE(step.find("q=2,C=1,p=1,i=17,s=40,v=20,c=4,r=1"), std::string::npos)
+          << "no answers, the cursor kept, the tile replacing itself on its four cells";
+    }
 
     machine::Adapter text;
     Write(text, 1, 1, "OLD");
-    // (The emulator in the test does not take an image: it gets only what follows it.)
     VtermScreen vt(80, 25);
     const std::string back = p.paint(text);
     EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
@@ -196,12 +317,32 @@ TEST(ScreenPainter, PixelModesSendTheImageAndLeaveItForTextAgain) {
   }
 }
 
-TEST(ScreenPainter, KittyGetsTheScreensOwnPixelsPlacedOnTheWholeArea) {
-  machine::Adapter a = PictureScreen();
-  ScreenPainter p(ColourDepth::Full, PixelMode::Kitty);
-  p.resize(170, 52);
-  const std::string image = p.paint(a);
-  EXPECT_NE(image.find("\x1b[2;6H\x1b_Ga=T,f=32,s=320,v=200,c=160,r=50"), std::string::npos) << image.substr(0, 60);
+// An image drawn on the last row scrolls the screen; one larger than the terminal takes (xterm:
+// 1000 x 1000 unless it says otherwise) is not drawn at all.
+TEST(ScreenPainter, AnImageStaysAboveTheLastRowAndWithinTheLargestSize) {
+  struct Case {
+    int columns, rows, maxWidth, maxHeight;
+    CellArea area;
+  };
+  for (const Case& c : {Case{80, 25, 0, 0, {0, 8, 24, 64}}, Case{100, 30, 0, 0, {0, 11, 29, 77}},
+                        Case{160, 50, 0, 0, {5, 30, 38, 100}}, Case{160, 50, 2000, 2000, {0, 15, 49, 130}},
+                        Case{160, 50, 600, 400, {14, 53, 20, 53}}}) {
+    ScreenPainter p(ColourDepth::Full, PixelMode::Sixel);
+    p.usePixels(PixelMode::Sixel, c.maxWidth, c.maxHeight, 0, 0);
+    p.resize(c.columns, c.rows, 10 * c.columns, 20 * c.rows);
+    const auto places = ImagePlaces(p.paint(PictureScreen()), "\x1bP");
+    ASSERT_FALSE(places.empty());
+    int lastRow = 0, lastColumn = 0;
+    for (const auto& [row, column] : places) {
+      lastRow = std::max(lastRow, row);
+      lastColumn = std::max(lastColumn, column);
+    }
+    EXPECT_EQ(places.front(), std::make_pair(c.area.row + 1, c.area.column + 1)) << c.columns << " x " << c.rows;
+    EXPECT_EQ(lastRow, c.area.row + c.area.rows) << c.columns << " x " << c.rows;
+    EXPECT_LT(lastRow, c.rows);
+    EXPECT_LE(10 * (lastColumn + 3 - c.area.column), c.maxWidth > 0 ? c.maxWidth : 1000);
+    EXPECT_LE(20 * c.area.rows, c.maxHeight > 0 ? c.maxHeight : 1000);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
 #include "tests/frontends/terminal/vterm_screen.h"
 
@@ -81,6 +82,7 @@ struct Started {
   explicit Started(Pty& pty, bool quiet = false, const std::string& lesson = "") {
     TerminalSettings settings;
     settings.quiet = quiet;
+    settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
     auto fe = std::make_unique<TerminalFrontEnd>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full,
                                                  PixelMode::Off);
     std::string error;
@@ -129,6 +131,35 @@ TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   const std::string out = pty.output();
   EXPECT_EQ(out.find(TerminalDevice::EnterSequence), 0u);
   EXPECT_EQ(out.rfind(TerminalDevice::LeaveSequence), out.size() - std::strlen(TerminalDevice::LeaveSequence));
+}
+
+// Left to choose, the front-end asks the terminal, and takes images only where it says it draws
+// them; what is typed while it asks is kept.
+TEST(TerminalFrontEnd, ImagesWhereTheTerminalSaysItDrawsThem) {
+  struct Case {
+    std::string answer;
+    PixelMode mode;
+  };
+  for (const Case& c : {Case{"7\x1b[?63;1;4c", PixelMode::Sixel}, Case{"7\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelMode::Kitty},
+                        Case{"7\x1b[?1;2c", PixelMode::Off}}) {
+    Pty pty;
+    TerminalFrontEnd fe(TerminalSettings{}, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
+    std::thread answer([&] {
+      while (pty.output().find(TerminalQuestions) == std::string::npos) {
+      }
+      pty.type(c.answer);
+    });
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(fe.start(error)) << error;
+    answer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350)) << "the answer ends the wait";
+    EXPECT_EQ(fe.painter().pixels(), c.mode) << c.answer;
+    machine::Clock clock(machine::ClockKind::Real);
+    frontends::DeviceInput input;
+    fe.wait(clock, clock.now(), input);
+    EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}}));
+  }
 }
 
 TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeys) {

@@ -4,7 +4,10 @@
 # Ctrl+C at a prompt, SIGTERM during a run and a suspension each leave the terminal as it was
 # (its settings, the normal screen, the cursor shown); a terminal made too small asks to be
 # enlarged and the picture comes back when it is; the message of a picture file error and of a
-# signal stays on the normal screen.
+# signal stays on the normal screen. Then the kinds of terminal: inside tmux with a variable of a
+# sixel terminal inherited, characters; the Linux console's type, only the characters and
+# colours the console shows; a dumb terminal refused; Ctrl+Z giving the shell its terminal; a
+# 150 x 45 pane filled.
 set -euo pipefail
 bin=$(realpath "$1")
 if ! command -v tmux >/dev/null 2>&1; then
@@ -13,6 +16,8 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d)
+# How start() runs the program: the pane's size, the colours asked for, what goes before it.
+width=80 height=25 colors="--colors 256" launch=""
 sock=  # a tmux server of our own for each run, so that one's end never races the next's start
 t() { tmux -S "$sock" -f /dev/null "$@"; }
 cleanup() {
@@ -81,11 +86,11 @@ start() {  # NAME [--bin PROGRAM] ARGS...
 echo \$\$ >"$work/shell-$name"
 echo "MARK before $name"
 stty -g >"$work/stty-before-$name"
-"$program" --terminal --colors 256 $*
+$launch "$program" --terminal $colors $*
 echo \$? >"$work/status-$name"
 stty -g >"$work/stty-after-$name"
 SCRIPT
-  t new-session -d -s e2e -x 80 -y 25 "env -i PATH=$PATH TERM=screen HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+  t new-session -d -s e2e -x "$width" -y "$height" "env -i PATH=$PATH TERM=screen HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
   t set -g window-size manual
   t send-keys -t e2e "sh $work/run-$name.sh" Enter
 }
@@ -166,3 +171,73 @@ if pane | grep -q "File not found"; then
 else
   echo "(the picture was found where the build was configured to install it: no file error to see)"
 fi
+
+cd "$(dirname "$bin")"
+
+# 5. tmux started from a sixel terminal (its variable inherited): tmux says what it takes
+# itself, and the picture comes as characters, its readouts among them.
+launch="env KONSOLE_VERSION=230800 TERM=screen-256color" colors=""
+start konsole
+wait_for_text 'F U N C T I O N'
+wait_for_text 'S A P'
+pid=$(program_pid konsole)
+kill -TERM "$pid"
+restored konsole 143
+echo "ok: inside tmux with KONSOLE_VERSION, characters rather than sixel"
+
+# 6. The Linux console's terminal type: what reaches the terminal has no quadrants (none of the
+# console's fonts has them) and no bright backgrounds (the console shows them dark).
+launch="env TERM=linux" colors=""
+start linux
+t pipe-pane -o -t e2e "cat >>'$work/linux.bytes'"
+wait_for_text 'F.U.N.C.T.I.O.N'  # (full blocks of the ground between the letters)
+sleep 1  # a few steps
+pid=$(program_pid linux)
+kill -TERM "$pid"
+restored linux 143
+t pipe-pane -t e2e
+LC_ALL=C grep -q $'\xe2\x96[\x96-\x9f]' "$work/linux.bytes" && fail "quadrants sent to the Linux console"
+LC_ALL=C grep -qE $'\x1b\\[([0-9;]*;)?10[0-7][;m]' "$work/linux.bytes" && fail "bright backgrounds sent to the Linux console"
+LC_ALL=C grep -qE $'[34]8;[25];' "$work/linux.bytes" && fail "256 or 24-bit colours sent to the Linux console"
+LC_ALL=C grep -q $'\xe2\x96\x88' "$work/linux.bytes" || fail "no full blocks for the light-blue ground"
+echo "ok: TERM=linux gets only the console's characters and colours"
+
+# 7. A dumb terminal: one line that says why and suggests --headless, status 1.
+launch="env TERM=dumb" colors=""
+start dumb
+restored dumb 1
+[ "$(pane | grep -c 'circulus:')" = 1 ] || fail "not one line of refusal"
+pane | grep -q 'circulus: .*dumb.*try --headless' || fail "the refusal does not suggest --headless"
+echo "ok: TERM=dumb is refused with a way out"
+
+# 8. Ctrl+Z during a run: the job stops, the shell has its terminal back as it was (its prompt,
+# its settings, the normal screen); fg brings the picture back.
+launch="" colors="--colors 256"
+start suspend
+wait_for_text 'F U N C T I O N'
+pid=$(program_pid suspend)
+t send-keys -t e2e C-z
+wait_for_text 'Stopped' 10
+[ "$(awk '{print $3}' "/proc/$pid/stat")" = T ] || fail "the program is not stopped"
+[ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "stopped on the alternate screen"
+[ "$(t display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "stopped with the cursor hidden"
+t send-keys -t e2e "stty -g >'$work/stty-stopped'" Enter
+wait_for_file "$work/stty-stopped"
+cmp -s "$work/stty-before-suspend" "$work/stty-stopped" || fail "the shell's terminal settings changed"
+t send-keys -t e2e "fg" Enter
+wait_for_text 'F U N C T I O N'
+[ "$(t display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not back on the alternate screen"
+kill -TERM "$pid"
+restored suspend 143
+echo "ok: Ctrl+Z stops the program and gives the shell its terminal; fg redraws"
+
+# 9. A 150 x 45 pane: the picture in all its rows, 4:3, its texts still characters.
+width=150 height=45
+start large
+wait_for_text 'F  U  N  C  T  I  O  N'
+sap=$(pane | grep -n 'S  A  P' | head -1 | cut -d: -f1)
+[ -n "$sap" ] && [ "$sap" -ge 37 ] || fail "the picture does not fill the pane's rows (SAP on row ${sap:-none})"
+pid=$(program_pid large)
+kill -TERM "$pid"
+restored large 143
+echo "ok: a 150 x 45 pane is filled"
