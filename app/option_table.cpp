@@ -74,6 +74,8 @@ StoreOption RunChoice(std::optional<std::string> Options::*field) {
       error = "takes run numbers and ranges such as 2-4, 2,4 or 3-, not '" + value + "'";
       return false;
     }
+#else
+    (void)error;
 #endif
     o.*field = value;
     return true;
