@@ -39,7 +39,8 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
 	@if command -v emcmake >/dev/null 2>&1; then bash scripts/build_web.sh $(WEB_BUILD) $(JOBS) -DCIRCULUS_WERROR=ON; fi
@@ -64,9 +65,9 @@ bench: deps
 
 # Every fuzz target (tests/fuzz) for FUZZ_SECONDS each, built by clang in a build of its own.
 fuzz: deps
-	cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIRCULUS_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target circulus_fuzzers
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 
 # The simulator as a static web page (index.html and the one-file circulus-one-file.html).
 web: deps-web

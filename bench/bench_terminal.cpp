@@ -64,7 +64,7 @@ void BM_TerminalPictureStep(benchmark::State& state) {
 // Each colour depth in symbols, and truecolour's pixels in both protocols, at 80 x 25 and 160 x 50.
 void PictureStepCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"depth", "pixels", "columns", "rows"});
-  for (const auto [columns, rows] : {std::pair{80, 25}, std::pair{160, 50}}) {
+  for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{160, 50}}) {
     for (const ColourDepth depth : {ColourDepth::Full, ColourDepth::Colours256, ColourDepth::Colours16,
                                     ColourDepth::Colours8, ColourDepth::None}) {
       b->Args({static_cast<int>(depth), static_cast<int>(PixelMode::Off), columns, rows});

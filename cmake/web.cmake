@@ -3,7 +3,6 @@
 # from disk. Everything comes from the tool chain as installed; nothing is downloaded.
 
 circulus_library(circulus_web frontends/web)
-target_link_libraries(circulus_web PUBLIC circulus_frontends_shared circulus_machine)
 
 set(web_source ${CMAKE_SOURCE_DIR}/frontends/web)
 set(web_page_files ${web_source}/circulus_shell.html ${web_source}/key_translation.js

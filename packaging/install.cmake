@@ -15,9 +15,16 @@ install(FILES ${CMAKE_BINARY_DIR}/example.circulus.circulus.metainfo.xml DESTINA
 install(FILES packaging/circulus.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME circulus)
 
-# The manual page carries the version and date of this build, and is installed compressed, as
-# manual pages are; -n keeps the build reproducible.
-configure_file(doc/circulus.1 ${CMAKE_BINARY_DIR}/circulus.1 @ONLY)
+# The manual page carries the version and date of this build and the synopsis of the option
+# table (tools/manual_synopsis), and is installed compressed, as manual pages are; -n keeps the
+# build reproducible.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/circulus-version.txt CONTENT "${CIRCULUS_VERSION}\n${CIRCULUS_DATE}\n")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/circulus.1
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/doc/circulus.1 -DOUT=${CMAKE_BINARY_DIR}/circulus.1
+          -DVERSION_FILE=${CMAKE_BINARY_DIR}/circulus-version.txt -DSYNOPSIS_TOOL=$<TARGET_FILE:manual_synopsis>
+          -P ${CMAKE_SOURCE_DIR}/packaging/fill_manual.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/circulus.1 ${CMAKE_BINARY_DIR}/circulus-version.txt manual_synopsis
+          ${CMAKE_SOURCE_DIR}/packaging/fill_manual.cmake)
 find_program(GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/circulus.1.gz
   COMMAND ${GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/circulus.1 > ${CMAKE_BINARY_DIR}/circulus.1.gz

@@ -65,6 +65,8 @@ test_packages=(
   groff-base
   # The web page in a headless browser.
   chromium
+  # The layout check (scripts/check_format.sh).
+  clang-format
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )

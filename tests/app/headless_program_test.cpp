@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ TEST(Options, FaultsAreNamed) {
 }
 
 // The binary itself: its exit statuses and the CSV of the first two continuous runs.
-int RunCirculus(const std::string& args) {
-  const std::string cmd = std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -54,16 +49,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 TEST(HeadlessProgram, ExitStatuses) {
-  EXPECT_EQ(RunCirculus("--help"), 0);
-  EXPECT_EQ(RunCirculus("--headless --bogus"), 2);
-  EXPECT_EQ(RunCirculus("--headless --keys '{nope}'"), 2);
-  EXPECT_EQ(RunCirculus("--headless --max-steps"), 2);
-  EXPECT_EQ(RunCirculus("--headless --record /nonexistent-dir/r.csv --max-steps 1"), 2);
+  EXPECT_EQ(test_support::RunCirculus("--help").status, 0);
+  EXPECT_EQ(test_support::RunCirculus("--headless --bogus").status, 2);
+  EXPECT_EQ(test_support::RunCirculus("--headless --keys '{nope}'").status, 2);
+  EXPECT_EQ(test_support::RunCirculus("--headless --max-steps").status, 2);
+  EXPECT_EQ(test_support::RunCirculus("--headless --record /nonexistent-dir/r.csv --max-steps 1").status, 2);
 }
 
 TEST(HeadlessProgram, RecordsTwoContinuousRuns) {
   const std::string path = ::testing::TempDir() + "circulus_record.csv";
-  ASSERT_EQ(RunCirculus("--headless --max-steps 598 --record " + path), 0);
+  ASSERT_EQ(test_support::RunCirculus("--headless --max-steps 598 --record " + path).status, 0);
   const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 599u);
   EXPECT_EQ(lines[0], "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF");
@@ -86,7 +81,7 @@ TEST(HeadlessProgram, RecordsTwoContinuousRuns) {
 
 TEST(HeadlessProgram, StepLimitOfZeroMakesNoStep) {
   const std::string path = ::testing::TempDir() + "circulus_no_step.csv";
-  ASSERT_EQ(RunCirculus("--headless --max-steps 0 --record " + path), 0);
+  ASSERT_EQ(test_support::RunCirculus("--headless --max-steps 0 --record " + path).status, 0);
   const std::vector<std::string> lines = ReadLines(path);
   EXPECT_EQ(lines, std::vector<std::string>{"run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF"});
 }

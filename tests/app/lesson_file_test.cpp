@@ -8,34 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
-
-// The binary with ARGS, its standard error kept in a file beside the test's other files, named
-// for the test: the tests run side by side.
-Outcome RunProgram(const std::string& args) {
-  const std::string errPath = ::testing::TempDir() + "circulus_lesson_err_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-  const std::string cmd = std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>" + errPath;
-  const int status = std::system(cmd.c_str());
-  std::ifstream in(errPath);
-  std::stringstream err;
-  err << in.rdbuf();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+using test_support::Outcome;
+using test_support::ReadFile;
+using test_support::RunCirculus;
+using test_support::WriteFile;
 
 const std::string Examples = std::string(CIRCULUS_SOURCE_DIR) + "/examples/";
 
@@ -44,36 +24,36 @@ const std::string Examples = std::string(CIRCULUS_SOURCE_DIR) + "/examples/";
 TEST(LessonFile, PlaysLikeTheSameKeysGivenInline) {
   const std::string fromFile = ::testing::TempDir() + "lesson_file.screen";
   const std::string fromKeys = ::testing::TempDir() + "lesson_keys.screen";
-  ASSERT_EQ(RunProgram("--headless --keys-file " + Examples + "starling.keys --screen " + fromFile).status, 0);
-  ASSERT_EQ(RunProgram("--headless --keys '{idle 290}S{wait}1{enter}14{enter}0{enter}{idle 290}S{wait}' --screen " +
+  ASSERT_EQ(RunCirculus("--headless --keys-file " + Examples + "starling.keys --screen " + fromFile).status, 0);
+  ASSERT_EQ(RunCirculus("--headless --keys '{idle 290}S{wait}1{enter}14{enter}0{enter}{idle 290}S{wait}' --screen " +
                 fromKeys).status, 0);
-  const std::string screen = Slurp(fromFile);
+  const std::string screen = ReadFile(fromFile);
   EXPECT_NE(screen.find("Input number of parameter to change"), std::string::npos);
-  EXPECT_EQ(screen, Slurp(fromKeys));
+  EXPECT_EQ(screen, ReadFile(fromKeys));
 }
 
 // The file's keys come first, then those of --keys: here the menu answer 29 switches the
 // display, which only the results screen the lesson ends on can take.
 TEST(LessonFile, KeysCarryOnAfterTheFile) {
   const std::string screen = ::testing::TempDir() + "lesson_then_keys.screen";
-  ASSERT_EQ(RunProgram("--headless --keys-file " + Examples + "starling.keys --keys '29{enter}' --screen " + screen).status, 0);
-  EXPECT_NE(Slurp(screen).find("29. Dipslay N"), std::string::npos);
+  ASSERT_EQ(RunCirculus("--headless --keys-file " + Examples + "starling.keys --keys '29{enter}' --screen " + screen).status, 0);
+  EXPECT_NE(ReadFile(screen).find("29. Dipslay N"), std::string::npos);
 }
 
 // A fault in a file is told on one line with its place, and nothing is run.
 TEST(LessonFile, MalformedFileRunsNothing) {
   const std::string lesson = ::testing::TempDir() + "bad_lesson.keys";
   const std::string screen = ::testing::TempDir() + "bad_lesson.screen";
-  Write(lesson, "# a lesson\n{idle 290}S\n  1{enter}{idel 3}\n");
+  WriteFile(lesson, "# a lesson\n{idle 290}S\n  1{enter}{idel 3}\n");
   std::filesystem::remove(screen);
-  const Outcome o = RunProgram("--headless --keys-file " + lesson + " --screen " + screen);
+  const Outcome o = RunCirculus("--headless --keys-file " + lesson + " --screen " + screen);
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "circulus: " + lesson + ":3:11: unknown key {idel 3}\n");
+  EXPECT_EQ(o.errors, "circulus: " + lesson + ":3:11: unknown key {idel 3}\n");
   EXPECT_FALSE(std::filesystem::exists(screen));
 
-  const Outcome missing = RunProgram("--headless --keys-file /nonexistent/l.keys");
+  const Outcome missing = RunCirculus("--headless --keys-file /nonexistent/l.keys");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "circulus: cannot read /nonexistent/l.keys: No such file or directory\n");
+  EXPECT_EQ(missing.errors, "circulus: cannot read /nonexistent/l.keys: No such file or directory\n");
 }
 
 // {wait} lets a script answer the results screen of a run that ends by itself, without
@@ -82,8 +62,8 @@ TEST(LessonFile, WaitKeepsKeysForTheResultsScreen) {
   const std::string screen = ::testing::TempDir() + "wait.screen";
   // Continuous mode off, then a run that ends by the steady-state tests at N = 102 (it starts
   // from the state after one step).
-  ASSERT_EQ(RunProgram("--headless --keys 'S28{enter}0{enter}{wait}29{enter}' --screen " + screen).status, 0);
-  const std::string text = Slurp(screen);
+  ASSERT_EQ(RunCirculus("--headless --keys 'S28{enter}0{enter}{wait}29{enter}' --screen " + screen).status, 0);
+  const std::string text = ReadFile(screen);
   EXPECT_NE(text.find("  102\n"), std::string::npos) << text;
   EXPECT_NE(text.find("29. Dipslay N"), std::string::npos) << text;
 }
@@ -96,11 +76,11 @@ TEST(LessonFile, EndsWithAFigureAndATable) {
   std::filesystem::remove(table);
   const std::string leaks = std::string(CIRCULUS_SOURCE_DIR) + "/tests/app/third_party_leaks.supp";
   setenv("LSAN_OPTIONS", ("suppressions=" + leaks + ":print_suppressions=0").c_str(), 1);
-  const Outcome o = RunProgram("--headless --keys-file " + Examples + "starling.keys --plot " + png + " --results " + table);
+  const Outcome o = RunCirculus("--headless --keys-file " + Examples + "starling.keys --plot " + png + " --results " + table);
   unsetenv("LSAN_OPTIONS");
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.err, "");
-  const std::string picture = Slurp(png);
+  EXPECT_EQ(o.status, 0) << o.errors;
+  EXPECT_EQ(o.errors, "");
+  const std::string picture = ReadFile(png);
   ASSERT_GT(picture.size(), 24u);
   EXPECT_EQ(picture.substr(1, 3), "PNG");
   std::ifstream rows(table);
@@ -125,9 +105,9 @@ TEST(LessonFile, EveryLessonHasATitleASheetAndEndsAtTheMenu) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Examples + "worksheets/" + name + ".md"));
 
     const std::string screen = ::testing::TempDir() + "every_lesson_" + name + ".screen";
-    const Outcome o = RunProgram("--headless --keys-file " + entry.path().string() + " --screen " + screen);
-    EXPECT_EQ(o.status, 0) << o.err;
-    std::istringstream rows(Slurp(screen));
+    const Outcome o = RunCirculus("--headless --keys-file " + entry.path().string() + " --screen " + screen);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    std::istringstream rows(ReadFile(screen));
     std::string row;
     for (int r = 1; r <= 23; ++r) std::getline(rows, row);
     EXPECT_EQ(row, "Input number of parameter to change");

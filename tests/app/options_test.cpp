@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/option_table.h"
 #include "app/options.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -161,16 +159,11 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
   }
 }
 
-int StatusOf(const std::string& args) {
-  const int status = std::system((std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Options, ProgramRefusesWithStatusTwo) {
-  EXPECT_EQ(StatusOf("--headless --keys=S --screen=-"), 0);
-  EXPECT_EQ(StatusOf("--headless --speed=5"), 2);
-  EXPECT_EQ(StatusOf("--headless --record=- --record=-"), 2);
-  EXPECT_EQ(StatusOf("--help"), 0);
+  EXPECT_EQ(test_support::RunCirculus("--headless --keys=S --screen=-").status, 0);
+  EXPECT_EQ(test_support::RunCirculus("--headless --speed=5").status, 2);
+  EXPECT_EQ(test_support::RunCirculus("--headless --record=- --record=-").status, 2);
+  EXPECT_EQ(test_support::RunCirculus("--help").status, 0);
 }
 
 }  // namespace

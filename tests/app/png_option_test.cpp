@@ -10,22 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunCirculus(const std::string& args, const fs::path& errors) {
-  const std::string cmd = std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>" + errors.string();
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(PngOption, TheHeadlessProgramWritesTheScreenItEndsOn) {
-  const fs::path dir = fs::temp_directory_path() / ("circulus-png-option-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = test_support::ScratchDirectory("png-option");
   const fs::path png = dir / "end.png";
-  const fs::path errors = dir / "errors.txt";
-  RunCirculus("--headless --max-steps 2 --png " + png.string(), errors);
+  test_support::RunCirculus("--headless --max-steps 2 --png " + png.string());
 
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -36,12 +30,10 @@ TEST(PngOption, TheHeadlessProgramWritesTheScreenItEndsOn) {
   EXPECT_TRUE(image.width == 320 || image.width == 640) << image.width;
   EXPECT_EQ(image.height, 200u);
 
-  EXPECT_EQ(RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png", errors), 2);
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("circulus: cannot write /nonexistent-dir/end.png"), std::string::npos)
-      << text.str();
+  const test_support::Outcome refused = test_support::RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.errors.find("circulus: cannot write /nonexistent-dir/end.png"), std::string::npos)
+      << refused.errors;
   fs::remove_all(dir);
 }
 

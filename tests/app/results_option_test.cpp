@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
 std::vector<std::string> Split(const std::string& line, char by) {
@@ -32,17 +34,13 @@ std::vector<double> ScreenNumbers(const std::string& row) {
   return out;
 }
 
-int RunCirculusWith(const std::string& args) {
-  return std::system((std::string(CIRCULUS_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-}
-
 // The haemorrhage lesson: one row per results screen, and the last row holds what the golden
 // screen of that lesson shows.
 TEST(ResultsOption, OneRowPerSummaryAsTheScreenShowsIt) {
   const std::string path = ::testing::TempDir() + "results_lesson.csv";
   std::remove(path.c_str());
   const std::string src = CIRCULUS_SOURCE_DIR;
-  ASSERT_EQ(RunCirculusWith("--headless --keys-file " + src + "/examples/haemorrhage.keys --results " + path), 0);
+  ASSERT_EQ(test_support::RunCirculus("--headless --keys-file " + src + "/examples/haemorrhage.keys --results " + path).status, 0);
   const auto rows = ReadTable(path);
   ASSERT_EQ(rows.size(), 5u);
   const std::vector<std::string>& header = rows[0];
@@ -100,7 +98,7 @@ TEST(ResultsOption, EndingsAndAFileThatCannotBeWritten) {
   const std::string path = ::testing::TempDir() + "results_endings.csv";
   std::remove(path.c_str());
   // Continuous mode off: the second run ends by the steady-state tests.
-  ASSERT_EQ(RunCirculusWith("--headless --keys 'S28{enter}0{enter}' --results " + path), 0);
+  ASSERT_EQ(test_support::RunCirculus("--headless --keys 'S28{enter}0{enter}' --results " + path).status, 0);
   const auto rows = ReadTable(path);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][3] + " " + rows[1][4], "stop key 1");
@@ -108,7 +106,7 @@ TEST(ResultsOption, EndingsAndAFileThatCannotBeWritten) {
   EXPECT_EQ(rows[2][rows[2].size() - 2], "no");  // the run's continuous flag
   EXPECT_EQ(rows[1][1], "");                     // no lesson played
 
-  EXPECT_EQ(RunCirculusWith("--headless --results /nonexistent-dir/r.csv"), 2 << 8);
+  EXPECT_EQ(test_support::RunCirculus("--headless --results /nonexistent-dir/r.csv").status, 2);
 }
 
 // The keys of a session that shows `screens` results screens and then waits.

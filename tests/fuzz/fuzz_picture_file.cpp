@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "machine/adapter.h"
@@ -14,9 +15,12 @@
 
 namespace {
 
-// The file each input is written to for the loader to read; removed when the process ends.
+// The file each input is written to for the loader to read, in the temporary directory (the
+// test's own scratch directory under CTest); removed when the process ends.
 struct InputFile {
-  std::string path = "/tmp/circulus-fuzz-picture-" + std::to_string(::getpid()) + ".bas";
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("circulus-fuzz-picture-" + std::to_string(::getpid()) + ".bas"))
+          .string();
   ~InputFile() { std::remove(path.c_str()); }
 };
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Holds every #include of the tree against the table of allowed folder edges (layers.txt):
-# prints each forbidden one as FILE:LINE and fails when there is any.
+# prints each forbidden one as FILE:LINE and fails when there is any. A project header is a
+# project header however it is written ("core/x.h" or <core/x.h>); any other header in angle
+# brackets that is not one of the C++ library's own (<vector>, <cstdio>) is an outside header,
+# which only the folders that list it may include.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
@@ -10,7 +13,6 @@ table=layers.txt
 files=$(git ls-files -co --exclude-standard -- '*.cpp' '*.h' 2>/dev/null ||
         find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||')
 
-# The tree's own folders (any first-level folder of a listed file) and the table in one pass.
 printf '%s\n' $files | awk -v table="$table" '
   BEGIN {
     while ((getline line < table) > 0) {
@@ -20,11 +22,7 @@ printf '%s\n' $files | awk -v table="$table" '
       rest = line; sub(/^[^:]*:/, "", rest)
       folders[folder] = 1
       n = split(rest, may, /[ \t]+/)
-      for (i = 1; i <= n; i++) {
-        if (may[i] == "") continue
-        allowed[folder, may[i]] = 1
-        if (may[i] ~ /^</) guarded[may[i]] = 1
-      }
+      for (i = 1; i <= n; i++) if (may[i] != "") allowed[folder, may[i]] = 1
     }
     bad = 0
   }
@@ -35,6 +33,18 @@ printf '%s\n' $files | awk -v table="$table" '
       if (index(path, f "/") == 1 && length(f) > length(best)) best = f
     return best
   }
+  # An outside header is allowed when its folder lists it ("<png.h>"), a folder of headers
+  # that holds it ("<SDL2/>" for every header under SDL2/), or any outside header ("<*>").
+  function outsideAllowed(from, header,    prefix, n, i, parts) {
+    if (allowed[from, header] || allowed[from, "<*>"]) return 1
+    n = split(substr(header, 2, length(header) - 2), parts, "/")
+    prefix = "<"
+    for (i = 1; i < n; i++) {
+      prefix = prefix parts[i] "/"
+      if (allowed[from, prefix ">"]) return 1
+    }
+    return 0
+  }
   {
     file = $0
     from = owner(file)
@@ -43,22 +53,19 @@ printf '%s\n' $files | awk -v table="$table" '
     while ((getline text < file) > 0) {
       lineNo++
       if (text !~ /^[ \t]*#[ \t]*include/) continue
-      if (match(text, /"[^"]+"/)) {
-        target = substr(text, RSTART + 1, RLENGTH - 2)
-        if (target !~ /\//) continue  # beside the file itself
-        to = owner(target)
-        if (to == "") { print file ":" lineNo ": includes " target ", outside every folder of " table; bad = 1; continue }
+      quoted = match(text, /"[^"]+"/)
+      if (!quoted && !match(text, /<[^>]+>/)) continue
+      target = substr(text, RSTART + 1, RLENGTH - 2)
+      to = owner(target)
+      if (quoted && target !~ /\//) continue  # beside the file itself
+      if (to != "") {
         if (to == from || allowed[from, "*"] || allowed[from, to]) continue
         print file ":" lineNo ": " from " may not include " to " (" target ")"; bad = 1
-      } else if (match(text, /<[^>]+>/)) {
-        header = substr(text, RSTART, RLENGTH)
-        for (g in guarded) {
-          # "<SDL2/>" stands for every header under SDL2/; "<png.h>" for that one header.
-          prefix = g; if (g ~ /\/>$/) sub(/>$/, "", prefix)
-          if (header == g || (prefix != g && index(header, prefix) == 1)) {
-            if (!allowed[from, g]) { print file ":" lineNo ": " from " may not include " header; bad = 1 }
-          }
-        }
+      } else if (quoted) {
+        print file ":" lineNo ": includes " target ", outside every folder of " table; bad = 1
+      } else if (target !~ /^[a-z_]+$/ && !outsideAllowed(from, "<" target ">")) {
+        # The C++ library is for every folder; anything else is listed where it is used.
+        print file ":" lineNo ": " from " may not include <" target "> (not listed for it)"; bad = 1
       }
     }
     close(file)

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "console/text_console.h"
 #include "machine/font8x8.h"
 #include "machine/pc.h"
 #include "machine/screen_render.h"
@@ -38,8 +37,8 @@ TEST(ScreenRender, PictureColoursFollowBackgroundAndPalette) {
 
 TEST(ScreenRender, Graphics320ShowsEachPixelInItsColour) {
   machine::Pc pc;
-  console::TextConsole con(pc);
-  con.SetScreenMode(ScreenMode::Graphics320);
+  pc.adapter.setMode(ScreenMode::Graphics320);
+  pc.adapter.setColumns(40);
   pc.adapter.setBackground(9);
   pc.adapter.setPalette(3);
   // One pixel of each value on an even and an odd row, at the two ends of the screen.
@@ -61,13 +60,12 @@ TEST(ScreenRender, Graphics320ShowsEachPixelInItsColour) {
 TEST(ScreenRender, TextModesDrawTheFontLightGreyOnBlack) {
   for (int columns : {80, 40}) {
     machine::Pc pc;
-    console::TextConsole con(pc);
-    con.SetScreenMode(ScreenMode::Text);
-    con.SetTextWidth(columns);
-    con.MoveCursor(25, columns, console::Cursor::Hidden);
-    con.WriteRaw("g");
-    con.MoveCursor(1, 1, console::Cursor::Hidden);
-    con.WriteText("A");
+    pc.adapter.setMode(ScreenMode::Text);
+    pc.adapter.setColumns(columns);
+    pc.adapter.setColourBurst(false);
+    pc.adapter.fillCells(' ');
+    pc.adapter.setCell(25, columns, 'g');
+    pc.adapter.setCell(1, 1, 'A');
     const auto img = RenderScreen(pc.adapter);
     ASSERT_EQ(img.width, 8 * columns);
     ASSERT_EQ(img.height, 200);
@@ -85,8 +83,7 @@ TEST(ScreenRender, TextModesDrawTheFontLightGreyOnBlack) {
 
 TEST(ScreenRender, Graphics640IsBlackAndWhite) {
   machine::Pc pc;
-  console::TextConsole con(pc);
-  con.SetScreenMode(ScreenMode::Graphics640);
+  pc.adapter.setMode(ScreenMode::Graphics640);
   pc.adapter.setPixel640(639, 199, 1);
   pc.adapter.setPixel640(1, 0, 1);
   const auto img = RenderScreen(pc.adapter);

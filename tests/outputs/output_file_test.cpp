@@ -15,6 +15,7 @@
 
 #include "outputs/output_file.h"
 #include "outputs/run_recorder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::i
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
+    dir = test_support::ScratchRoot() /
           ("circulus-output-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);

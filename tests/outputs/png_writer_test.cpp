@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outputs/png_writer.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(PngWriter, WhatIsWrittenReadsBackPixelForPixel) {
   for (int i = 0; i < img.width * img.height; ++i) {
     img.pixels.push_back(static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu);
   }
-  const fs::path path = fs::temp_directory_path() / ("circulus-png-" + std::to_string(::getpid()) + ".png");
+  const fs::path path = test_support::ScratchRoot() / ("circulus-png-" + std::to_string(::getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(outputs::WritePng(img, path.string(), error)) << error;
   const machine::RgbImage back = ReadPng(path.string());

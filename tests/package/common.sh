@@ -49,11 +49,14 @@ expect_layout() {
   [ -x "$root$prefix/bin/circulus" ] || fail "$prefix/bin/circulus is not executable"
   cmp -s "$source/assets/DISP4.BAS" "$root$prefix/share/circulus/DISP4.BAS" ||
     fail "the installed DISP4.BAS differs from the asset"
-  # The manual page as the build filled it in: its version and date, the rest as written.
-  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | sed 1d | cmp -s - <(sed 1d "$source/doc/circulus.1") ||
-    fail "the installed manual page is not doc/circulus.1"
-  gzip -dc "$root$prefix/share/man/man1/circulus.1.gz" | head -n 1 | grep -q '^\.TH CIRCULUS 1 [0-9-]* "Circulus [0-9]' ||
+  # The manual page as the build filled it in: its version, date and synopsis, the rest as
+  # written.
+  local page=$root$prefix/share/man/man1/circulus.1.gz
+  gzip -dc "$page" | grep -q '@CIRCULUS_' && fail "the installed manual page is not filled in"
+  gzip -dc "$page" | head -n 1 | grep -q '^\.TH CIRCULUS 1 [0-9-]* "Circulus [0-9]' ||
     fail "the installed manual page's version and date are not filled in"
+  gzip -dc "$page" | sed -n '/^\.SH DESCRIPTION/,$p' | cmp -s - <(sed -n '/^\.SH DESCRIPTION/,$p' "$source/doc/circulus.1") ||
+    fail "the installed manual page is not doc/circulus.1"
   # `man circulus` finds the page by name where man-db is installed.
   if command -v man >/dev/null 2>&1; then
     [ "$(MANPATH="$root$prefix/share/man" man -w circulus)" = "$root$prefix/share/man/man1/circulus.1.gz" ] ||

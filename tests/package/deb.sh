@@ -32,6 +32,9 @@ for built in "$work"/one/circulus/build/*.deb; do
   cmp "$built" "$other" || fail "$(basename "$built") differs between two checkouts of one commit"
 done
 deb=$work/one/circulus/build/$name
+# Built for /usr, where the package installs, so that the data directory compiled in is its own.
+grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$work/one/circulus/build-deb/CMakeCache.txt" ||
+  fail "the package's build is not configured for /usr"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = circulus ] || fail "Package: $(field Package)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The manual page keeps up with the program: every option that `circulus --help` lists is
 # described in OPTIONS, and the page's header carries the version `circulus --version` prints.
-# usage: manual_options.sh BINARY PAGE (the page as the build fills it in)
+# The one synopsis: the manual page's SYNOPSIS and the README's, under "## Options", say what
+# the synopsis of `circulus --help` says, word for word.
+# usage: manual_options.sh BINARY PAGE README (PAGE: the page as the build fills it in)
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/common.sh"
@@ -23,3 +25,20 @@ done
 version=$("$bin" --version | awk '{ print $2 }')
 head -n 1 "$page" | grep -qF "\"Circulus $version\"" ||
   fail "the manual page's .TH line does not name version $version: $(head -n 1 "$page")"
+
+# The synopsis of --help: its lines up to the first empty one, "usage:" dropped, every run of
+# blanks one space.
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+help=$("$bin" --help | sed '/^$/q' | sed '1s/^usage: //' | words)
+[ -n "$help" ] || fail "circulus --help shows no synopsis"
+if command -v man >/dev/null 2>&1; then
+  shown=$(MANWIDTH=200 LC_ALL=C.UTF-8 man -l -Tutf8 "$page" 2>/dev/null | sed 's/.\x08//g' |
+    sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | sed '1d;$d' | words)
+  [ "$shown" = "$help" ] || fail "the manual page's synopsis is not that of --help:
+  page: $shown
+  help: $help"
+fi
+readme=$(awk '/^## /{ on = ($0 == "## Options") } on && /^    circulus/ { block = 1 } block && !/^    / { exit } block' "$3" | words)
+[ "$readme" = "$help" ] || fail "the README's synopsis is not that of --help:
+  README: $readme
+  help:   $help"

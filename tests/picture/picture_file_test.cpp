@@ -9,6 +9,7 @@
 
 #include "picture/picture_display.h"
 #include "tests/picture/picture_pixels.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class PictureFile : public ::testing::Test {
 
 TEST_F(PictureFile, TheDrawingToolMakesTheCommittedFileByteForByte) {
   const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("circulus_picture_" + std::to_string(::getpid()) + ".bas");
+      test_support::ScratchRoot() / ("circulus_picture_" + std::to_string(::getpid()) + ".bas");
   const std::string command = std::string("'") + CIRCULUS_DRAW_PICTURE + "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto drawn = ReadFile(out.string());

@@ -11,6 +11,7 @@
 
 #include "picture_fixture.h"
 #include "machine/screen_text.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ScreenImage : public PictureScreen {
  protected:
   void SetUp() override {
     PictureScreen::SetUp();
-    dir_ = fs::temp_directory_path() /
+    dir_ = test_support::ScratchRoot() /
            ("circulus-image-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "frontends/window/screenshot.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(Screenshot, NamedByLocalTimeAndNeverReplacesOne) {
   EXPECT_EQ(frontends::window::ScreenshotName(when), "circulus-20240301-134501.png");
 
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("circulus-shot-" + std::to_string(getpid()));
+  const fs::path dir = test_support::ScratchRoot() / ("circulus-shot-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path old = fs::current_path();
   fs::current_path(dir);

@@ -21,6 +21,7 @@
 #include "frontends/shared/interrupt.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ class Window : public ::testing::Test {
 // session shows a known picture whatever the shipped one looks like.
 class PictureDirectory {
  public:
-  PictureDirectory() : dir_(std::filesystem::temp_directory_path() / ("circulus-sdl-" + std::to_string(getpid()))) {
+  PictureDirectory() : dir_(test_support::ScratchRoot() / ("circulus-sdl-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir_);
     std::ofstream out(dir_ / "DISP4.BAS", std::ios::binary);
     const unsigned char header[] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Lists the C++ files of the tree whose layout differs from what clang-format makes of them
+# (.clang-format), one a line, and fails when there is any. Changes nothing.
+#   scripts/check_format.sh          every tracked .cpp and .h
+#   scripts/check_format.sh FILE...  just those
+#   scripts/check_format.sh --diff   the changes clang-format would make, as a diff
+# To apply it: clang-format -i $(git ls-files '*.cpp' '*.h')
+set -euo pipefail
+cd "$(dirname "$0")/.."
+format=${CLANG_FORMAT:-clang-format}
+command -v "$format" >/dev/null 2>&1 || { echo "check_format: no $format (Debian package clang-format)" >&2; exit 2; }
+show_diff=0
+if [ "${1:-}" = "--diff" ]; then
+  show_diff=1
+  shift
+fi
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+fi
+differ=0
+for file in "${files[@]}"; do
+  if ! "$format" --style=file "$file" | cmp -s - "$file"; then
+    differ=$((differ + 1))
+    if [ $show_diff -eq 1 ]; then
+      "$format" --style=file "$file" | diff -u --label "a/$file" --label "b/$file" "$file" - || true
+    else
+      echo "$file"
+    fi
+  fi
+done
+[ $differ -eq 0 ] || { echo "check_format: $differ of ${#files[@]} files differ from .clang-format" >&2; exit 1; }
