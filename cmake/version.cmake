@@ -43,7 +43,11 @@ function(circulus_version_of source version_var commit_var date_var)
         set(saved "$ENV{SOURCE_DATE_EPOCH}")
         set(ENV{SOURCE_DATE_EPOCH} ${epoch})
         string(TIMESTAMP date "%Y-%m-%d" UTC)
-        set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+        if(saved STREQUAL "")
+          unset(ENV{SOURCE_DATE_EPOCH})
+        else()
+          set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+        endif()
         if(shallow STREQUAL "true")
           # A shallow clone cannot count its commits; the plain version sorts below every
           # counted one, so such a build never passes for a newer one.

@@ -384,4 +384,20 @@ TEST(Calculate, VolumeAddedDuringARunIsCarriedOnce) {
   }
 }
 
+#ifndef NDEBUG
+// The slot counter names a slot of a run: a whole number from 0 to 299, and at least 1 for a
+// step, which reads the slot before. Anything else is a fault of the caller, stopped at once.
+TEST(SlotCounterDeathTest, ASlotOutsideTheRunStops) {
+  for (const Real n : {300.0f, -1.0f, 2.5f}) {
+    SCOPED_TRACE(n);
+    Model m = StartState();
+    m.N = n;
+    EXPECT_DEATH(m.currentSlot(), "Assertion");
+  }
+  Model m = StartState();
+  m.N = 0;
+  EXPECT_DEATH(core::IntegrationStep(m), "Assertion");
+}
+#endif
+
 }  // namespace
