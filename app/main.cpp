@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/figure_options.h"
+#include "app/lessons.h"
 #include "app/options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
@@ -91,6 +92,18 @@ int Main(int argc, char** argv) {
   }
   if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
+  if (options->lesson) {
+    if (options->keysFile) return app::Fail("--lesson and --keys-file each name a lesson: give one (try --help)", 2);
+    if (*options->lesson == "list") {
+      const auto lessons = app::ShippedLessons();
+      if (lessons.empty()) return app::Fail("no lessons were found beside the program's picture file", 1);
+      std::fputs(app::LessonList(lessons).c_str(), stdout);
+      return 0;
+    }
+    auto file = app::FindLesson(*options->lesson, error);
+    if (!file) return app::Fail(error, 2);
+    options->keysFile = *file;
+  }
   return RunChosenFrontEnd(*options);
 }
 

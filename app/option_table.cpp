@@ -133,9 +133,10 @@ const std::vector<OptionSpec>& OptionTable() {
       {.name = "--keys",
        .value = "TEXT",
        .help = "keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c} "
-               "{ctrl-break} {up} {down} {left} {right} {f1}..{f10}, {{ for {, "
-               "{space} {hash}, {idle N}: the next N key polls of a run find no key, "
-               "{wait}: the keys after it wait until the program asks for a key",
+               "{ctrl-break} {up} {down} {left} {right} {home} {end} {page-up} {page-down} "
+               "{insert} {delete} {f1}..{f10}, {{ for {, {space} {hash}, {key C S}: any key "
+               "(character code C, scan code S), {idle N}: the next N key polls of a run find "
+               "no key, {wait}: the keys after it wait until the program asks for a key",
        .takenBy = Any,
        .store = Text(&Options::keys)},
       {.name = "--keys-file",
@@ -144,6 +145,18 @@ const std::vector<OptionSpec>& OptionTable() {
                "ends and the spaces around a line are layout, # starts a comment",
        .takenBy = Any,
        .store = Text(&Options::keysFile)},
+      {.name = "--lesson",
+       .value = "NAME",
+       .help = "play the shipped lesson NAME, as --keys-file would its file; --lesson list "
+               "names them with their titles",
+       .takenBy = Any,
+       .store = Text(&Options::lesson)},
+      {.name = "--save-keys",
+       .value = "FILE",
+       .help = "at the end, write the session's keys as a key file that plays it again "
+               "(a lesson made by doing)",
+       .takenBy = Any,
+       .store = Text(&Options::saveKeysFile)},
       {.name = "--screen",
        .value = "FILE",
        .help = "at the end, write the 25 screen rows as text",

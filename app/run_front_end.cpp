@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/figure_options.h"
 #include "app/program.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/shared/key_log.h"
 #include "machine/program_end.h"
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
@@ -113,6 +115,18 @@ bool WriteFigure(const Options& o, const outputs::SessionTrace& trace, outputs::
 #endif
 }
 
+// The comment that begins a session's saved keys: its first line is the title a lesson shows
+// while it plays, for the teacher to make that of it.
+std::string SavedKeysHeader() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+  return std::string("# A session of ") + when + " (this first comment line is the lesson's title)\n" +
+         "# Saved by circulus " CIRCULUS_VERSION " with --save-keys; play it with --keys-file.\n";
+}
+
 }  // namespace
 
 int PlotRecord(const Options& o) {
@@ -153,12 +167,14 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   outputs::OutputFile screen;
   outputs::OutputFile png;
   outputs::OutputFile figure;
+  outputs::OutputFile savedKeys;
   const std::vector<OutputPlan> plan = {
       {"--record", o.recordFile, p.recorder.file()},
       {"--screen", o.screenFile, screen},
       {"--png", o.pngFile, png},
       {"--results", o.resultsFile, p.results.file()},
       {"--plot", o.plotFile, figure},
+      {"--save-keys", o.saveKeysFile, savedKeys},
   };
   std::optional<InputPlan> keys;
   if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
@@ -167,6 +183,8 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
+  frontends::KeyLog keyLog;
+  if (savedKeys.isOpen()) keyLog.listen(p.pc);
 
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
   std::unique_ptr<outputs::ProgressLine> progress;
@@ -194,6 +212,10 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
   if (figure.isOpen() && !WriteFigure(o, p.trace, figure, error)) failed(error);
+  if (savedKeys.isOpen()) {
+    savedKeys.write(SavedKeysHeader() + keyLog.text());
+    if (!savedKeys.commit(error)) failed(error);
+  }
   // A signal that came while the outputs were written (a last sync, a pipe that took no more)
   // still ends the program by its status, as at any other moment.
   if (const int s = frontends::InterruptSignal(); s != 0 && status != 128 + s) status = FailUnlessInterrupted("", 0);

@@ -32,6 +32,15 @@ const std::vector<machine::Adapter>& PictureSteps() {
   return steps;
 }
 
+// After the last step, round again from the set-up screen, as a new run does (out of the
+// timing: a new run draws the whole picture afresh, which is no step).
+void NewRun(benchmark::State& state, frontends::terminal::ScreenPainter& painter, std::size_t& i) {
+  state.PauseTiming();
+  painter.paint(PictureSteps()[0]);
+  i = 1;
+  state.ResumeTiming();
+}
+
 void ByteCounters(benchmark::State& state, std::size_t bytes, std::size_t most) {
   state.counters["bytes_per_step"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
   state.counters["most_bytes"] = static_cast<double>(most);
@@ -40,7 +49,7 @@ void ByteCounters(benchmark::State& state, std::size_t bytes, std::size_t most) 
 // A picture step's terminal work, hot: the changed text cells found, the new ones asked of chafa
 // (few, once the cache holds the picture's cells), the cells diffed and the bytes of the update
 // made; or, with pixels, the screen scaled and the changed tiles encoded. The run goes round its
-// 300 steps; bytes per step is the size of the one write a step costs, most_bytes the largest.
+// 299 steps; bytes per step is the size of the one write a step costs, most_bytes the largest.
 void BM_TerminalPictureStep(benchmark::State& state) {
   const auto depth = static_cast<ColourDepth>(state.range(0));
   const auto pixels = static_cast<PixelMode>(state.range(1));
@@ -55,8 +64,7 @@ void BM_TerminalPictureStep(benchmark::State& state) {
     bytes += out.size();
     most = std::max(most, out.size());
     benchmark::DoNotOptimize(out.data());
-    // Round again from the set-up screen, as a new run does.
-    i = i + 1 < steps.size() ? i + 1 : 0;
+    if (++i == steps.size()) NewRun(state, painter, i);
   }
   ByteCounters(state, bytes, most);
   state.counters["cells_asked"] = static_cast<double>(painter.symbolsAsked());
@@ -87,7 +95,7 @@ void BM_TerminalPacedStepColdCaches(benchmark::State& state) {
   frontends::terminal::ScreenPainter painter(depth, PixelMode::Off);
   painter.resize(80, 25);
   painter.paint(steps[0]);
-  std::vector<std::uint64_t> other(64u << 20 >> 3);  // 64 MB
+  std::vector<std::uint64_t> other(48u << 20 >> 3);  // 48 MB, beyond the last level of cache
   std::vector<double> micros;
   std::size_t i = 1, bytes = 0, most = 0;
   for (auto _ : state) {
@@ -101,7 +109,7 @@ void BM_TerminalPacedStepColdCaches(benchmark::State& state) {
     bytes += out.size();
     most = std::max(most, out.size());
     benchmark::DoNotOptimize(out.data());
-    i = i + 1 < steps.size() ? i + 1 : 1;
+    if (++i == steps.size()) NewRun(state, painter, i);
   }
   std::sort(micros.begin(), micros.end());
   if (!micros.empty()) {
@@ -114,7 +122,7 @@ void BM_TerminalPacedStepColdCaches(benchmark::State& state) {
 BENCHMARK(BM_TerminalPacedStepColdCaches)
     ->ArgName("depth")
     ->Arg(static_cast<int>(ColourDepth::Full))
-    ->Iterations(600)
+    ->Iterations(299)  // the steps of one run
     ->Unit(benchmark::kMicrosecond);
 
 // The whole picture drawn afresh at 80 x 25 (a start, a resume, a resize), from a cold cache

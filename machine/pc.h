@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "machine/adapter.h"
@@ -43,12 +44,17 @@ class Pc {
   Clock clock;
   std::uint8_t equipment = 0x20;  // BIOS equipment byte: bits 4-5 = 10, 80 x 25 colour
   FrontEnd* frontEnd = nullptr;
+  // Told of every read of the keyboard, in order: what a poll found (a key or nothing), or the
+  // key a blocking read took (`blocking`). What keeps a session's keys sets it.
+  std::function<void(std::optional<Key> key, bool blocking)> keyRead;
 
   // Non-blocking: the next key if one is waiting.
   std::optional<Key> pollKey() {
     if (frontEnd) frontEnd->poll(*this);
-    if (keyboard.empty()) return std::nullopt;
-    return keyboard.pop();
+    std::optional<Key> k;
+    if (!keyboard.empty()) k = keyboard.pop();
+    if (keyRead) keyRead(k, false);
+    return k;
   }
   // Blocking: the next key, waiting for it without using the processor.
   Key waitKey() {
@@ -57,7 +63,9 @@ class Pc {
       if (!frontEnd) throw ProgramEnd{0, ""};
       frontEnd->waitForKey(*this);
     }
-    return keyboard.pop();
+    const Key k = keyboard.pop();
+    if (keyRead) keyRead(k, true);
+    return k;
   }
   void waitUntil(double time) {
     if (frontEnd) {

@@ -36,30 +36,12 @@ int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
 // Bytes of one packed block row: two bits a pixel, rounded up to whole bytes.
 std::size_t RowBytes(int widthInBits) { return static_cast<std::size_t>((widthInBits + 7) / 8); }
 
-// The places a picture file is looked for: the current directory, as the program always did,
-// then beside the program itself and in the installed data directory, so that a build or an
-// installed copy starts from any directory.
-std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> places{fs::path(fileName)};
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) places.push_back(self.parent_path() / fileName);
-#ifdef CIRCULUS_DATA_FROM_BIN  // the data directory seen from the program: any prefix
-  if (!ec) places.push_back(self.parent_path() / CIRCULUS_DATA_FROM_BIN / fileName);
-#endif
-#ifdef CIRCULUS_DATA_DIR
-  places.push_back(fs::path(CIRCULUS_DATA_DIR) / fileName);
-#endif
-  return places;
-}
-
 // Opens the name in the first place where it is there. Only a name that is not there moves the
 // search on: one that is there but cannot be read as a file (a directory, a pipe, a link to
 // nothing, a file the user may not read) is an error with its reason, for falling back to
 // another copy would hide it.
 std::FILE* OpenPicture(std::string_view fileName) {
-  for (const std::filesystem::path& place : Candidates(fileName)) {
+  for (const std::filesystem::path& place : PictureFilePlaces(fileName)) {
     struct stat st {};
     if (::lstat(place.c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
@@ -97,6 +79,21 @@ struct FileCloser {
 };
 
 }  // namespace
+
+std::vector<std::filesystem::path> PictureFilePlaces(std::string_view fileName) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places{fs::path(fileName)};
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) places.push_back(self.parent_path() / fileName);
+#ifdef CIRCULUS_DATA_FROM_BIN  // the data directory seen from the program: any prefix
+  if (!ec) places.push_back(self.parent_path() / CIRCULUS_DATA_FROM_BIN / fileName);
+#endif
+#ifdef CIRCULUS_DATA_DIR
+  places.push_back(fs::path(CIRCULUS_DATA_DIR) / fileName);
+#endif
+  return places;
+}
 
 void ShowErrorAndEnd(console::TextConsole& con, const std::string& message) {
   con.WriteText(message, console::Ending::NewLine);

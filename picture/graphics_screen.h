@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/text_console.h"
 #include "machine/adapter.h"
@@ -34,6 +36,11 @@ void ShowingErrors(console::TextConsole& con, Statements&& statements) {
     ShowErrorAndEnd(con, e.message);
   }
 }
+
+// The places a picture file is looked for, in order: the current directory, as the program
+// always did, then beside the program itself and in the installed data directory, so that a
+// build or an installed copy starts from any directory.
+std::vector<std::filesystem::path> PictureFilePlaces(std::string_view fileName);
 
 // 320 x 200 mode with colour, background 9, palette 3, legend off, every pixel 0, cursor home.
 void EnterPictureScreen(console::TextConsole& con);

@@ -17,21 +17,52 @@ namespace frontends {
 
 namespace {
 
+// The keys a script names in braces, each with its one name.
+constexpr std::pair<std::string_view, machine::Key> Names[] = {
+    {"enter", machine::EnterKey},
+    {"esc", machine::EscKey},
+    {"backspace", machine::BackspaceKey},
+    {"tab", machine::TabKey},
+    {"ctrl-c", machine::CtrlCKey},
+    {"ctrl-break", machine::CtrlBreakKey},
+    {"up", {0, machine::scan::Up}},
+    {"down", {0, machine::scan::Down}},
+    {"left", {0, machine::scan::Left}},
+    {"right", {0, machine::scan::Right}},
+    {"home", {0, machine::scan::Home}},
+    {"end", {0, machine::scan::End}},
+    {"page-up", {0, machine::scan::PageUp}},
+    {"page-down", {0, machine::scan::PageDown}},
+    {"insert", {0, machine::scan::Insert}},
+    {"delete", {0, machine::scan::Delete}},
+    {"space", {' ', 0}},
+    {"hash", {'#', 0}},
+};
+
+template <typename T>
+bool WholeNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
 std::optional<machine::Key> NamedKey(std::string_view name) {
-  static const std::pair<std::string_view, machine::Key> names[] = {
-      {"enter", machine::EnterKey}, {"esc", machine::EscKey}, {"backspace", machine::BackspaceKey},
-      {"tab", machine::TabKey},        {"ctrl-c", machine::CtrlCKey},       {"ctrl-break", machine::CtrlBreakKey},
-      {"up", {0, machine::scan::Up}},     {"down", {0, machine::scan::Down}},  {"left", {0, machine::scan::Left}},
-      {"right", {0, machine::scan::Right}}, {"space", {' ', 0}},   {"hash", {'#', 0}},
-  };
-  for (const auto& [n, k] : names) {
+  for (const auto& [n, k] : Names) {
     if (n == name) return k;
   }
   if (name.size() >= 2 && name[0] == 'f') {
     int f = 0;
-    auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), f);
-    if (ec == std::errc() && end == name.data() + name.size() && f >= 1 && f <= 10 && name[1] != '0') {
+    if (WholeNumber(name.substr(1), f) && f >= 1 && f <= 10 && name[1] != '0') {
       return machine::Key{0, static_cast<std::uint8_t>(machine::scan::F1 + f - 1)};
+    }
+  }
+  // Any key at all, as the PC's keyboard gives it: "{key CODE SCAN}".
+  if (name.starts_with("key ")) {
+    const std::string_view codes = name.substr(4);
+    const std::size_t blank = codes.find(' ');
+    std::uint8_t code = 0, scan = 0;
+    if (blank != std::string_view::npos && WholeNumber(codes.substr(0, blank), code) &&
+        WholeNumber(codes.substr(blank + 1), scan)) {
+      return machine::Key{code, scan};
     }
   }
   return std::nullopt;
@@ -46,6 +77,19 @@ std::string Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+std::string KeyScript::Spelling(machine::Key key) {
+  if (key.scan == 0 && key.code > ' ' && key.code < 0x7F && key.code != '#') {
+    return key.code == '{' ? "{{" : std::string(1, static_cast<char>(key.code));
+  }
+  for (const auto& [n, k] : Names) {
+    if (k == key) return "{" + std::string(n) + "}";
+  }
+  if (key.code == 0 && key.scan >= machine::scan::F1 && key.scan < machine::scan::F1 + 10) {
+    return "{f" + std::to_string(key.scan - machine::scan::F1 + 1) + "}";
+  }
+  return "{key " + std::to_string(key.code) + " " + std::to_string(key.scan) + "}";
+}
 
 // The characters of a script together with where each stood in its source, so that a fault is
 // told at its line and column.

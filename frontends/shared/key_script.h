@@ -29,6 +29,10 @@ class KeyScript {
   // Reads and parses the key-script file at PATH.
   static std::optional<KeyScript> Load(const std::string& path, std::string& error);
 
+  // How a script writes KEY: the character itself, or its name in braces ("{enter}", "{{",
+  // "{key 1 30}" for a key with no name). Parse gives the key back.
+  static std::string Spelling(machine::Key key);
+
   // The keys of OTHER played after this script's (and its title, when this one has none).
   void append(KeyScript other);
   // A lesson's title: the text of its file's first comment line ("# Starling's law ..."), or

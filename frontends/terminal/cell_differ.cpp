@@ -1,5 +1,7 @@
 #include "frontends/terminal/cell_differ.h"
 
+#include <algorithm>
+
 namespace frontends::terminal {
 
 namespace {
@@ -102,16 +104,6 @@ int CellDiffer::colourChanges(const Cell& cell) const {
          (NeedsBg(cell) && bg_ != static_cast<std::int64_t>(cell.bg));
 }
 
-Cell CellDiffer::cheapest(const Cell& cell) const {
-  // A block symbol may go as its complement in swapped colours where that saves a colour
-  // sequence (the heart's frames, a gauge's edge: the colours are those of the cell before).
-  const char32_t other = Complement(cell.ch);
-  if (other == 0 || depth_ == ColourDepth::None) return cell;
-  const Cell swapped{other, cell.bg, cell.fg};
-  if (depth_ == ColourDepth::Colours8 && NeedsBg(swapped) && swapped.bg >= 8) return cell;
-  return colourChanges(swapped) < colourChanges(cell) ? swapped : cell;
-}
-
 void CellDiffer::colours(std::string& out, const Cell& cell) {
   if (depth_ == ColourDepth::None) {
     fg_ = bg_ = 0;  // the terminal's own colours throughout
@@ -167,14 +159,12 @@ void CellDiffer::moveTo(std::string& out, int row, int column, const CellFrame& 
   column_ = column;
 }
 
-void CellDiffer::write(std::string& out, const Cell& wanted, int row, int column, int width) {
-  const Cell cell = cheapest(shownAs(wanted));
+void CellDiffer::put(std::string& out, const Cell& cell, int column, int width) {
   colours(out, cell);
   AppendUtf8(out, cell.ch);
   // After the last column the cursor waits at the edge in a state that terminals differ on.
   column_ = column + 1 < width ? column + 1 : -1;
   if (column_ < 0) row_ = -1;
-  (void)row;
 }
 
 std::string CellDiffer::update(const CellFrame& next) {
@@ -189,13 +179,37 @@ std::string CellDiffer::update(const CellFrame& next) {
   if (whole && fg_ < 0) {
     out += "\x1b[0m";
   }
+  // The cells to write, in reading order. A colour sequence costs three times a cursor move, so
+  // after each one every cell still to write in those colours follows before the next.
+  todo_.clear();
   for (int r = 0; r < next.rows; ++r) {
     for (int c = 0; c < next.columns; ++c) {
-      const Cell& cell = next.at(r, c);
-      if (!whole && LooksSame(cell, shown_.at(r, c))) continue;
-      moveTo(out, r, c, next);
-      write(out, cell, r, c, next.columns);
+      if (!whole && LooksSame(next.at(r, c), shown_.at(r, c))) continue;
+      // The cell as the terminal shows it and its look-alike, worked out once.
+      const Cell cell = shownAs(next.at(r, c));
+      const char32_t other = depth_ == ColourDepth::None ? 0 : Complement(cell.ch);
+      Cell swapped{other, cell.bg, cell.fg};
+      if (other == 0 || (depth_ == ColourDepth::Colours8 && NeedsBg(swapped) && swapped.bg >= 8)) swapped = cell;
+      todo_.push_back(Pending{r, c, cell, swapped, false});
     }
+  }
+  const auto writeAt = [&](Pending& p, const Cell& as) {
+    moveTo(out, p.row, p.column, next);
+    put(out, as, p.column, next.columns);
+    p.done = true;
+  };
+  while (!todo_.empty()) {
+    Pending& p = todo_.front();
+    writeAt(p, colourChanges(p.swapped) < colourChanges(p.cell) ? p.swapped : p.cell);
+    for (Pending& q : todo_) {
+      if (q.done) continue;
+      if (colourChanges(q.cell) == 0) {
+        writeAt(q, q.cell);
+      } else if (colourChanges(q.swapped) == 0) {
+        writeAt(q, q.swapped);
+      }
+    }
+    todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [](const Pending& q) { return q.done; }), todo_.end());
   }
   if (next.cursorVisible) {
     if (next.cursorRow != row_ || next.cursorColumn != column_) {

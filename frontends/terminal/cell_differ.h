@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/colour_depth.h"
@@ -26,13 +27,13 @@ class CellDiffer {
 
  private:
   void moveTo(std::string& out, int row, int column, const CellFrame& next);
-  void write(std::string& out, const Cell& cell, int row, int column, int width);
+  // Writes the cell, as the terminal is to show it, at the cursor.
+  void put(std::string& out, const Cell& cell, int column, int width);
   void colours(std::string& out, const Cell& cell);
   // The cell as this terminal can show it.
   Cell shownAs(const Cell& cell) const;
-  // Colour sequences the cell would need now; the cell or its look-alike needing fewer.
+  // Colour sequences the cell would need now.
   int colourChanges(const Cell& cell) const;
-  Cell cheapest(const Cell& cell) const;
 
   ColourDepth depth_;
   CellFrame shown_;
@@ -43,6 +44,14 @@ class CellDiffer {
   std::int64_t fg_ = -1;
   std::int64_t bg_ = -1;
   int cursorShown_ = -1;
+  // A cell to write: as the terminal shows it, and as its block symbol's complement in swapped
+  // colours (the same look), whichever needs fewer colour sequences when its turn comes.
+  struct Pending {
+    int row, column;
+    Cell cell, swapped;
+    bool done;
+  };
+  std::vector<Pending> todo_;
 };
 
 // The character's UTF-8 bytes appended to `out`.

@@ -70,9 +70,12 @@ void PictureCells::readTextCell(const Adapter& a, int textRow, int textColumn) {
   // Which pixel values the cell holds, and the pattern of each.
   std::array<std::uint64_t, 4> pattern{};
   for (int y = 0; y < 8; ++y) {
+    // The cell's pixel row: one byte of the video buffer at 640 across, two at 320.
+    const std::size_t at = Adapter::rowByte(8 * textRow + y, wide ? textColumn : 2 * textColumn);
+    const unsigned row = wide ? a.video()[at] : static_cast<unsigned>(a.video()[at]) << 8 | a.video()[at + 1];
     for (int x = 0; x < 8; ++x) {
-      const int v = PixelOf(a.video(), wide, 8 * textColumn + x, 8 * textRow + y);
-      pattern[static_cast<std::size_t>(v)] |= std::uint64_t{1} << (63 - (8 * y + x));
+      const unsigned v = wide ? row >> (7 - x) & 1 : row >> (14 - 2 * x) & 3;
+      pattern[v] |= std::uint64_t{1} << (63 - (8 * y + x));
     }
   }
   int first = -1, second = -1, count = 0;
@@ -135,6 +138,13 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
   std::array<int, 64> values{};
   std::uint64_t key = 0;
   bool one = true;
+  if (exact_ && !figureCells_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)]) {
+    // Each terminal cell is one byte of the video buffer a pixel row: the key is those bytes,
+    // as the samples would make it.
+    const int byteColumn = wide ? textColumn : 2 * textColumn + column % 2;
+    for (int v = 0; v < h; ++v) key = key << 8 | a.video()[Adapter::rowByte(8 * textRow + v, byteColumn)];
+    if (const Cell* known = symbols_.find(key)) return *known;
+  }
   for (int v = 0; v < h; ++v) {
     const int y = down_.at[static_cast<std::size_t>(row * h + v)];
     for (int u = 0; u < w; ++u) {
@@ -144,7 +154,6 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
       key = key << bits | static_cast<std::uint64_t>(value);
     }
   }
-  // (Without colours only the ground is a blank: the drawing takes a character's shape.)
   if (one && (depth_ != ColourDepth::None || values[0] == 0)) return Cell{U' ', colour(values[0]), colour(values[0])};
   if (const Cell* known = symbols_.find(key)) return *known;
   std::array<std::uint32_t, 64> rgb{};
@@ -157,16 +166,26 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
 void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   const bool wide = Wide(a);
   const int width = ScreenWidth(a);
-  const PixelReader pixel = [&](int x, int y) {
+  const Adapter::Video& video = a.video();
+  const auto pixel = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= width || y >= Adapter::Height) return -1;
-    return PixelOf(a.video(), wide, x, y);
+    return PixelOf(video, wide, x, y);
   };
   std::vector<SmallFigure> now;
   if (everywhere) {
-    const PixelFree free = [&](int x, int y) {
+    const auto free = [&](int x, int y) {
       return glyphs_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)].ch == 0;
     };
-    now = FindSmallFigures(width, Adapter::Height, pixel, free);
+    // The whole screen is read many times over: its pixel values first, one byte each.
+    std::vector<std::int8_t> values(static_cast<std::size_t>(width * Adapter::Height));
+    for (int y = 0; y < Adapter::Height; ++y) {
+      for (int x = 0; x < width; ++x) values[static_cast<std::size_t>(y * width + x)] = static_cast<std::int8_t>(pixel(x, y));
+    }
+    const auto value = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= width || y >= Adapter::Height) return -1;
+      return static_cast<int>(values[static_cast<std::size_t>(y * width + x)]);
+    };
+    now = FindSmallFigures(width, Adapter::Height, value, free);
   } else {
     for (const SmallFigure& f : figures_) {
       bool touched = false;
@@ -207,13 +226,14 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
     down_ = Lay(area.rows, 8, Adapter::Height, Adapter::Rows);
     figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
+    exact_ = area.columns == 80 && area.rows == Adapter::Rows;
     figures_.clear();
     valid_ = false;
   }
   // The text cells whose pixels or character changed: whole pixel rows compared first, the
   // bytes of a row only where it differs.
   const int columns = TextColumns(a);
-  const int bytesACell = Wide(a) ? 1 : 2;
+  const int cellShift = Wide(a) ? 0 : 1;  // a text cell is one byte of a pixel row, or two
   const Adapter::Video& video = a.video();
   for (int r = 0; r < Adapter::Rows; ++r) {
     for (int c = 0; c < columns; ++c) {
@@ -226,7 +246,7 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     if (valid_ && std::memcmp(&video[at], &lastVideo_[at], Adapter::RowBytes) == 0) continue;
     for (int b = 0; b < Adapter::RowBytes; ++b) {
       const std::size_t i = at + static_cast<std::size_t>(b);
-      if (video[i] != lastVideo_[i]) changed_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(b / bytesACell)] = true;
+      if (video[i] != lastVideo_[i]) changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
     }
     std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
   }

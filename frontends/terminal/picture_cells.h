@@ -61,6 +61,7 @@ class PictureCells {
   machine::Adapter::Cells lastChars_{};
   CellArea area_;
   Axis across_, down_;
+  bool exact_ = false;  // each terminal cell is 4 x 8 pixels of the screen (8 x 8 at 640 across)
   std::array<std::uint32_t, 4> colours_{};  // the screen's pixel values in 0xRRGGBB
   std::array<std::uint32_t, 4> terminalColours_{};  // and as the terminal is told them
   std::array<std::array<TextGlyph, machine::Adapter::MaxColumns>, machine::Adapter::Rows> glyphs_{};

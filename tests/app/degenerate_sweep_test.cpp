@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <random>
 #include <string>
 
 #include "app/program.h"
 #include "frontends/headless/headless_front_end.h"
+#include "frontends/shared/key_log.h"
 #include "frontends/shared/key_script.h"
 #include "machine/program_end.h"
 #include "machine/screen_text.h"
@@ -126,6 +129,50 @@ TEST(DegenerateSweep, EverySessionReturnsToTheResultsScreen) {
     ASSERT_TRUE(ok) << "session " << seed << " (status " << end.status << " " << end.message << ", "
                     << program->stepsShown() << " steps) ends on\n"
                     << screen << "\nreproduce with: circulus --headless --screen s.txt --keys '" << keys << "'";
+  }
+}
+
+// What a session of KEYS (a key file's text) leaves: its last screen and its record.
+struct Played {
+  std::string screen;
+  std::string record;
+};
+
+Played Play(const std::string& keys, frontends::KeyLog* log) {
+  std::string error;
+  auto script = frontends::KeyScript::ParseFile(keys, "session.keys", error);
+  EXPECT_TRUE(script) << error;
+  if (!script) return {};
+  auto program = std::make_unique<app::Program>(machine::ClockKind::Virtual);
+  program->maxSteps = 20000;
+  const std::string record = ::testing::TempDir() + "round_trip_record.csv";
+  EXPECT_TRUE(program->recorder.open(record, error)) << error;
+  if (log) log->listen(program->pc);
+  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
+  program->pc.frontEnd = &frontEnd;
+  try {
+    app::RunProgram(*program);
+  } catch (const machine::ProgramEnd&) {
+  }
+  program->pc.frontEnd = nullptr;
+  EXPECT_TRUE(program->recorder.close(error)) << error;
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {machine::ScreenText(program->pc.adapter), text.str()};
+}
+
+// The keys a session read, saved as a key file, play it again read for read: the same screens
+// and the same record, whatever the session did (answers refused and asked again, live keys
+// with their questions, runs that ended by themselves while keys were held for the menu).
+TEST(DegenerateSweep, ASavedSessionPlaysAgainTheSame) {
+  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+    const std::string keys = SessionMaker(seed).script();
+    frontends::KeyLog log;
+    const Played first = Play(keys, &log);
+    const Played again = Play(log.text(), nullptr);
+    ASSERT_EQ(again.screen, first.screen) << "session " << seed << ": " << keys << "\nsaved:\n" << log.text();
+    ASSERT_EQ(again.record, first.record) << "session " << seed << ": " << keys << "\nsaved:\n" << log.text();
   }
 }
 

@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ReadFile;
 
 class ProgramOutputs : public ::testing::Test {
  protected:
@@ -103,7 +98,7 @@ class ProgramOutputs : public ::testing::Test {
     }
     return names;
   }
-  std::string errors() { return Read(dir / "errors.txt"); }
+  std::string errors() { return ReadFile(dir / "errors.txt"); }
   fs::path dir;
 };
 
@@ -118,14 +113,14 @@ TEST_F(ProgramOutputs, ASignalEndsTheRunCleanlyWithEveryOutputWritten) {
     ::kill(pid, signal);
     EXPECT_EQ(finish(pid), 128 + signal);
 
-    const std::string record = Read(dir / "r.csv");
+    const std::string record = ReadFile(dir / "r.csv");
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(record.back(), '\n') << "the record ends on a whole row";
     std::istringstream rows(record);
     for (std::string row; std::getline(rows, row);) {
       ASSERT_EQ(std::count(row.begin(), row.end(), ','), 15) << row;
     }
-    const std::string screen = Read(dir / "s.txt");
+    const std::string screen = ReadFile(dir / "s.txt");
     EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
     EXPECT_TRUE(fs::file_size(dir / "p.png") > 0);
     const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
@@ -160,7 +155,7 @@ TEST_F(ProgramOutputs, BadOutputsAreRefusedBeforeTheFirstStep) {
     EXPECT_EQ(run(c.args), 2) << c.error;
     EXPECT_EQ(errors(), "circulus: " + c.error + "\n");
   }
-  EXPECT_EQ(Read(dir / "kept.txt"), "kept");
+  EXPECT_EQ(ReadFile(dir / "kept.txt"), "kept");
   EXPECT_FALSE(fs::exists(dir / "new.txt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // sub, kept, errors
 }
@@ -180,7 +175,7 @@ TEST_F(ProgramOutputs, AFailedWriteIsStatusOneAndADeviceIsNeverRemoved) {
   EXPECT_EQ(run({"--max-steps", "3", "--png", device.string(), "--screen", "s.txt"}), 1);
   EXPECT_EQ(errors(), "circulus: cannot write " + device.string() + ": No space left on device\n");
   EXPECT_TRUE(fs::is_character_file(device));
-  EXPECT_NE(Read(dir / "s.txt"), "before") << "the other outputs are still written";
+  EXPECT_NE(ReadFile(dir / "s.txt"), "before") << "the other outputs are still written";
 }
 
 std::string SignalLine(int signal) {
@@ -214,7 +209,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_EQ(errors(), SignalLine(signal));
-      const std::string screen = Read(dir / "s.txt");
+      const std::string screen = ReadFile(dir / "s.txt");
       EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25) << "the other outputs are written";
     }
     fs::remove(dir / "r.fifo");
@@ -264,7 +259,7 @@ TEST_F(ProgramOutputs, StandardOutputNotOpenForWritingIsRefusedAsMinus) {
                                [] { ::close(STDIN_FILENO), ::close(STDOUT_FILENO); })),
             0);
   EXPECT_EQ(errors(), "");
-  const std::string screen = Read(dir / "s.txt");
+  const std::string screen = ReadFile(dir / "s.txt");
   EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
 }
 
@@ -289,7 +284,7 @@ TEST_F(ProgramOutputs, BadInputsAreRefusedBeforeTheFirstStep) {
     EXPECT_EQ(finishWithin(start(c.args)), 2) << c.error;
     EXPECT_EQ(errors(), "circulus: " + c.error + "\n");
   }
-  EXPECT_EQ(Read(dir / "l.keys"), "S\n");
+  EXPECT_EQ(ReadFile(dir / "l.keys"), "S\n");
   EXPECT_FALSE(fs::exists(dir / "s.txt"));
 
   // The record plotted is not the figure (the plotting path runs no front-end).
@@ -301,7 +296,7 @@ TEST_F(ProgramOutputs, BadInputsAreRefusedBeforeTheFirstStep) {
   }
   EXPECT_EQ(finishWithin(pid), 2);
   EXPECT_EQ(errors(), "circulus: --plot-record and --plot name the same file (r.svg)\n");
-  EXPECT_EQ(Read(dir / "r.svg"), "run,n\n");
+  EXPECT_EQ(ReadFile(dir / "r.svg"), "run,n\n");
 }
 
 TEST_F(ProgramOutputs, MemoryThatRunsOutIsToldInOneLine) {

@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ReadFile;
 
 // The exit status of the program with `args`, its standard output and its errors in files.
 int RunCirculus(const std::string& args, const std::string& out, const std::string& err) {
@@ -61,14 +58,14 @@ TEST_F(PlotOption, StandardOutputAndTheFormatOption) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunCirculus(c.args, out, err), c.status) << c.args;
-    const std::string text = c.status == 0 ? Slurp(out) : Slurp(err);
+    const std::string text = c.status == 0 ? ReadFile(out) : ReadFile(err);
     if (c.status == 0) {
       EXPECT_EQ(text.substr(0, c.starts.size()), c.starts) << c.args;
     } else {
       EXPECT_NE(text.find(c.starts), std::string::npos) << c.args << ": " << text;
     }
   }
-  EXPECT_EQ(Slurp(dir + "figure.dat").substr(0, 5), "<?xml");
+  EXPECT_EQ(ReadFile(dir + "figure.dat").substr(0, 5), "<?xml");
 }
 
 // The lesson's figure: its title is the lesson's first comment line, the start-up run is left out
@@ -78,7 +75,7 @@ TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
   const std::string svg = dir + "lesson.svg", err = dir + "lesson_err";
   auto notes = [&](const std::string& more) {
     EXPECT_EQ(RunCirculus("--headless --keys-file " + Lesson + " --plot " + svg + " " + more, "/dev/null", err), 0) << more;
-    return Slurp(svg);
+    return ReadFile(svg);
   };
   const std::string all = notes("");
   EXPECT_NE(all.find(">Haemorrhage, with the baroreceptor reflex off and then with the loop closed.<"), std::string::npos);
@@ -107,7 +104,7 @@ TEST_F(PlotOption, GuytonCurvesBySweep) {
   const std::string script = std::string(CIRCULUS_SOURCE_DIR) + "/examples/guyton_curves.sh -n 3 -o " + dir +
                              " -p " + CIRCULUS_BINARY + " -- -j 3";
   ASSERT_EQ(std::system((script + " >/dev/null").c_str()), 0);
-  EXPECT_EQ(Slurp(dir + "/guyton.png").substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(dir + "/guyton.png").substr(1, 3), "PNG");
   struct Point {
     double rap, rf;
   };

@@ -21,12 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ReadFile;
 
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -57,9 +52,9 @@ TEST_F(OutputFileTest, ARegularFileIsReplacedOnlyWhenComplete) {
   std::string error;
   ASSERT_TRUE(out.open(target.string(), error)) << error;
   ASSERT_TRUE(out.write(std::string(200000, 'x')));  // beyond the buffer: part of it on disk
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
   ASSERT_TRUE(out.commit(error)) << error;
-  EXPECT_EQ(Read(target), std::string(200000, 'x'));
+  EXPECT_EQ(ReadFile(target), std::string(200000, 'x'));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
   expectOnly({"screen.txt"});
 }
@@ -73,7 +68,7 @@ TEST_F(OutputFileTest, AnOutputNeverCompletedLeavesWhatWasThere) {
     ASSERT_TRUE(out.open(target.string(), error)) << error;
     out.write(std::string(100000, 'y'));
   }  // dropped without commit, as when a run fails
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(ReadFile(target), "old");
   expectOnly({"r.csv"});
 
   outputs::OutputFile fresh;
@@ -91,9 +86,9 @@ TEST_F(OutputFileTest, ALinkIsFollowedAndStaysALink) {
   ASSERT_TRUE(outputs::WriteOutputFile((dir / "link.txt").string(), "new", error)) << error;
   ASSERT_TRUE(outputs::WriteOutputFile((dir / "dangling.txt").string(), "made", error)) << error;
   EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-  EXPECT_EQ(Read(dir / "real.txt"), "new");
+  EXPECT_EQ(ReadFile(dir / "real.txt"), "new");
   EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
-  EXPECT_EQ(Read(dir / "missing.txt"), "made");
+  EXPECT_EQ(ReadFile(dir / "missing.txt"), "made");
   expectOnly({"real.txt", "link.txt", "dangling.txt", "missing.txt"});
 }
 
@@ -118,7 +113,7 @@ TEST_F(OutputFileTest, APipeIsWrittenDirectly) {
   const fs::path fifo = dir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
-  std::thread reader([&] { received = Read(fifo); });
+  std::thread reader([&] { received = ReadFile(fifo); });
   std::string error;
   EXPECT_TRUE(outputs::WriteOutputFile(fifo.string(), "through the pipe", error)) << error;
   reader.join();
@@ -181,7 +176,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotReplaced) {
   std::string error;
   EXPECT_FALSE(outputs::WriteOutputFile((dir / "kept.txt").string(), "new", error));
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-  EXPECT_EQ(Read(dir / "kept.txt"), "old");
+  EXPECT_EQ(ReadFile(dir / "kept.txt"), "old");
 }
 
 TEST_F(OutputFileTest, TwoNamesOfOneFileAreTheSameOutput) {

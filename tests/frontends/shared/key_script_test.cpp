@@ -27,8 +27,32 @@ TEST(KeyScript, LiteralsAndNamedKeys) {
   EXPECT_EQ(AllForWait(*s), expected);
 }
 
+// Whatever key a session read, the script's spelling of it reads back as that key: a saved
+// session plays again key for key.
+TEST(KeyScript, EveryKeyIsSpelledSoThatItReadsBack) {
+  const std::pair<Key, const char*> named[] = {
+      {{'a', 0}, "a"},     {{'{', 0}, "{{"},        {{'#', 0}, "{hash}"},          {{' ', 0}, "{space}"},
+      {{0, 0x47}, "{home}"}, {{0, 0x51}, "{page-down}"}, {{0, 0x44}, "{f10}"},     {machine::CtrlBreakKey, "{ctrl-break}"},
+      {{1, 0}, "{key 1 0}"}, {{'a', 0x1E}, "{key 97 30}"}, {{200, 0}, "{key 200 0}"}, {{0, 0x85}, "{key 0 133}"},
+  };
+  for (const auto& [key, spelt] : named) EXPECT_EQ(KeyScript::Spelling(key), spelt);
+  std::string text;
+  std::vector<Key> all;
+  for (int code = 0; code < 256; ++code) {
+    for (int scan : {0, 0x1C, 0x2E, 0x47, 0x85}) {
+      all.push_back(Key{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(scan)});
+      text += KeyScript::Spelling(all.back());
+    }
+  }
+  std::string error;
+  auto s = KeyScript::Parse(text, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(AllForWait(*s), all);
+}
+
 TEST(KeyScript, MalformedScriptsNameTheProblem) {
-  for (const char* text : {"{enter", "{bogus}", "{idle}", "{idle x}", "{idle -1}", "{f11}", "{f0}", "{}"}) {
+  for (const char* text : {"{enter", "{bogus}", "{idle}", "{idle x}", "{idle -1}", "{f11}", "{f0}", "{}", "{key 1}",
+                           "{key 256 0}", "{key a b}"}) {
     std::string error;
     EXPECT_FALSE(KeyScript::Parse(text, error)) << text;
     EXPECT_NE(error.find("key script"), std::string::npos) << text;

@@ -146,10 +146,59 @@ TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
   // A step: the readout changes; nothing else is written, and an unchanged screen writes nothing.
   WriteOnPicture(a, 21, 5, " 93.1");
   const std::string step = p.paint(a);
-  EXPECT_LT(step.size(), 40u);
+  EXPECT_LT(step.size(), 60u) << ::testing::PrintToString(step);  // a move, its colours, five characters
   vt.feed(step);
   EXPECT_EQ(vt.text(20).substr(0, 17), "S A P     9 3 . 1");
   EXPECT_EQ(p.paint(a), "");
+}
+
+// What each depth may send of the picture: at sixteen colours only the ANSI numbers of the
+// screen's own four colours (no grey of chafa's palette in mixed cells), at eight none of the
+// bright backgrounds and no quadrants, without colours no colour at all and only ASCII.
+TEST(ScreenPainter, EachDepthSendsOnlyWhatItAllows) {
+  machine::Adapter a = PictureScreen();
+  WriteOnPicture(a, 21, 1, "SAP  92.9");
+  for (const ColourDepth depth : {ColourDepth::Colours16, ColourDepth::Colours8, ColourDepth::None}) {
+    ScreenPainter p(depth, PixelMode::Off);
+    const std::string out = p.paint(a);
+    VtermScreen vt(80, 25);
+    vt.feed(out);
+    for (int r = 0; r < 25; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        const char32_t ch = vt.ch(r, c);
+        const std::uint32_t fg = vt.fg(r, c), bg = vt.bg(r, c);
+        switch (depth) {
+          case ColourDepth::Colours16:
+            // Light blue, light cyan, light magenta, white.
+            for (const std::uint32_t colour : {ch == U' ' ? 12u : fg, ch == U'\u2588' ? 12u : bg}) {
+              EXPECT_TRUE(colour == 12 || colour == 14 || colour == 13 || colour == 15) << colour << " at " << r << "," << c;
+            }
+            break;
+          case ColourDepth::Colours8:
+            if (ch != U'\u2588') {
+              EXPECT_LT(bg, 8u) << r << "," << c;
+            }
+            EXPECT_FALSE(ch >= 0x2596 && ch <= 0x259F) << "a quadrant at " << r << "," << c;
+            break;
+          default:
+            EXPECT_LT(static_cast<std::uint32_t>(ch), 128u) << r << "," << c;
+            break;
+        }
+      }
+    }
+    if (depth == ColourDepth::None) {
+      // No attributes set but the reset.
+      for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && out[end] == 'm') {
+          EXPECT_EQ(out.substr(at, end + 1 - at), "\x1b[0m");
+        }
+      }
+    }
+    std::string readout = vt.text(20).substr(0, 17);
+    std::replace(readout.begin(), readout.end(), '?', ' ');  // (at eight colours the ground is full blocks)
+    EXPECT_EQ(readout, "S A P     9 2 . 9") << static_cast<int>(depth);
+  }
 }
 
 TEST(ScreenPainter, TheSameCellIsAskedOfChafaOnce) {

@@ -14,6 +14,7 @@
 
 #include "core/model_state.h"
 #include "outputs/plot/session_plot.h"
+#include "tests/support/test_support.h"
 
 // The font configuration that cairo's text brings in, and the driver loader of PLplot, keep
 // caches for the life of the process; in the sanitizer build they are not this program's leaks.
@@ -25,12 +26,7 @@ using outputs::SessionTrace;
 using outputs::plot::FormatOf;
 using outputs::plot::PlotFormat;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ReadFile;
 
 // A run record of two runs, 20 and 10 steps, with values chosen per panel and non-numbers in
 // the pressures: SAP is NaN at row 5 and +inf at row 12, PAP -inf at row 7.
@@ -278,7 +274,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   outputs::SessionTrace trace = MadeSession();
   trace.title = "A made session";
   ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false}, path, error)) << error;
-  const std::string text = Slurp(path);
+  const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
   EXPECT_EQ(text.find("&#x"), std::string::npos);                    // text as text
   EXPECT_NE(text.find("stroke-dasharray=\"24,13\""), std::string::npos);  // dashes as one path
@@ -364,7 +360,7 @@ TEST(SessionPlot, NonNumbersAreGaps) {
   const std::string path = ::testing::TempDir() + "plot_gaps.svg";
   std::string error;
   ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false}, path, error)) << error;
-  const Svg svg = ReadSvg(Slurp(path));
+  const Svg svg = ReadSvg(ReadFile(path));
   int sapSegments = 0;
   double top = 1e9;
   for (const auto& l : svg.lines) {
@@ -383,7 +379,7 @@ TEST(SessionPlot, PngAndPdfForASlide) {
   std::string error;
   const std::string png = ::testing::TempDir() + "plot.png";
   ASSERT_TRUE(outputs::plot::WritePlot(trace, {}, png, error)) << error;
-  const std::string bytes = Slurp(png);
+  const std::string bytes = ReadFile(png);
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   auto be32 = [&](std::size_t at) {
@@ -395,7 +391,7 @@ TEST(SessionPlot, PngAndPdfForASlide) {
 
   const std::string pdf = ::testing::TempDir() + "plot.pdf";
   ASSERT_TRUE(outputs::plot::WritePlot(trace, {}, pdf, error)) << error;
-  const std::string doc = Slurp(pdf);
+  const std::string doc = ReadFile(pdf);
   EXPECT_EQ(doc.substr(0, 5), "%PDF-");
   EXPECT_NE(doc.find("/MediaBox [ 0 0 720 540 ]"), std::string::npos);  // 25.4 x 19.05 cm
 }

@@ -1,0 +1,88 @@
+#include "app/lessons.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "frontends/shared/key_script.h"
+#include "picture/graphics_screen.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* PictureFile = "DISP4.BAS";  // the background picture the program loads
+
+bool IsLessonName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// The folders where lessons may be, in the order they are looked at: beside each place the
+// picture file is found, lessons/ (as installed) and ../examples (the picture of the source tree
+// lies in assets/, a build's copy in the build folder inside the tree).
+std::vector<fs::path> LessonFolders() {
+  std::vector<fs::path> folders;
+  for (const fs::path& picture : picture::PictureFilePlaces(PictureFile)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(picture, ec)) continue;
+    const fs::path beside = fs::absolute(picture, ec).parent_path();
+    folders.push_back(beside / "lessons");
+    folders.push_back(beside.parent_path() / "examples");
+  }
+  return folders;
+}
+
+std::vector<Lesson> LessonsIn(const fs::path& folder) {
+  std::vector<Lesson> lessons;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& p = entry.path();
+    if (p.extension() != ".keys" || !IsLessonName(p.stem().string()) || !entry.is_regular_file(ec)) continue;
+    Lesson lesson{p.stem().string(), p.string(), ""};
+    std::string error;
+    if (auto script = frontends::KeyScript::Load(lesson.path, error)) lesson.title = script->title();
+    lessons.push_back(std::move(lesson));
+  }
+  std::sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) { return a.name < b.name; });
+  return lessons;
+}
+
+}  // namespace
+
+std::vector<Lesson> ShippedLessons() {
+  for (const fs::path& folder : LessonFolders()) {
+    auto lessons = LessonsIn(folder);
+    if (!lessons.empty()) return lessons;
+  }
+  return {};
+}
+
+std::optional<std::string> FindLesson(const std::string& name, std::string& error) {
+  if (IsLessonName(name)) {
+    for (const fs::path& folder : LessonFolders()) {
+      std::error_code ec;
+      const fs::path file = folder / (name + ".keys");
+      if (fs::is_regular_file(file, ec)) return file.string();
+    }
+  }
+  error = "no lesson named \"" + name + "\" (--lesson list names them)";
+  return std::nullopt;
+}
+
+std::string LessonList(const std::vector<Lesson>& lessons) {
+  std::size_t width = 0;
+  for (const Lesson& l : lessons) width = std::max(width, l.name.size());
+  std::string out;
+  for (const Lesson& l : lessons) {
+    out += l.name + std::string(width + 2 - l.name.size(), ' ') + l.title;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace app

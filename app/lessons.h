@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A lesson shipped with the program: its name (as the page's #lesson= gives it) and file.
+struct Lesson {
+  std::string name;
+  std::string path;
+  std::string title;  // its file's first comment line
+};
+
+// The shipped lessons, by name: the first folder of them found beside the program's picture
+// file (lessons/ in the installed data directory, examples/ beside the picture of the source
+// tree). Empty when there are none.
+std::vector<Lesson> ShippedLessons();
+
+// The file of the lesson NAME; nothing, with `error` set, when no lesson has that name (a name
+// is never a path).
+std::optional<std::string> FindLesson(const std::string& name, std::string& error);
+
+// The lessons, one a line: the name and its title.
+std::string LessonList(const std::vector<Lesson>& lessons);
+
+}  // namespace app
