@@ -4,7 +4,18 @@
 
 namespace frontends {
 
+namespace {
+const KeyLog* listening = nullptr;
+}  // namespace
+
+const KeyLog* KeyLog::Listening() { return listening; }
+
+KeyLog::~KeyLog() {
+  if (listening == this) listening = nullptr;
+}
+
 void KeyLog::listen(machine::Pc& pc) {
+  listening = this;
   pc.keyRead = [this](std::optional<machine::Key> key, bool blocking) {
     if (blocking) {
       waited(*key);

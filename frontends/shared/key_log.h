@@ -20,6 +20,12 @@ class KeyLog {
   void waited(machine::Key key);
   // The script so far, each line ended.
   std::string text() const;
+  // The log that listens now (the page offers the session so far from it); nullptr: none.
+  static const KeyLog* Listening();
+  KeyLog() = default;
+  KeyLog(const KeyLog&) = delete;
+  KeyLog& operator=(const KeyLog&) = delete;
+  ~KeyLog();
 
  private:
   void startLine();

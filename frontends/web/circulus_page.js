@@ -160,6 +160,26 @@
     download(new Blob(record.parts(), { type: 'text/csv' }), 'circulus-record-' + timestamp() + '.csv');
   });
 
+  // The session so far as a lesson: a link that plays it, or a key file to give a class.
+  function savedKeys() { return state.state === 'loading' ? '' : Module.UTF8ToString(Module._circulus_saved_keys()); }
+  document.getElementById('copy-link').addEventListener('click', function () {
+    var link = window.location.href.replace(/#.*$/, '') + '#keys=' + encodeURIComponent(savedKeys()) +
+        (state.speed !== undefined ? '&speed=' + state.speed : '');
+    state.copiedLink = link;
+    var told = function () { showStatus('The link to this session is copied.'); };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(told, function () { showStatus(link); });
+    } else {
+      showStatus(link);
+    }
+  });
+  document.getElementById('save-lesson').addEventListener('click', function () {
+    var header = '# A session of ' + new Date().toISOString().slice(0, 16).replace('T', ' ') +
+        ' UTC (this first comment line is the lesson\'s title)\n' +
+        '# Saved from the page; play it with --keys-file, or give it as the page\'s #keys=.\n';
+    download(new Blob([header, savedKeys()], { type: 'text/plain' }), 'circulus-lesson-' + timestamp() + '.keys');
+  });
+
   // The record device: the program writes its CSV here, piece by piece.
   function recordDevice() {
     var FS = Module.FS;
@@ -390,7 +410,9 @@
     var lesson = link.lesson !== undefined ? lessonFile(link.lesson) : Promise.resolve();
     Promise.all([lesson, loadPicture()]).then(function (results) {
       recordDevice();
-      var args = ['--record', RecordDevice];
+      // The keys of the session are kept, for Copy link and Save lesson.
+      var args = ['--record', RecordDevice, '--save-keys', '/dev/null'];
+      state.speed = link.speed;
       if (results[0] !== undefined) args.push('--keys-file', results[0]);
       if (link.keys !== undefined) args.push('--keys', link.keys);
       if (link.speed !== undefined) args.push('--speed', link.speed);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontends/shared/key_log.h"
 #include "machine/screen_text.h"
 
 // The page's side of each call lives in circulus_page.js (Module.circulusPage); these stubs only
@@ -57,6 +58,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
   static std::string text;
   text = exposed ? machine::ScreenText(*exposed) : keptText;
+  return text.c_str();
+}
+
+// The session's keys so far, as a key script that plays it again; empty while none are kept.
+EMSCRIPTEN_KEEPALIVE const char* circulus_saved_keys() {
+  static std::string text;
+  const frontends::KeyLog* log = frontends::KeyLog::Listening();
+  text = log ? log->text() : "";
   return text.c_str();
 }
 

@@ -5,7 +5,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -359,4 +359,32 @@ test('a key typed while a lesson plays ends the lesson there, and acts', async (
   await page.waitForTimeout(1500);
   assert.equal(await screenText(page), headless(`{idle ${steps - 1}}S`).screen);
   await page.close();
+});
+
+test('the session so far as a link and as a key file plays the same screen again', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await context.newPage();
+  await page.goto(site + 'index.html#keys=S&speed=0');
+  await page.waitForFunction(() => circulus.waitingForKey && circulus.scriptDone);
+  await page.keyboard.type('11');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => circulus.waitingForKey && /Compliance   SV = +3\.0000/.test(circulus.screenText()));
+  const screen = await screenText(page);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /copied/.test(document.getElementById('status').textContent));
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(link, /#keys=.*&speed=0$/);
+  const lesson = await downloaded(page, () => page.click('#save-lesson'));
+  assert.match(lesson.name, /^circulus-lesson-\d{8}-\d{6}\.keys$/);
+  const again = await context.newPage();
+  await again.goto(link);
+  await again.waitForFunction(() => circulus.waitingForKey && circulus.scriptDone);
+  assert.equal(await screenText(again), screen);
+  const file = join(work, 'saved.keys');
+  writeFileSync(file, lesson.bytes);
+  assert.equal(headless(['--keys-file', file]).screen, screen);
+  await context.close();
 });
