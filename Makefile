@@ -39,11 +39,11 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(BUILD))/web-page \
 	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
-	@if command -v emcmake >/dev/null 2>&1; then bash scripts/build_web.sh $(WEB_BUILD) $(JOBS) -DCIRCULUS_WERROR=ON; fi
+	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(BUILD)/web-page $(JOBS) -DCIRCULUS_WERROR=ON; fi
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -69,13 +69,14 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target circulus_fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 
-# The simulator as a static web page (index.html and the one-file circulus-one-file.html).
+# The simulator as a static web page, ready to publish in $(WEB_BUILD)/site/ (index.html, its
+# program, service worker and icons, and the one-file circulus-one-file.html).
 web: deps-web
 	bash scripts/build_web.sh $(WEB_BUILD) $(JOBS)
 
 # The page on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve-web: web
-	node scripts/serve_web.mjs $(WEB_BUILD) $(WEB_PORT)
+	node scripts/serve_web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # The picture step as WebAssembly under node beside the native build.
 bench-web: deps

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/figure_options.h"
 #include "app/lessons.h"
 #include "app/options.h"
 #include "app/run_front_end.h"
@@ -89,6 +90,7 @@ int Main(int argc, char** argv) {
                                          : "circulus " CIRCULUS_VERSION);
     return 0;
   }
+  if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
   if (options->lesson) {
     if (options->keysFile) return app::Fail("--lesson and --keys-file each name a lesson: give one (try --help)", 2);

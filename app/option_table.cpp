@@ -48,15 +48,12 @@ StoreOption WholeNumber(std::optional<T> Options::*field, std::string what) {
   };
 }
 
-// The figure's format comes from the name's ending, so a name without one is refused before
-// anything runs.
+// A figure's file; whether its name gives the format (or --plot-format does) is checked once
+// every option is read.
 StoreOption FigureFile(std::optional<std::string> Options::*field) {
   return [field](Options& o, const std::string& value, std::string& error) {
 #ifdef CIRCULUS_WITH_PLOT
-    if (!outputs::plot::FormatOf(value)) {
-      error = "needs a file ending in .png, .svg or .pdf, not '" + value + "'";
-      return false;
-    }
+    (void)error;
     o.*field = value;
     return true;
 #else
@@ -66,6 +63,29 @@ StoreOption FigureFile(std::optional<std::string> Options::*field) {
     error = "is not in this build: it draws no figures";  // the web page's
     return false;
 #endif
+  };
+}
+
+StoreOption RunChoice(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+    std::string why;
+    if (!outputs::plot::ParseRunChoice(value, why)) {
+      error = "takes run numbers and ranges such as 2-4, 2,4 or 3-, not '" + value + "'";
+      return false;
+    }
+#else
+    (void)error;
+#endif
+    o.*field = value;
+    return true;
+  };
+}
+
+StoreOption OneMore(std::vector<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string&) {
+    (o.*field).push_back(value);
+    return true;
   };
 }
 
@@ -159,16 +179,44 @@ const std::vector<OptionSpec>& OptionTable() {
        .store = Text(&Options::resultsFile)},
       {.name = "--plot",
        .value = "FILE",
-       .help = "at the end, a figure of the session (.png, .svg or .pdf)",
-       .takenBy = Any | PlotRecord,
-       .neededBy = PlotRecord,
+       .help = "at the end, a figure of the session (.png, .svg or .pdf; - and a pipe: png)",
+       .takenBy = Any | Figure,
+       .neededBy = Figure,
        .store = FigureFile(&Options::plotFile)},
+      {.name = "--plot-format",
+       .value = "F",
+       .choices = {"png", "svg", "pdf"},
+       .help = "the figure as png, svg or pdf, whatever its file's name",
+       .takenBy = Any | Figure,
+       .store = Text(&Options::plotFormat)},
+      {.name = "--plot-runs",
+       .value = "LIST",
+       .help = "the runs the figure shows: 2-4, 2,4, 3- (default: all but the start-up run, "
+               "when later runs exist)",
+       .takenBy = Any | PlotRecord,
+       .store = RunChoice(&Options::plotRuns)},
+      {.name = "--plot-start-up",
+       .help = "the figure keeps the start-up run from the built-in values",
+       .takenBy = Any | PlotRecord,
+       .store = Flag(&Options::plotStartUp)},
+      {.name = "--plot-overlay",
+       .help = "the figure's runs overlaid, each from its start",
+       .takenBy = Any | PlotRecord,
+       .store = Flag(&Options::plotOverlay)},
       {.name = "--plot-record",
        .value = "RECORD",
        .help = "with --plot FILE: a figure of the run record RECORD, nothing run",
        .takenBy = PlotRecord,
        .chooses = PlotRecord,
        .store = Text(&Options::plotRecordFile)},
+      {.name = "--plot-steady",
+       .value = "TABLE",
+       .help = "with --plot FILE: cardiac output against right atrial pressure from the "
+               "results table TABLE (again for more tables), nothing run",
+       .takenBy = PlotSteady,
+       .chooses = PlotSteady,
+       .store = OneMore(&Options::plotSteadyFiles),
+       .repeats = true},
       {.name = "--max-steps",
        .value = "N",
        .help = "end after N steps have been shown (headless default 1000000)",

@@ -14,6 +14,8 @@ inline constexpr unsigned Window = 1u << 0;
 inline constexpr unsigned Terminal = 1u << 1;
 inline constexpr unsigned Headless = 1u << 2;
 inline constexpr unsigned PlotRecord = 1u << 3;  // a figure of a record, nothing run
+inline constexpr unsigned PlotSteady = 1u << 4;  // a figure of results tables, nothing run
+inline constexpr unsigned Figure = PlotRecord | PlotSteady;  // the runs that only draw
 inline constexpr unsigned Shown = Window | Terminal;  // a run a person watches
 inline constexpr unsigned Any = Shown | Headless;
 }  // namespace runs
@@ -34,6 +36,7 @@ struct OptionSpec {
   unsigned neededBy = 0;   // the runs that cannot go without it
   StoreOption store{};
   bool tells = false;      // --help, --version: the program tells and ends, whatever else is given
+  bool repeats = false;    // may be given again, for more values (stored one by one)
 };
 
 // Every option, in the order that --help and the synopsis show them.

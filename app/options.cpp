@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "app/figure_options.h"
 #include "app/option_table.h"
 
 namespace app {
@@ -151,28 +152,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       spec.store(o, "", ignored);
       continue;
     }
-    if (g.option->results().size() > 1) return fail(name + " is given more than once; it takes one value");
-    const std::string& value = g.option->results().front();
-    if (!spec.choices.empty() && std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end()) {
-      return fail(name + " takes " + Joined(spec.choices, " or ") + ", not '" + value + "'");
+    if (g.option->results().size() > 1 && !spec.repeats) {
+      return fail(name + " is given more than once; it takes one value");
     }
-    std::string complaint;
-    if (!spec.store(o, value, complaint)) return fail(name + " " + complaint);
+    for (const std::string& value : g.option->results()) {
+      if (!spec.choices.empty() && std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end()) {
+        return fail(name + " takes " + Joined(spec.choices, " or ") + ", not '" + value + "'");
+      }
+      std::string complaint;
+      if (!spec.store(o, value, complaint)) return fail(name + " " + complaint);
+    }
   }
   if (o.help || o.version) return o;
 
-  // The run asked for: a record's figure above all, else the one front-end named, else the
-  // window or the terminal, whichever the program finds.
+  // The run asked for: a figure of a record or of tables above all, else the one front-end
+  // named, else the window or the terminal, whichever the program finds.
   unsigned run = runs::Shown;
   const OptionSpec* chooser = nullptr;
   for (const Given& g : given) {
-    if (g.spec->chooses == runs::PlotRecord) {
-      run = runs::PlotRecord;
-      chooser = g.spec;
-    }
+    if (!(g.spec->chooses & runs::Figure)) continue;
+    if (chooser) return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one figure");
+    run = g.spec->chooses;
+    chooser = g.spec;
   }
   for (const Given& g : given) {
-    if (run == runs::PlotRecord || g.spec->chooses == 0) continue;
+    if ((run & runs::Figure) || g.spec->chooses == 0) continue;
     if (chooser && chooser->chooses != g.spec->chooses) {
       return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one front-end");
     }
@@ -181,10 +185,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   for (const Given& g : given) {
     if (g.spec->takenBy & run) continue;
-    if (run == runs::PlotRecord) {
+    if (run & runs::Figure) {
       std::vector<std::string_view> taken;
       for (const OptionSpec& spec : OptionTable()) {
-        if ((spec.takenBy & runs::PlotRecord) && !spec.chooses) taken.push_back(spec.name);
+        if ((spec.takenBy & run) && !spec.chooses) taken.push_back(spec.name);
       }
       return fail(std::string(chooser->name) + " runs nothing: it takes only " + Joined(taken, " and "));
     }
@@ -197,6 +201,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return fail(asker + " needs " + std::string(spec.name) + " " + std::string(spec.value));
     }
   }
+  if (const std::string fault = FigureOptionsFault(o); !fault.empty()) return fail(fault);
   return o;
 }
 

@@ -22,6 +22,11 @@ struct Options {
   std::optional<std::string> plotFile;        // a figure of the session, at the end
   std::optional<std::string> plotRecordFile;  // plot this run record instead of running
   std::optional<std::string> resultsFile;     // one CSV row per results screen, appended
+  std::optional<std::string> plotFormat;      // png, svg or pdf, where --plot's name gives none
+  std::optional<std::string> plotRuns;        // the runs the figure shows ("2-4")
+  bool plotStartUp = false;                   // the figure keeps the start-up run
+  bool plotOverlay = false;                   // the figure overlays its runs
+  std::vector<std::string> plotSteadyFiles;   // steady states of these results tables, nothing run
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected

@@ -43,7 +43,7 @@ class ProgramHooks : public core::RunHooks {
       frontends::EndIfInterrupted();
       throw machine::ProgramEnd{1, p_.recorder.error()};
     }
-    if (p_.traceSession) p_.trace.add(p_.model_, p_.runsStarted_);
+    if (p_.traceSession) p_.trace.add(p_.model_, p_.menu_);
     if (p_.stepCounted) p_.stepCounted(p_.stepsShown_ + 1);
     // The step limit ends the program right after the step's display, before any key is read.
     if (++p_.stepsShown_ >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
@@ -61,7 +61,10 @@ class ProgramHooks : public core::RunHooks {
 
   void ShowResults(core::RunEnding ending) override {
     screens::ShowResults(p_.console_, p_.model_, p_.menu_,
-                         [this, ending] { p_.results.add(p_.model_, p_.menu_, ending); });
+                         [this, ending] {
+                           p_.results.add(p_.model_, p_.menu_, ending);
+                           p_.trace.resultsShown();
+                         });
   }
 
   void UpdateReflexOpenLoop() override { reflex::UpdateReflexOpenLoop(p_.console_, p_.model_); }

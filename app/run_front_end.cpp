@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/figure_options.h"
 #include "app/program.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
@@ -102,10 +103,12 @@ bool WriteScreenPng(const machine::Adapter& adapter, outputs::OutputFile& png, s
 #endif
 }
 
-bool WriteFigure(const outputs::SessionTrace& trace, outputs::OutputFile& figure, std::string& error) {
+bool WriteFigure(const Options& o, const outputs::SessionTrace& trace, outputs::OutputFile& figure,
+                 std::string& error) {
 #ifdef CIRCULUS_WITH_PLOT
-  return outputs::plot::WritePlot(trace, figure, error);
+  return outputs::plot::WritePlot(trace, PlotChoiceOf(o), figure, error);
 #else
+  (void)o;
   (void)trace;
   error = "cannot write " + figure.path() + ": this build draws no figures";
   return false;
@@ -134,7 +137,9 @@ int PlotRecord(const Options& o) {
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
   if (!trace) return Fail(error, 2);
-  if (!WriteFigure(*trace, figure, error)) return FailUnlessInterrupted(error, 1);
+  const std::string& record = *o.plotRecordFile;
+  trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
+  if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);
   return FailUnlessInterrupted("", 0);
 }
 
@@ -174,8 +179,10 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   std::optional<InputPlan> keys;
   if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
   if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
-  p.results.setSession(outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr));
+  p.results.setSession(
+      outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = figure.isOpen();
+  if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   frontends::KeyLog keyLog;
   if (savedKeys.isOpen()) keyLog.listen(p.pc);
 
@@ -204,7 +211,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   }
   if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
-  if (figure.isOpen() && !WriteFigure(p.trace, figure, error)) failed(error);
+  if (figure.isOpen() && !WriteFigure(o, p.trace, figure, error)) failed(error);
   if (savedKeys.isOpen()) {
     savedKeys.write(SavedKeysHeader() + keyLog.text());
     if (!savedKeys.commit(error)) failed(error);

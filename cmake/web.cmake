@@ -5,26 +5,50 @@
 circulus_library(circulus_web frontends/web)
 
 set(web_source ${CMAKE_SOURCE_DIR}/frontends/web)
-set(web_page_files ${web_source}/circulus_shell.html ${web_source}/key_translation.js
-    ${web_source}/circulus_page.js)
+set(web_scripts key_translation.js record_store.js touch_keys.js circulus_page.js)
+set(web_page_files ${web_source}/circulus_shell.html)
+set(web_pre_js)
+foreach(script ${web_scripts})
+  list(APPEND web_page_files ${web_source}/${script})
+  list(APPEND web_pre_js "SHELL:--pre-js ${web_source}/${script}")
+endforeach()
 file(GLOB web_lessons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
 
 # The blocking points yield through Asyncify; the page's own wait is one of them. The HTML
 # minifier of this emscripten crashes, so the page is written as it stands. (SHELL: keeps
-# CMake from merging the two --pre-js.)
+# CMake from merging the repeated --pre-js.)
+# Asyncify instruments every function that might be on the stack when the page's wait yields,
+# and with exceptions that is nearly every function. The step of a run never waits, so what it
+# calls (the reflex, the displays' drawing, the record) is kept plain. Each name must match a
+# function of the linked program (wasm-opt inlines the rest), so the page and its benchmark name
+# theirs: web_asyncify(VARIABLE EXTRA_NAMES...).
+set(web_step_path
+  picture::PutBlockXor* picture::CaptureBlock*
+  console::TextConsole::Write* console::TextConsole::MoveCursor* console::TextConsole::LineEnd*
+  console::NineDigits* console::SignificantDigits*)
+function(web_asyncify variable)
+  list(JOIN ARGN "','" names)
+  set(${variable}
+    -sASYNCIFY=1
+    "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
+    "-sASYNCIFY_REMOVE=['${names}']"
+    -sASYNCIFY_STACK_SIZE=65536
+    PARENT_SCOPE)
+endfunction()
+web_asyncify(web_asyncify_options ${web_step_path} reflex::ComputeReflexFactors* console::TextConsole::PutCell*
+  console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendRecordValue*
+  outputs::OutputFile::write*)
 set(web_link_options
-  -sASYNCIFY=1
-  "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
-  -sASYNCIFY_STACK_SIZE=65536
+  ${web_asyncify_options}
+  -sASSERTIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode']"
+  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode','_circulus_screen_cursor']"
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
   "SHELL:--shell-file ${web_source}/circulus_shell.html"
-  "SHELL:--pre-js ${web_source}/key_translation.js"
-  "SHELL:--pre-js ${web_source}/circulus_page.js")
+  ${web_pre_js})
 
 function(circulus_web_page target name)
   add_executable(${target} ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
@@ -52,9 +76,11 @@ add_dependencies(circulus_page circulus_page_files)
 
 # A page opened from file:// cannot fetch: this one carries the WebAssembly, the picture and
 # the lessons inside it.
-circulus_web_page(circulus_one_file_page circulus-one-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS ${web_lessons})
+circulus_web_page(circulus_one_file_page circulus-one-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS ${web_lessons}
+                  ${web_source}/one_file_mark.js)
 # (SHELL: keeps CMake from merging the repeated --embed-file.)
-set(one_file_options -sSINGLE_FILE=1 "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS@/DISP4.BAS")
+set(one_file_options -sSINGLE_FILE=1 "SHELL:--pre-js ${web_source}/one_file_mark.js"
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS@/DISP4.BAS")
 foreach(lesson ${web_lessons})
   get_filename_component(lesson_name ${lesson} NAME)
   list(APPEND one_file_options "SHELL:--embed-file ${lesson}@/lessons/${lesson_name}")
@@ -68,6 +94,7 @@ if(CIRCULUS_BENCH)
   target_link_libraries(picture_step_loop PRIVATE circulus_app circulus_web)
   target_include_directories(picture_step_loop PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_compile_definitions(picture_step_loop PRIVATE CIRCULUS_PAGE_BUILD=1)
-  target_link_options(picture_step_loop PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['circulus_page_wait']"
-    -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1)
+  web_asyncify(bench_asyncify_options ${web_step_path} core::IntegrationStep* picture::ShowPictureStep*)
+  target_link_options(picture_step_loop PRIVATE ${bench_asyncify_options} -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=node -sNODERAWFS=1)
 endif()

@@ -1,7 +1,11 @@
 #include "outputs/results_table.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -67,18 +71,37 @@ const char* const ResultsTable::Header =
     "effective_C_SV,effective_R_SA,effective_R_PA,effective_R_SV,effective_HR,"
     "reflex_loop,continuous,display";
 
-SessionStamp SessionStampNow(const std::string* keysFile) {
+SessionStamp SessionStampNow(const std::string* keysFile, const std::string* table) {
   SessionStamp stamp;
+  // Sessions that write one table take their start time in turn, under a lock on the table's
+  // directory, and each holds it until the clock has moved on: no two of them get one stamp,
+  // however close together they start.
+  int directory = -1;
+  if (table && *table != "-") {
+    const std::size_t slash = table->rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : table->substr(0, slash);
+    directory = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (directory >= 0 && ::flock(directory, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
   const auto now = std::chrono::system_clock::now();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
+  if (directory >= 0) {
+    while (std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch()) <= micros) {
+      const timespec pause{0, 1000};
+      ::nanosleep(&pause, nullptr);
+    }
+    ::close(directory);  // and with it the lock
+  }
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const long millis = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  const long fraction = static_cast<long>(micros.count() % 1000000);
   std::tm local{};
   localtime_r(&seconds, &local);
   char date[32], offset[8], text[48];
   std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
   std::strftime(offset, sizeof offset, "%z", &local);  // +hhmm; ISO 8601 writes it +hh:mm
-  std::snprintf(text, sizeof text, "%s.%03ld%.3s:%.2s", date, millis, offset, offset + 3);
+  std::snprintf(text, sizeof text, "%s.%06ld%.3s:%.2s", date, fraction, offset, offset + 3);
   stamp.started = text;
   if (keysFile) {
     const std::size_t slash = keysFile->rfind('/');

@@ -9,14 +9,15 @@
 namespace outputs {
 
 // What tells one session's rows from another's in a table that gathers several: when the
-// session started (ISO 8601, local time with its offset from UTC, to the millisecond) and the
+// session started (ISO 8601, local time with its offset from UTC, to the microsecond) and the
 // file name of the lesson it played (empty when none).
 struct SessionStamp {
   std::string started;
   std::string lesson;
 };
-// The stamp of a session starting now, playing the key file `keysFile` (if any).
-SessionStamp SessionStampNow(const std::string* keysFile);
+// The stamp of a session starting now, playing the key file `keysFile` (if any). Sessions that
+// write one `table` (a file) never get one stamp, however close together they start.
+SessionStamp SessionStampNow(const std::string* keysFile, const std::string* table = nullptr);
 
 // The results screens of a session as a table for a lab report: one CSV row per summary shown,
 // appended to the file as soon as its screen appears, so that one table gathers several

@@ -6,39 +6,101 @@
 #include <string_view>
 #include <vector>
 
+#include "core/menu_state.h"
 #include "core/model_state.h"
 
 namespace outputs {
 
 // The quantities a session is plotted by, in the order of the figure's panels.
-enum class Quantity { SAP, PAP, PVP, SVP, RAP, RF, LF, VSA, VSV, VPA, VPV };
+enum class Quantity { SAP, PAP, RAP, SVP, PVP, RF, LF, VSA, VSV, VPA, VPV };
 inline constexpr std::size_t QuantityCount = 11;
 inline constexpr std::array<std::string_view, QuantityCount> QuantityNames = {
-    "SAP", "PAP", "PVP", "SVP", "RAP", "RF", "LF", "VSA", "VSV", "VPA", "VPV"};
+    "SAP", "PAP", "RAP", "SVP", "PVP", "RF", "LF", "VSA", "VSV", "VPA", "VPV"};
 
-// One shown step: its run (counted as the run record counts them, a continuous wrap starting
-// a new one), its slot and the plotted quantities of that slot.
-struct TracePoint {
-  std::int32_t run = 0;
-  std::uint16_t n = 0;
-  std::array<float, QuantityCount> value{};
-  float operator[](Quantity q) const { return value[static_cast<std::size_t>(q)]; }
+// What a person can change between two runs, as it stood for one of them.
+struct RunSettings {
+  core::ParameterTable p;
+  std::array<core::Real, 10> receptorInputs{};
+  core::ReflexTable reflex;
+  core::LoopMode loop = core::LoopMode::Off;
+  core::ContinuousMode continuous = core::ContinuousMode::On;
+  core::Real VS = 0;  // the total stressed volume
+  static RunSettings Of(const core::Model& m, const core::MenuState& menu);
 };
 
-// Every step of a session, kept for a figure drawn when the program ends, or read back from a
-// run record.
+// What changed from `before` to `after`, one short line each ("stressed volume 10.26 → 8",
+// "loop OFF → CLOSED", "CSP gain on R sys art 0 → -2").
+std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSettings& after);
+
+// A stretch of consecutive steps of one run: the lowest and highest finite value of each
+// quantity over it (NaN when it has none), and which quantities were not finite somewhere in it.
+struct TraceColumn {
+  std::uint64_t first = 0;  // the stretch's first step, counted from the run's start (0)
+  std::uint64_t count = 0;
+  std::array<float, QuantityCount> lo{}, hi{};
+  std::uint16_t gaps = 0;  // bit q: quantity q was NaN or infinite in the stretch
+};
+
+// A live adjustment key that took effect during a run: where, and what it changed.
+struct TraceAdjustment {
+  std::uint64_t step = 0;  // counted from the run's start (0)
+  std::string name;        // "R sys art", "stressed volume"
+  core::Real from = 0, to = 0;
+};
+// The adjustments of a run, one line for each quantity adjusted: its first value, its last and
+// the keys pressed ("R sys art 1 → 1.158 (3 keys)").
+std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& adjustments);
+
+// One run as a person sees it: from a start at the menu (or the program's start) to its results
+// screen; a continuous run's wraps stay within it.
+struct TraceRun {
+  long number = 0;            // 1 for the start-up run; run k ends at the session's k-th results screen
+  std::uint64_t steps = 0;    // steps shown
+  std::vector<std::string> changes;  // what the person changed before it
+  std::string loop;                  // the reflex loop it ran with (OFF, OPEN, CLOSED); empty when not known
+  std::vector<TraceAdjustment> adjustments;
+  std::vector<TraceColumn> columns;
+};
+
+// Every run of a session, kept for a figure drawn when the program ends, or read back from a run
+// record. Memory stays bounded however long the session: each run's steps are kept in stretches
+// of equal length (a power of two) with their lowest and highest values, and when the session
+// holds more stretches than a figure could show, neighbouring stretches are merged.
 class SessionTrace {
  public:
-  void add(const core::Model& m, long run);
+  // The stretches a session keeps at most (beyond one a run): several times the figure's width.
+  static constexpr std::size_t MaxColumns = 8192;
+
+  // One shown step of the model, with the menu's modes it ran in.
+  void add(const core::Model& m, const core::MenuState& menu);
+  // A results screen was shown: the next step at slot 1 starts a new run.
+  void resultsShown() { runEnded_ = true; }
   // Reads a run record (the CSV of --record); columns are found by their header names, and
-  // "NaN", "inf" and "-inf" (in any case) are read as such. On a fault returns nothing, with
-  // `error` naming the file and line.
+  // "NaN", "inf" and "-inf" (in any case) are read as such. A run that follows one ended at slot
+  // 299 is taken for its continuous wrap. On a fault returns nothing, with `error` naming the
+  // file and line.
   static std::optional<SessionTrace> ReadRecord(const std::string& path, std::string& error);
 
-  const std::vector<TracePoint>& points() const { return points_; }
+  const std::vector<TraceRun>& runs() const { return runs_; }
+  std::uint64_t stepsPerColumn() const { return std::uint64_t{1} << level_; }
+  std::size_t columnCount() const { return columns_; }
+
+  // The figure's title (a lesson's first comment line, say); empty for the default.
+  std::string title;
 
  private:
-  std::vector<TracePoint> points_;
+  void addValues(const std::array<float, QuantityCount>& v, bool startsRun);
+  void coarsen();
+
+  std::vector<TraceRun> runs_;
+  int level_ = 0;  // stretches of 2^level_ steps
+  std::size_t columns_ = 0;
+  bool runEnded_ = false;
+  std::optional<RunSettings> last_;  // as at the latest step
 };
+
+// The first comment line of a lesson file, without its "#" and surrounding blanks; empty when
+// the file cannot be read or has none before its first key.
+std::string LessonTitle(const std::string& path);
 
 }  // namespace outputs

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the web page with Debian's emscripten into a folder of its own (default build-web):
-# index.html with its script, WebAssembly, picture file and lessons, and circulus-one-file.html,
-# which opens from disk. Works offline: the tool chain's shipped cache and no ports.
+# Builds the web page with Debian's emscripten into a folder of its own (default build-web), and
+# the publishable site in its site/ folder: index.html with its script, WebAssembly, picture
+# file, lessons, icons, web app manifest and service worker, and circulus-one-file.html, which
+# opens from disk. The site holds nothing of the build system. The tool chain works offline
+# from its shipped cache; the service worker's build tool comes from npm (once, into the build
+# folder). CIRCULUS_ICONS may name a folder where a native build has drawn the icons already.
 set -euo pipefail
 out=${1:-build-web}
 jobs=${2:-$(nproc)}
 shift $(( $# < 2 ? $# : 2 ))
 cd "$(dirname "$0")/.."
-if ! command -v emcmake >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
-  echo "web: emscripten and node are needed (Debian packages emscripten and nodejs; scripts/deps.sh)" >&2
+if ! command -v emcmake >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1 ||
+   ! command -v npm >/dev/null 2>&1; then
+  echo "web: emscripten, node and npm are needed (scripts/deps.sh web)" >&2
   exit 1
 fi
 # A cache of one's own would make emscripten rebuild its libraries, which needs the network.
@@ -18,3 +22,22 @@ unset EM_CACHE
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B "$out" -DCIRCULUS_WEB=ON -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$out" -j "$jobs"
+
+# The icons are drawn by the native icon tool from the picture.
+icons=${CIRCULUS_ICONS:-}
+if [ -z "$icons" ] || [ ! -f "$icons/circulus.svg" ]; then
+  cmake -S . -B "$out/native-tools" -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_TESTS=OFF >/dev/null
+  cmake --build "$out/native-tools" -j "$jobs" --target circulus_icons >/dev/null
+  icons=$out/native-tools/icons
+fi
+
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site/lessons" "$site/icons"
+cp "$out"/index.html "$out"/index.js "$out"/index.wasm "$out"/DISP4.BAS \
+   "$out"/circulus-one-file.html frontends/web/manifest.webmanifest "$site/"
+cp "$out"/lessons/*.keys "$site/lessons/"
+cp "$icons"/circulus.svg "$icons"/circulus-*.png "$site/icons/"
+bash scripts/npm_into.sh scripts/web_site "$out/site-tools"
+node scripts/web_site/make_service_worker.mjs "$site" "$out/site-tools"
+echo "web: the site to publish is $site"

@@ -4,7 +4,8 @@
 #
 #   scripts/deps.sh run      what building and running the program needs (make run)
 #   scripts/deps.sh package  that and what building the Debian package needs (make package)
-#   scripts/deps.sh web      what building the web page needs (make web)
+#   scripts/deps.sh web      what building the web page needs (make web; its icons are drawn
+#                            by the native icon tool)
 #   scripts/deps.sh test     all of that and what the tests and benchmarks need (make test,
 #                            make bench); the default
 #   scripts/deps.sh list SET prints the packages of SET (run, package, web or test), one a line
@@ -67,6 +68,8 @@ test_packages=(
   chromium
   # The layout check (scripts/check_format.sh).
   clang-format
+  # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
+  parallel
 )
 
 listing=0
@@ -77,7 +80,7 @@ fi
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  web) packages=("${web_packages[@]}") ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
     echo "usage: $0 [list] [run|package|web|test]" >&2

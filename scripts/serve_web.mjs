@@ -1,6 +1,8 @@
 // Serves the web page's folder on 127.0.0.1 for a local look (make serve-web) and for the
-// page's tests: only files inside the folder, read-only, with the types browsers need.
+// page's tests: only files inside the folder, read-only, with the types browsers need, and
+// compressed as a web server would send them.
 import { createServer } from 'node:http';
+import { createGzip } from 'node:zlib';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -11,7 +13,11 @@ const types = {
   '.wasm': 'application/wasm',
   '.keys': 'text/plain; charset=utf-8',
   '.BAS': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
 };
+const compressed = new Set(['.html', '.js', '.wasm', '.keys', '.BAS', '.webmanifest', '.svg']);
 
 // Starts serving `folder`; resolves to the server once it listens (port 0: any free port).
 export function serve(folder, port = 0) {
@@ -37,11 +43,15 @@ export function serve(folder, port = 0) {
     } else if (!found) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     } else {
+      const gzip = compressed.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
       response.writeHead(200, {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        Vary: 'Accept-Encoding',
+        ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
       });
       if (request.method === 'HEAD') response.end();
+      else if (gzip) createReadStream(file).pipe(createGzip({ level: 9 })).pipe(response);
       else createReadStream(file).pipe(response);
     }
   });

@@ -1,23 +1,30 @@
-// The page around the program: the canvas, the key events, the speaker, the link's lesson or
-// key script, and what the student takes away (the record, pictures of the screen). The
-// program's side of each call is page_bridge.cpp.
+// The page around the program: the canvas, the key events and the keys on the screen, the
+// speaker, the link's lesson or key script, what a screen reader is told, and what the student
+// takes away (the record, pictures of the screen). The program's side of each call is
+// page_bridge.cpp.
 (function () {
   'use strict';
 
   var RecordDevice = '/dev/circulus-record';
+  var RecordDeviceNumber = [66, 0];
+  var RecordCapBytes = 32 << 20;
   var LessonFolder = '/lessons';
   var PictureFile = 'DISP4.BAS';
+  var OneFilePage = 'circulus-one-file.html';
 
   var canvas = document.getElementById('screen');
   var statusLine = document.getElementById('status');
   var problemBox = document.getElementById('problem');
+  var loadingNote = document.getElementById('loading');
+  var screenMirror = document.getElementById('screen-text');
+  var keyStrip = document.getElementById('touch-keys');
+  var keyStripButton = document.getElementById('show-keys');
   var native = document.createElement('canvas');  // the screen at its own pixel size
   var stage = document.createElement('canvas');  // enlarged by whole numbers, before smoothing
   var keys = [];  // [code, scan] pairs the program has not taken yet
   var wake = null;  // resumes the program while it yields for a key
   var audio = null;
-  var record = new Uint8Array(4096);
-  var recordLength = 0;
+  var record = circulusRecordStore(RecordCapBytes);
   var lastError = '';  // the program's last line on stderr
 
   // What the tests (and the curious) can read of the page: window.circulus.
@@ -26,11 +33,14 @@
     message: '',
     frames: 0,
     scriptDone: false,
+    lessonLeft: false,
     waitingForKey: false,
     screenText: function () { return Module.UTF8ToString(Module._circulus_screen_text()); },
     screenMode: function () {
       return ['text', 'graphics320', 'graphics640'][Module._circulus_screen_mode()] || 'none';
-    }
+    },
+    waitingFor: 'none',  // what the keys on the screen offer (touch_keys.js)
+    recordDroppedRows: function () { return record.droppedRows(); }
   };
   window.circulus = state;
 
@@ -38,6 +48,7 @@
   function showProblem(text) {
     problemBox.textContent = text;
     problemBox.hidden = false;
+    loadingNote.hidden = true;
   }
 
   function timestamp() {
@@ -87,6 +98,8 @@
     context.drawImage(stage, 0, 0, width, height);
   }
   window.addEventListener('resize', draw);
+  // The canvas also changes size when the controls around it wrap or the key strip changes.
+  if (window.ResizeObserver) new ResizeObserver(function () { draw(); }).observe(canvas);
   document.addEventListener('fullscreenchange', draw);
 
   function startSound() {
@@ -113,18 +126,30 @@
   }
 
   function pushKeys(list) {
+    if (state.state !== 'running') return;
     for (var i = 0; i < list.length; ++i) keys.push(list[i]);
     if (list.length && wake) wake();
   }
 
+  // Enter and Space press a focused button or link; every other key of the program reaches it
+  // wherever the focus is.
+  function pressesControl(e) {
+    var t = e.target;
+    return (e.key === 'Enter' || e.key === ' ') && t && t !== canvas &&
+        /^(BUTTON|A|INPUT|SELECT|TEXTAREA)$/.test(t.tagName);
+  }
+
   document.addEventListener('keydown', function (e) {
     startSound();
+    if (pressesControl(e)) return;
     var t = circulusTranslateKey(e);
     if (!t) return;
-    e.preventDefault();
     if (t.action === 'fullscreen') toggleFullScreen();
     if (t.action === 'screenshot') screenshot();
-    if (state.state === 'running') pushKeys(t.keys);
+    // Once the program has ended its keys are the browser's again.
+    if (t.action === null && state.state !== 'running') return;
+    e.preventDefault();
+    pushKeys(t.keys);
   });
   canvas.addEventListener('pointerdown', function () {
     startSound();
@@ -132,18 +157,63 @@
   });
 
   document.getElementById('record').addEventListener('click', function () {
-    download(new Blob([record.subarray(0, recordLength)], { type: 'text/csv' }),
-             'circulus-record-' + timestamp() + '.csv');
-    canvas.focus();
+    download(new Blob(record.parts(), { type: 'text/csv' }), 'circulus-record-' + timestamp() + '.csv');
   });
 
-  function keepRecordByte(byte) {
-    if (recordLength === record.length) {
-      var larger = new Uint8Array(record.length * 2);
-      larger.set(record);
-      record = larger;
+  // The record device: the program writes its CSV here, piece by piece.
+  function recordDevice() {
+    var FS = Module.FS;
+    var id = FS.makedev(RecordDeviceNumber[0], RecordDeviceNumber[1]);
+    FS.registerDevice(id, {
+      open: function () {},
+      close: function () {},
+      write: function (stream, buffer, offset, length) {
+        record.write(buffer.subarray(offset, offset + length));
+        return length;
+      }
+    });
+    FS.mkdev(RecordDevice, id);
+  }
+
+  // The keys on the screen: always where the pointer is coarse or touch is present, on request
+  // elsewhere.
+  var touchFirst = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ||
+      navigator.maxTouchPoints > 0;
+  var strip = circulusTouchKeys.strip(keyStrip, function (k) {
+    startSound();
+    pushKeys([k]);
+  });
+  function showKeyStrip(on) {
+    keyStrip.hidden = !on;
+    keyStripButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    draw();
+  }
+  keyStripButton.addEventListener('click', function () { showKeyStrip(keyStrip.hidden); });
+  showKeyStrip(touchFirst);
+
+  // What the program waits for, told to the key strip; a new question or prompt is also read
+  // out: the whole text screen (the results, the menu), or the question on the picture.
+  // A prompt is read out once, not again for each character typed or rubbed out on its row.
+  var told = { kind: 'none', rest: '', row: '' };
+  function followProgram() {
+    var running = state.state === 'running';
+    var cursorRow = running ? Module._circulus_screen_cursor() : 0;
+    var text = running ? state.screenText() : '';
+    var rows = text.split('\n');
+    var kind = circulusTouchKeys.waitingFor(running, cursorRow > 0, rows[3] || '');
+    state.waitingFor = kind;
+    strip.show(kind);
+    if (kind === 'none' || kind === 'run') {
+      told.kind = kind;
+      return;
     }
-    record[recordLength++] = byte;
+    var row = kind === 'prompt' ? rows[cursorRow - 1] : '';
+    var rest = kind === 'prompt' ? rows.slice(0, cursorRow - 1).concat(rows.slice(cursorRow)).join('\n') : '';
+    var edited = row.indexOf(told.row) === 0 || told.row.indexOf(row) === 0;
+    if (kind === told.kind && rest === told.rest && edited) return;
+    told = { kind: kind, rest: rest, row: row };
+    var spoken = state.screenMode() === 'text' ? text : (rows[3] || '').trim();
+    screenMirror.textContent = spoken.replace(/\n+$/, '');
   }
 
   // The program's calls (page_bridge.cpp).
@@ -164,7 +234,11 @@
       }
       native.getContext('2d').putImageData(image, 0, 0);
       draw();
-      state.frames++;
+      if (state.frames++ === 0) {
+        loadingNote.hidden = true;
+        state.firstPictureMs = performance.now();  // since the page was opened
+      }
+      followProgram();
     },
     tone: function (frequency, delayMs, durationMs) {
       if (!audio || audio.state !== 'running') return;
@@ -191,6 +265,7 @@
         state.waitingForKey = false;
         wakeUp();
       };
+      followProgram();
       if (keys.length) {
         setTimeout(resume, 0);
         return;
@@ -208,13 +283,25 @@
     },
     scriptDone: function () {
       state.scriptDone = true;
-      if (state.lesson) showStatus('The lesson has been played: carry on.');
+      if (state.lesson && !state.lessonLeft) showStatus('lesson ended: carry on');
+    },
+    // The lesson's title while it plays (its first comment line; the name when it has none).
+    lessonPlaying: function (title) {
+      if (state.lesson) showStatus('Lesson: ' + (title || state.lesson));
+    },
+    // The student typed while the lesson played: the key acted, and the lesson ended there.
+    lessonLeft: function () {
+      state.lessonLeft = true;
+      state.scriptDone = true;
+      showStatus('lesson left: carry on');
     },
     ended: function (status, message) {
       if (!message && status !== 0) message = lastError;
       var refused = state.state !== 'running';
       state.state = refused ? 'refused' : 'ended';
       state.message = message;
+      loadingNote.hidden = true;
+      followProgram();
       if (refused) {
         showProblem('Nothing was started: ' + message);
       } else {
@@ -302,7 +389,7 @@
     state.lesson = link.lesson;
     var lesson = link.lesson !== undefined ? lessonFile(link.lesson) : Promise.resolve();
     Promise.all([lesson, loadPicture()]).then(function (results) {
-      Module.FS.createDevice('/dev', RecordDevice.slice(5), null, keepRecordByte);
+      recordDevice();
       var args = ['--record', RecordDevice];
       if (results[0] !== undefined) args.push('--keys-file', results[0]);
       if (link.keys !== undefined) args.push('--keys', link.keys);
@@ -316,6 +403,32 @@
 
   // A new link is a new start, as when it is opened afresh.
   window.addEventListener('hashchange', function () { window.location.reload(); });
+
+  // The WebAssembly could not be had: said on the page, not only in the console. The loader
+  // aborts when the file is missing; from a file on disk its fetch fails outright.
+  function cannotLoad(what) {
+    if (state.state !== 'loading') return;
+    state.state = 'refused';
+    state.message = String(what);
+    if (window.location.protocol === 'file:') {
+      showProblem('This page cannot load its program from a file on disk. Open ' + OneFilePage +
+                  ' (the page in one file) instead, or serve this folder over HTTP.');
+    } else {
+      showProblem('The simulator could not be loaded (' + what + '). Reload the page to try again.');
+    }
+  }
+  Module.onAbort = cannotLoad;
+  // Once every script of the page has run: only the page in one file can start from disk.
+  setTimeout(function () {
+    if (window.location.protocol === 'file:' && !Module.circulusOneFile) cannotLoad('opened from disk');
+  }, 0);
+
+  // Visited once over HTTP, the page opens again offline: the service worker keeps the site.
+  if ('serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    });
+  }
 
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = start;

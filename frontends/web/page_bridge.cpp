@@ -60,6 +60,12 @@ EMSCRIPTEN_KEEPALIVE const char* circulus_screen_text() {
   return text.c_str();
 }
 
+// The row of the shown cursor (a number prompt waits there), 0 while the cursor is hidden.
+EMSCRIPTEN_KEEPALIVE int circulus_screen_cursor() {
+  if (!exposed || !exposed->cursorVisible()) return 0;
+  return exposed->cursorRow();
+}
+
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
 EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
   return exposed ? static_cast<int>(exposed->mode()) : keptMode;

@@ -99,9 +99,17 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--terminal", "--png", "p.png"}, "--png is for --headless runs"},
       {{"--screen", "s.txt"}, "--screen is for --headless runs"},
       {{"--plot-record", "r.csv"}, "--plot-record needs --plot FILE"},
-      {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"}, "--plot-record runs nothing: it takes only --plot"},
-      {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"}, "--plot-record runs nothing: it takes only --plot"},
+      {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"}, "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and --plot-overlay"},
+      {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"}, "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and --plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg"}, ""},
+      {{"--plot-steady", "a.csv", "--plot-steady", "b.csv", "--plot", "-", "--plot-format", "svg"}, ""},
+      {{"--plot-steady", "a.csv", "--plot", "f.svg", "--plot-runs", "2"},
+       "--plot-steady runs nothing: it takes only --plot and --plot-format"},
+      {{"--plot-steady", "a.csv", "--plot-record", "r.csv", "--plot", "f.svg"},
+       "--plot-record and --plot-steady: choose one figure"},
+      {{"--headless", "--plot", "f.dat"}, "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not 'f.dat'"},
+      {{"--headless", "--plot-overlay"},
+       "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE"},
       {{"--speed", "0", "--colors", "256", "--pixels", "off", "--quiet"}, ""},
       {{"--terminal", "--speed", "5", "--max-steps", "9", "--results", "t.csv"}, ""},
       {{"--window", "--window", "--speed", "5"}, ""},
@@ -120,7 +128,8 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
   EXPECT_EQ(help.rfind(app::SynopsisText(), 0), 0u);
   for (const auto& line : {"usage: circulus [--window] [--speed N]", "       circulus --terminal [--colors full|256|16]",
                            "       circulus --headless [--keys TEXT]",
-                           "       circulus --plot-record RECORD --plot FILE\n",
+                           "       circulus --plot-record RECORD --plot FILE",
+                           "       circulus --plot-steady TABLE --plot FILE",
                            "       circulus --help | --version\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
@@ -138,7 +147,12 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
     std::vector<std::string> args;
     for (const app::SynopsisWord& w : form.words) {
       args.push_back(w.option);
-      if (!w.value.empty()) args.push_back(w.option == "--plot" ? "f.png" : "1");
+      // A value of its own kind: a figure's name, the first of the choices, a number.
+      if (!w.value.empty()) {
+        args.push_back(w.option == "--plot"                      ? "f.png"
+                       : w.value.find('|') != std::string::npos ? w.value.substr(0, w.value.find('|'))
+                                                                 : "1");
+      }
     }
     std::string error;
     EXPECT_TRUE(ParseOptions(args, error)) << error;

@@ -19,12 +19,6 @@ test('keys of the PC keyboard', () => {
     [ev('Enter'), [[13, 0x1C]]],
     [ev('Backspace'), [[8, 0x0E]]],
     [ev('Escape'), [[27, 0x01]]],
-    [ev('Tab'), [[9, 0x0F]]],
-    [ev('ArrowUp'), [[0, 0x48]]],
-    [ev('ArrowLeft'), [[0, 0x4B]]],
-    [ev('Delete'), [[0, 0x53]]],
-    [ev('F1'), [[0, 0x3B]]],
-    [ev('F10'), [[0, 0x44]]],
     [ev('c', { ctrl: true }), [[3, 0x2E]]],
     [ev('C', { ctrl: true, shift: true }), [[3, 0x2E]]],
     [ev('Cancel', { ctrl: true }), [[3, 0]]],
@@ -40,9 +34,15 @@ test('keys the page acts on itself', () => {
   assert.deepEqual(translate(ev('Enter', { alt: true })), { keys: [], action: 'fullscreen' });
 });
 
+// The program never reads these: the page's controls, reload, history and menus keep working.
 test('keys left to the browser', () => {
   for (const event of [ev('F11'), ev('Shift', { shift: true }), ev('r', { ctrl: true }), ev('é'),
-                       ev('Dead'), ev('v', { meta: true }), ev('F13'), ev('F1', { ctrl: true })]) {
+                       ev('Dead'), ev('v', { meta: true }), ev('F13'), ev('F1', { ctrl: true }),
+                       ev('F1'), ev('F3'), ev('F5'), ev('F6'), ev('F7'), ev('F10'), ev('Tab'),
+                       ev('Tab', { shift: true }), ev('ArrowUp'), ev('ArrowLeft', { alt: true }),
+                       ev('ArrowRight', { alt: true }), ev('Delete'), ev('Home'),
+                       ev('f', { alt: true }), ev('d', { alt: true }), ev('Enter', { ctrl: true }),
+                       ev('F12', { shift: true, ctrl: true })]) {
     assert.equal(translate(event), null, JSON.stringify(event));
   }
 });

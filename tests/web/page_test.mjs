@@ -1,19 +1,27 @@
 // The page in headless Chromium against the headless program: the same keys give the same
-// screen and the same record. Run by run_page_test.sh: node page_test.mjs WEB_BUILD CIRCULUS.
+// screen and the same record; by touch on a phone, by keyboard alone, to a screen reader,
+// offline, and bounded in memory. Run by run_page_test.sh: node page_test.mjs WEB_BUILD CIRCULUS,
+// with TEST_TOOLS the folder of the installed npm packages.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 import { serve } from '../../scripts/serve_web.mjs';
 
+const tools = createRequire(join(resolve(process.env.TEST_TOOLS), 'package.json'));
+const { chromium, devices } = tools('playwright-core');
+const axeSource = tools.resolve('axe-core/axe.min.js');
+
 const [webBuild, circulus] = process.argv.slice(2).map((p) => resolve(p));
+const siteFolder = join(webBuild, 'site');
 const sourceDir = resolve(dirname(new URL(import.meta.url).pathname), '../..');
-const work = mkdtempSync(join(tmpdir(), 'circulus-web-'));
-const server = await serve(webBuild);
+const scratch = process.env.TEST_TMPDIR ?? join(webBuild, 'test-tmp');
+mkdirSync(scratch, { recursive: true });
+const work = mkdtempSync(join(scratch, 'circulus-web-'));
+const server = await serve(siteFolder);
 const site = `http://127.0.0.1:${server.address().port}/`;
 // The machine's network is closed: Chromium is kept from reaching out (and from retrying).
 const browser = await chromium.launch({
@@ -38,8 +46,8 @@ function headless(keys) {
   return { screen: readFileSync(screen, 'utf8'), record: readFileSync(record, 'utf8') };
 }
 
-async function open(url) {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+async function open(url, options = { viewport: { width: 1000, height: 700 } }) {
+  const page = await browser.newPage(options);
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   page.problems = problems;
@@ -115,7 +123,7 @@ test('a lesson link plays the shipped lesson to its results screen', async () =>
   await atPrompt(page);
   const lesson = join(sourceDir, 'examples', 'haemorrhage.keys');
   assert.equal(await screenText(page), headless(['--keys-file', lesson]).screen);
-  assert.match(await page.textContent('#status'), /lesson has been played/);
+  assert.equal(await page.textContent('#status'), 'lesson ended: carry on');
   await page.close();
 });
 
@@ -139,7 +147,7 @@ test('a link that cannot be played starts nothing and says why', async () => {
 });
 
 test('the one-file page runs from disk, its lessons inside it', async () => {
-  const onDisk = pathToFileURL(join(webBuild, 'circulus-one-file.html')).href;
+  const onDisk = pathToFileURL(join(siteFolder, 'circulus-one-file.html')).href;
   let page = await open(onDisk);
   await picture(page);
   assert.deepEqual(page.problems, []);
@@ -149,5 +157,206 @@ test('the one-file page runs from disk, its lessons inside it', async () => {
   await atPrompt(page);
   const lesson = join(sourceDir, 'examples', 'starling.keys');
   assert.equal(await screenText(page), headless(['--keys-file', lesson]).screen);
+  await page.close();
+});
+
+// Whether the element lies wholly inside the page's viewport.
+async function inView(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  const { width, height } = page.viewportSize();
+  return box !== null && box.x >= 0 && box.y >= 0 && box.x + box.width <= width + 0.5 &&
+      box.y + box.height <= height + 0.5;
+}
+const waitingFor = (page, kind) => page.waitForFunction((k) => circulus.waitingFor === k, kind);
+const tap = (page, label) => page.locator('#touch-keys button', { hasText: label }).first().tap();
+
+test('by touch alone on a phone: stop, change a parameter, run again', async () => {
+  const page = await open(site + 'index.html', { ...devices['iPhone 12'], viewport: { width: 390, height: 844 } });
+  await picture(page);
+  assert.ok(await page.isVisible('#touch-keys'), 'the keys are on the screen by themselves');
+  assert.ok(await inView(page, '#screen') && await inView(page, '#touch-keys'));
+  for (const b of await page.locator('#touch-keys button').all()) {
+    const box = await b.boundingBox();
+    assert.ok(box.width >= 44 && box.height >= 44, `target ${box.width} x ${box.height}`);
+  }
+  await tap(page, 'S');
+  await waitingFor(page, 'prompt');
+  assert.ok(await inView(page, '#touch-keys'));
+  assert.match(await page.textContent('#screen-text'), /Input number of parameter to change/);
+  for (const key of ['1', '1', 'Enter', '3', 'Enter']) await tap(page, key);
+  await page.waitForFunction(() => /Compliance   SV = +3\.0000/.test(circulus.screenText()));
+  for (const key of ['0', 'Enter']) await tap(page, key);
+  await waitingFor(page, 'run');
+  await picture(page);
+  // The new run goes on from the changed compliance: the adjustment keys work by touch too.
+  await tap(page, 'C');
+  await waitingFor(page, 'SP');
+  await tap(page, 'S');
+  await waitingFor(page, 'AV');
+  await tap(page, 'V');
+  await waitingFor(page, 'run');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('phones and tablets either way round show the 4:3 screen and the keys together', async () => {
+  for (const [width, height] of [[390, 844], [844, 390], [768, 1024], [1024, 768]]) {
+    const page = await open(site + 'index.html#keys=S', { viewport: { width, height }, hasTouch: true, isMobile: true });
+    await atPrompt(page);
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${width} x ${height}: canvas ${box.width} x ${box.height}`);
+    assert.ok(box.height >= height / 4, `${width} x ${height}: canvas ${box.height} high`);
+    for (const part of ['#screen', '#touch-keys', '#record']) {
+      assert.ok(await inView(page, part), `${width} x ${height}: ${part}`);
+    }
+    await page.close();
+  }
+});
+
+test('narrow windows cut nothing: the controls wrap and Record stays in view', async () => {
+  for (const width of [320, 360, 480]) {
+    const page = await open(site + 'index.html', { viewport: { width, height: 640 } });
+    await picture(page);
+    assert.ok(await inView(page, '#record'), `${width} px: Record`);
+    assert.ok(await inView(page, '#legend'), `${width} px: the key line`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width);
+    await page.close();
+  }
+});
+
+test('by keyboard alone: Tab reaches Record, Enter downloads the record and types nothing', async () => {
+  const page = await open(site + 'index.html#keys=S');
+  await atPrompt(page);
+  const before = await screenText(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'record');
+  const record = await downloaded(page, () => page.keyboard.press('Enter'));
+  assert.equal(record.bytes.toString(), headless('S').record);
+  assert.equal(await screenText(page), before, 'the Enter went to the button, not the program');
+  // The focus ring of the focused control shows.
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none');
+  // The program's keys reach it from a focused button too; Space presses the button.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'show-keys');
+  await page.keyboard.press('Space');
+  assert.ok(await page.isVisible('#touch-keys'));
+  await page.keyboard.type('12');
+  await page.waitForFunction(() => /change 12$/m.test(circulus.screenText()));
+  await page.close();
+});
+
+test('keys the program does not read are the browser\'s, F5 among them; all are after the end', async () => {
+  const page = await open(site + 'index.html#keys=S');
+  await atPrompt(page);
+  const prevented = (keys) => page.evaluate((list) => list.map(([key, mods]) => {
+    const e = new KeyboardEvent('keydown', { key, ...mods, bubbles: true, cancelable: true });
+    document.getElementById('screen').dispatchEvent(e);
+    return e.defaultPrevented;
+  }), keys);
+  const browserKeys = [['F5'], ['F1'], ['F3'], ['F6'], ['F7'], ['F10'], ['Tab'], ['ArrowLeft', { altKey: true }],
+                       ['ArrowRight', { altKey: true }], ['f', { altKey: true }], ['d', { altKey: true }]];
+  assert.deepEqual(await prevented(browserKeys), browserKeys.map(() => false));
+  assert.deepEqual(await prevented([['1'], ['Backspace']]), [true, true]);
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction(() => circulus.state === 'ended');
+  assert.deepEqual(await prevented([['F5'], ['1'], ['Enter']]), [false, false, false]);
+  await page.close();
+});
+
+test('a screen reader is told the results and each question; axe-core finds nothing', async () => {
+  const page = await open(site + 'index.html#keys=S');
+  const axe = async () => {
+    await page.addScriptTag({ path: axeSource });
+    return page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
+  };
+  await page.waitForFunction(() => circulus.frames > 0);
+  assert.deepEqual(await axe(), []);
+  await atPrompt(page);
+  assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
+  const told = await page.textContent('#screen-text');
+  assert.equal(told, (await screenText(page)).replace(/\n+$/, ''));
+  assert.match(told, /Input number of parameter to change/);
+  // The prompt is not read again for each character typed; the next question is.
+  await page.keyboard.type('11');
+  await page.waitForFunction(() => /change 11$/m.test(circulus.screenText()));
+  assert.equal(await page.textContent('#screen-text'), told);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Compliance Systemic Veins \(ml\/mmHg\) =$/m.test(
+      document.getElementById('screen-text').textContent));
+  assert.deepEqual(await axe(), []);
+  await page.close();
+});
+
+test('visited once, the page opens and plays a lesson offline', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site + 'index.html');
+  await picture(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await picture(page);
+  const again = await context.newPage();
+  await again.goto(site + 'index.html#lesson=starling&speed=0');
+  await atPrompt(again);
+  const lesson = join(sourceDir, 'examples', 'starling.keys');
+  assert.equal(await screenText(again), headless(['--keys-file', lesson]).screen);
+  await context.close();
+});
+
+test('a page without its program says so on the page', async () => {
+  const broken = join(work, 'no-wasm');
+  cpSync(siteFolder, broken, { recursive: true, filter: (f) => !f.endsWith('.wasm') && !f.endsWith('sw.js') });
+  const brokenServer = await serve(broken);
+  let page = await open(`http://127.0.0.1:${brokenServer.address().port}/index.html`);
+  await page.waitForFunction(() => circulus.state === 'refused');
+  assert.match(await page.textContent('#problem'), /could not be loaded/);
+  assert.ok(await page.isHidden('#loading'));
+  await page.close();
+  brokenServer.close();
+
+  page = await open(pathToFileURL(join(siteFolder, 'index.html')).href);
+  await page.waitForFunction(() => circulus.state === 'refused');
+  assert.match(await page.textContent('#problem'), /circulus-one-file\.html/);
+  await page.close();
+});
+
+test('a minute unpaced keeps the page bounded; the record says what it dropped', async () => {
+  const page = await open(site + 'index.html#speed=0');
+  await picture(page);
+  await page.waitForTimeout(60000);
+  const cdp = await page.context().newCDPSession(page);
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  const wasm = await page.evaluate(() => Module.HEAPU8.length);
+  console.log(`# after 60 s unpaced: JS heap ${(usedSize / 1e6).toFixed(1)} MB, WebAssembly memory ${(wasm / 1e6).toFixed(1)} MB, ` +
+              `${await page.evaluate(() => circulus.recordDroppedRows())} record rows dropped`);
+  assert.ok(usedSize < 100e6, `JS heap ${usedSize} bytes`);
+  assert.ok(wasm < 100e6, `WebAssembly memory ${wasm} bytes`);
+  await page.keyboard.press('S');
+  await page.waitForFunction(() => circulus.waitingFor === 'prompt');
+  const record = await downloaded(page, () => page.click('#record'));
+  const lines = record.bytes.toString().split('\n', 3);
+  assert.match(lines[0], /^# \d+ earlier rows were dropped/);
+  assert.equal(lines[1], headless('S').record.split('\n')[0]);
+  assert.ok(record.bytes.length <= 33 << 20, `${record.bytes.length} bytes`);
+  await page.close();
+});
+
+test('a key typed while a lesson plays ends the lesson there, and acts', async () => {
+  const page = await open(site + 'index.html#lesson=haemorrhage');
+  await picture(page);
+  assert.match(await page.textContent('#status'), /^Lesson: Haemorrhage/);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('S');
+  await page.waitForFunction(() => circulus.waitingFor === 'prompt');
+  assert.equal(await page.textContent('#status'), 'lesson left: carry on');
+  const record = await downloaded(page, () => page.click('#record'));
+  const steps = record.bytes.toString().trimEnd().split('\n').length - 1;
+  assert.ok(steps < 290, `the run stopped at the typed S, after ${steps} of the lesson's 290 steps`);
+  // The lesson's next answers are never typed: the results screen waits for the student.
+  await page.waitForTimeout(1500);
+  assert.equal(await screenText(page), headless(`{idle ${steps - 1}}S`).screen);
   await page.close();
 });

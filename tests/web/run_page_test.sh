@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The page's end-to-end tests: builds the web page once (into WEB_BUILD, as `make web` does),
-# installs playwright-core from the lock file (it downloads no browser) and drives Debian's
-# chromium against the headless program CIRCULUS. Skipped (77) where the web tool chain or
-# the browser is not installed.
+# installs playwright-core and axe-core from the lock file into it (no browser is downloaded)
+# and drives Debian's chromium against the headless program CIRCULUS. Skipped (77) where the
+# web tool chain or the browser is not installed.
 #   usage: run_page_test.sh SOURCE_DIR WEB_BUILD CIRCULUS
 set -euo pipefail
 src=$1
@@ -16,10 +16,7 @@ chromium=${CIRCULUS_CHROMIUM:-$(command -v chromium || true)}
 
 bash "$src/scripts/build_web.sh" "$web" 4 -DCIRCULUS_WERROR=ON
 
-cd "$src/tests/web"
-locked=$(node -p 'require("./package-lock.json").packages["node_modules/playwright-core"].version')
-installed=$(node -p 'try { require("./node_modules/playwright-core/package.json").version } catch { "" }')
-if [ "$locked" != "$installed" ]; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
-fi
-CHROMIUM=$chromium node page_test.mjs "$web" "$circulus"
+# The test's packages live in the web build, never in the source tree.
+modules=$web/test-tools
+bash "$src/scripts/npm_into.sh" "$src/tests/web" "$modules"
+CHROMIUM=$chromium TEST_TOOLS=$modules node "$src/tests/web/page_test.mjs" "$web" "$circulus"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model_state.h"
 #include "outputs/plot/session_plot.h"
 #include "tests/support/test_support.h"
 
@@ -41,8 +44,6 @@ std::string WriteRecord() {
   return path;
 }
 
-// The finite range of each panel's quantities in that record.
-const double DataRange[3][2] = {{1, 109}, {66, 119}, {0.2, 5.9}};
 
 SessionTrace ReadRecord() {
   std::string error;
@@ -56,18 +57,6 @@ TEST(SessionPlot, FormatByEnding) {
   EXPECT_EQ(FormatOf("dir.v2/A.SVG"), PlotFormat::Svg);
   EXPECT_EQ(FormatOf("talk.Pdf"), PlotFormat::Pdf);
   for (const char* bad : {"a.jpg", "png", "a.png.txt", ""}) EXPECT_FALSE(FormatOf(bad)) << bad;
-}
-
-TEST(SessionPlot, RunsAreLaidEndToEnd) {
-  const auto t = outputs::plot::TimelineOf(ReadRecord());
-  ASSERT_EQ(t.minutes.size(), 30u);
-  EXPECT_DOUBLE_EQ(t.minutes[0], 0.001);
-  EXPECT_DOUBLE_EQ(t.minutes[19], 0.020);
-  EXPECT_DOUBLE_EQ(t.minutes[20], 0.021);  // run 2's first step, one step after run 1's last
-  EXPECT_DOUBLE_EQ(t.end, 0.030);
-  ASSERT_EQ(t.runStarts.size(), 2u);
-  EXPECT_EQ(t.runStarts[1].run, 2);
-  EXPECT_DOUBLE_EQ(t.runStarts[1].minutes, 0.020);
 }
 
 TEST(SessionPlot, RecordFaultsAreNamed) {
@@ -150,78 +139,246 @@ Svg ReadSvg(const std::string& text) {
   return svg;
 }
 
-TEST(SessionPlot, SvgScalesFitTheFiniteDataAndNonNumbersAreGaps) {
-  const std::string path = ::testing::TempDir() + "plot.svg";
+// A session of three runs made through the model's own fields: run 1 climbs from the start
+// values, run 2 after the arteriolar resistance was halved at the menu, run 3 after the loop was
+// closed, with one live key on the venous compliance at its step 15. Run 1 wraps once at slot
+// 299, which does not start a run. SAP has a NaN in run 2 and VSV goes below 0 in run 3.
+outputs::SessionTrace MadeSession() {
+  core::Model m;
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
+  outputs::SessionTrace trace;
+  float vsv = 3;
+  auto step = [&](int n, float sap) {
+    m.N = static_cast<float>(n);
+    const auto k = static_cast<std::size_t>(n);
+    m.s.SAP[k] = sap;
+    m.s.PAP[k] = 15;
+    m.s.RAP[k] = m.s.SVP[k] = 1.5f + 0.001f * static_cast<float>(n);
+    m.s.PVP[k] = 2.5f;
+    m.s.RF[k] = m.s.LF[k] = 90;
+    m.s.VSA[k] = 6;
+    m.s.VSV[k] = vsv;
+    m.s.VPA[k] = 0.15f;
+    m.s.VPV[k] = 0.9f;
+    m.s.VS[k] = 10.05f;
+    trace.add(m, menu);
+  };
+  for (int n = 1; n <= 299; ++n) step(n, 50 + 0.1f * static_cast<float>(n));
+  for (int n = 1; n <= 100; ++n) step(n, 80);  // the continuous wrap
+  trace.resultsShown();
+  m.p.RSA = 0.5f;
+  for (int n = 1; n <= 200; ++n) step(n, n == 50 ? std::numeric_limits<float>::quiet_NaN() : 70.0f);
+  trace.resultsShown();
+  menu.loop = core::LoopMode::Closed;
+  for (int n = 1; n <= 100; ++n) {
+    if (n == 16) m.p.CSV = 2.25f;
+    if (n > 60) vsv = -3;
+    step(n, 75);
+  }
+  return trace;
+}
+
+TEST(SessionPlot, RunsAreWhatAPersonStartedAndTheirChanges) {
+  const outputs::SessionTrace trace = MadeSession();
+  const auto& runs = trace.runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].steps, 399u);  // the wrap stays within run 1
+  EXPECT_EQ(runs[1].changes, std::vector<std::string>{"R sys art 1 \u2192 0.5"});
+  EXPECT_EQ(runs[2].changes, std::vector<std::string>{"loop OFF \u2192 CLOSED"});
+  ASSERT_EQ(runs[2].adjustments.size(), 1u);
+  EXPECT_EQ(runs[2].adjustments[0].step, 15u);
+  EXPECT_EQ(outputs::AdjustmentSummary(runs[2].adjustments),
+            std::vector<std::string>{"C sys vein 2.143 \u2192 2.25 (a key)"});
+}
+
+TEST(SessionPlot, ChoosingRuns) {
+  const outputs::SessionTrace trace = MadeSession();
+  using outputs::plot::PlotChoice;
+  struct Case {
+    PlotChoice choice;
+    std::vector<long> runs;
+    std::vector<double> starts;
+  };
+  const Case cases[] = {
+      {{}, {2, 3}, {0, 0.2}},  // the start-up run left out
+      {{std::nullopt, {}, true, false}, {1, 2, 3}, {0, 0.399, 0.599}},
+      {{std::nullopt, {{1, 1}, {3, 3}}, false, false}, {1, 3}, {0, 0.399}},
+      {{std::nullopt, {{2, LONG_MAX}}, false, true}, {2, 3}, {0, 0}},  // overlaid
+  };
+  for (const Case& c : cases) {
+    std::vector<outputs::plot::Placed> placed;
+    std::string error;
+    ASSERT_TRUE(outputs::plot::PlaceRuns(trace, c.choice, placed, error)) << error;
+    ASSERT_EQ(placed.size(), c.runs.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_EQ(placed[i].run->number, c.runs[i]);
+      EXPECT_NEAR(placed[i].start, c.starts[i], 1e-9);
+    }
+  }
+  std::vector<outputs::plot::Placed> placed;
   std::string error;
-  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), path, error)) << error;
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false}, placed, error));
+  EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
+
+  struct Text {
+    const char* text;
+    std::optional<std::vector<std::pair<long, long>>> ranges;
+  };
+  const Text texts[] = {{"2-4", {{{2, 4}}}},           {"2,4", {{{2, 2}, {4, 4}}}},
+                        {"3-", {{{3, LONG_MAX}}}},     {"-2", {{{1, 2}}}},
+                        {"", std::nullopt},            {"0", std::nullopt},
+                        {"4-2", std::nullopt},         {"2,,3", std::nullopt},
+                        {"x", std::nullopt},           {"-", std::nullopt}};
+  for (const Text& t : texts) {
+    auto parsed = outputs::plot::ParseRunChoice(t.text, error);
+    ASSERT_EQ(parsed.has_value(), t.ranges.has_value()) << t.text;
+    if (!parsed) continue;
+    std::vector<std::pair<long, long>> got;
+    for (const auto& r : *parsed) got.emplace_back(r.first, r.last);
+    EXPECT_EQ(got, *t.ranges) << t.text;
+  }
+}
+
+// A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
+TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
+  core::Model m;
+  core::MenuState menu;
+  core::InitialiseModel(m, menu);
+  outputs::SessionTrace trace;
+  const int steps = 1'000'000;
+  for (int i = 0; i < steps; ++i) {
+    const int n = i % 299 + 1;
+    m.N = static_cast<float>(n);
+    m.s.SAP[static_cast<std::size_t>(n)] = i == 654'321 ? 500.0f : 90.0f;
+    trace.add(m, menu);
+  }
+  EXPECT_LE(trace.columnCount(), outputs::SessionTrace::MaxColumns + 1);
+  EXPECT_GE(trace.columnCount(), outputs::SessionTrace::MaxColumns / 2);
+  ASSERT_EQ(trace.runs().size(), 1u);
+  float top = 0;
+  std::uint64_t counted = 0;
+  for (const auto& c : trace.runs()[0].columns) {
+    top = std::max(top, c.hi[0]);
+    counted += c.count;
+  }
+  EXPECT_EQ(top, 500.0f);
+  EXPECT_EQ(counted, static_cast<std::uint64_t>(steps));
+}
+
+// The figure read back from its SVG: four panels, each scaled to its data from 0 (or below, where
+// the data go below), the runs' notes inside the page and apart, the live key's tick.
+TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
+  const std::string path = ::testing::TempDir() + "plot_made.svg";
+  std::string error;
+  outputs::SessionTrace trace = MadeSession();
+  trace.title = "A made session";
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false}, path, error)) << error;
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
+  EXPECT_EQ(text.find("&#x"), std::string::npos);                    // text as text
+  EXPECT_NE(text.find("stroke-dasharray=\"24,13\""), std::string::npos);  // dashes as one path
   const Svg svg = ReadSvg(text);
 
-  // Each panel's window, top to bottom, from the vertical run-start marks, which span it.
+  // The panels, top to bottom, from the run-start marks, which span each.
   std::vector<std::pair<double, double>> bands;
+  std::vector<double> marks;
   for (const auto& l : svg.lines) {
     if (l.colour != "#787878" || l.points.size() != 2 || l.points[0].first != l.points[1].first) continue;
     const std::pair<double, double> band{l.points[0].second, l.points[1].second};
     if (std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
+    if (std::find(marks.begin(), marks.end(), l.points[0].first) == marks.end()) marks.push_back(l.points[0].first);
   }
-  ASSERT_EQ(bands.size(), 3u);
+  ASSERT_EQ(bands.size(), 4u);
+  EXPECT_EQ(marks.size(), 2u);  // runs 2 and 3; the wrap is no run
   double plotLeft = 1e9;
   for (const auto& l : svg.lines) {
     if (l.colour == "#787878") plotLeft = std::min(plotLeft, l.points[0].first);
   }
+  plotLeft -= 1;  // the first mark is at the start of run 2, the frame left of it
 
-  for (int p = 0; p < 3; ++p) {
-    const auto [lo, hi] = bands[static_cast<std::size_t>(p)];
-    double dmin = 1e9, dmax = -1e9;
-    int sapSegments = 0;
-    for (const auto& l : svg.lines) {
-      if (l.width != 4 || l.points.front().first > 1600 * 0.735) continue;  // the legend's samples
-      if (l.points.front().second < lo - 1 || l.points.front().second > hi + 1) continue;
-      for (const auto& [x, y] : l.points) {
-        dmin = std::min(dmin, y);
-        dmax = std::max(dmax, y);
-      }
-      if (l.colour == "#D55E00") ++sapSegments;
-    }
-    // The finite data fill the window but for a margin of 5 % of their span at each end.
-    const double margin = 0.05 / 1.1;
-    EXPECT_NEAR((dmin - lo) / (hi - lo), margin, 0.01) << "panel " << p;
-    EXPECT_NEAR((hi - dmax) / (hi - lo), margin, 0.01) << "panel " << p;
-    // SAP's line breaks at its NaN and at its infinity.
-    if (p == 0) {
-      EXPECT_EQ(sapSegments, 3);
-    }
-
-    // The y axis numbers lie within the data's range, widened by the margins.
+  // Each panel's lowest tick label, and whether its data reach it: arterial and filling
+  // pressures and flows from 0; the volumes below 0, where VSV went.
+  const double lowest[] = {0, 0, 0, -2};
+  for (std::size_t p = 0; p < 4; ++p) {
+    const auto [lo, hi] = bands[p];
     std::vector<double> ticks;
     for (const auto& t : svg.texts) {
-      if (t.anchor == "end" && t.x < plotLeft && t.y > lo - 15 && t.y < hi + 15 && Number(t.text)) {
-        ticks.push_back(*Number(t.text));
-      }
+      if (t.anchor == "end" && t.x < 140 && t.y > lo - 15 && t.y < hi + 15 && Number(t.text)) ticks.push_back(*Number(t.text));
     }
     ASSERT_GE(ticks.size(), 2u) << "panel " << p;
-    const double span = DataRange[p][1] - DataRange[p][0];
-    EXPECT_GE(*std::min_element(ticks.begin(), ticks.end()), DataRange[p][0] - 0.06 * span) << "panel " << p;
-    EXPECT_LE(*std::max_element(ticks.begin(), ticks.end()), DataRange[p][1] + 0.06 * span) << "panel " << p;
+    EXPECT_LE(*std::min_element(ticks.begin(), ticks.end()), lowest[p] + 1e-9) << "panel " << p;
+    if (p == 1) {
+      // The filling pressures (1.5 to 1.8 mmHg) fill their panel: the top tick is below 3.
+      EXPECT_LT(*std::max_element(ticks.begin(), ticks.end()), 3.0);
+    }
   }
-  // The runs are numbered; the time axis ends with the last step, 0.030 min.
-  int numbered = 0;
-  double lastTime = 0;
+
+  // The notes above the panels: what changed, inside the page and apart.
+  std::vector<const Svg::Text*> notes;
   for (const auto& t : svg.texts) {
-    if (t.anchor == "start" && t.y > bands[0].second && (t.text == "run 1" || t.text == "2")) ++numbered;
-    if (t.anchor == "middle" && t.y < bands[2].first && Number(t.text)) lastTime = std::max(lastTime, *Number(t.text));
+    if (t.y > bands[0].second + 5 && t.y < 1200 * 0.95) notes.push_back(&t);
   }
-  EXPECT_EQ(numbered, 2);
-  EXPECT_GT(lastTime, 0.02);
-  EXPECT_LE(lastTime, 0.030);
+  auto has = [&](const std::string& s) {
+    return std::any_of(notes.begin(), notes.end(), [&](const Svg::Text* t) { return t->text == s; });
+  };
+  EXPECT_TRUE(has("run 1"));
+  EXPECT_TRUE(has("start-up from the built-in values"));
+  EXPECT_TRUE(has("run 2"));
+  EXPECT_TRUE(has("R sys art 1 \u2192 0.5"));
+  EXPECT_TRUE(has("loop OFF \u2192 CLOSED"));
+  EXPECT_TRUE(has("live: C sys vein 2.143 \u2192 2.25 (a key)"));
+  for (const Svg::Text* a : notes) {
+    const double width = 0.56 * 17 * static_cast<double>(a->text.size());
+    EXPECT_LE(a->x + width, 1600) << a->text;
+    for (const Svg::Text* b : notes) {
+      if (a == b || std::fabs(a->y - b->y) > 1 || a->x > b->x) continue;
+      EXPECT_LE(a->x + width * 0.9, b->x) << a->text << " runs into " << b->text;
+    }
+  }
+  // The title.
+  EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(), [](const Svg::Text& t) { return t.text == "A made session"; }));
+  // The live key: a short ink tick from the top of each panel, 16 steps into run 3.
+  const double perMinute = (marks[1] - marks[0]) / 0.2;
+  const double keyAt = marks[1] + 0.016 * perMinute;
+  int ticks = 0;
+  for (const auto& l : svg.lines) {
+    if (l.colour == "#222222" && l.points.size() == 2 && std::fabs(l.points[0].first - keyAt) < 0.6 &&
+        l.points[1].first == l.points[0].first) {
+      ++ticks;
+    }
+  }
+  EXPECT_EQ(ticks, 4);
+  // SVP equals RAP throughout: the legend says so.
+  EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(),
+                          [](const Svg::Text& t) { return t.text == "lies on RAP (R sys vein 0)"; }));
+}
+
+// NaN and the infinities are gaps in a line: SAP's line of the record breaks at its NaN and at
+// its infinity, and its infinity takes no part in the scale.
+TEST(SessionPlot, NonNumbersAreGaps) {
+  const std::string path = ::testing::TempDir() + "plot_gaps.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false}, path, error)) << error;
+  const Svg svg = ReadSvg(ReadFile(path));
+  int sapSegments = 0;
+  double top = 1e9;
+  for (const auto& l : svg.lines) {
+    if (l.colour != "#D55E00" || l.width != 4 || l.points.front().first > 1600 * 0.735) continue;
+    // SAP, in the top panel (the flows' LF and the volumes' VSA share its colour).
+    if (l.points.front().second < 1200 * 0.6) continue;
+    ++sapSegments;
+    for (const auto& pt : l.points) top = std::max(top == 1e9 ? pt.second : top, pt.second);
+  }
+  EXPECT_EQ(sapSegments, 3);
+  EXPECT_LT(top, 1200);
 }
 
 TEST(SessionPlot, PngAndPdfForASlide) {
   const SessionTrace trace = ReadRecord();
   std::string error;
   const std::string png = ::testing::TempDir() + "plot.png";
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, png, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {}, png, error)) << error;
   const std::string bytes = ReadFile(png);
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -233,10 +390,10 @@ TEST(SessionPlot, PngAndPdfForASlide) {
   EXPECT_EQ(be32(20), 1200);
 
   const std::string pdf = ::testing::TempDir() + "plot.pdf";
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, pdf, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {}, pdf, error)) << error;
   const std::string doc = ReadFile(pdf);
   EXPECT_EQ(doc.substr(0, 5), "%PDF-");
-  EXPECT_NE(doc.find("/MediaBox [ 0 0 1600 1200 ]"), std::string::npos);
+  EXPECT_NE(doc.find("/MediaBox [ 0 0 720 540 ]"), std::string::npos);  // 25.4 x 19.05 cm
 }
 
 // A session without a step, or with no finite value, still gives a figure, and a figure that
@@ -244,10 +401,10 @@ TEST(SessionPlot, PngAndPdfForASlide) {
 TEST(SessionPlot, EmptySessionsAndUnwritablePlaces) {
   std::string error;
   const std::string path = ::testing::TempDir() + "plot_empty.png";
-  EXPECT_TRUE(outputs::plot::WritePlot(SessionTrace{}, path, error)) << error;
-  EXPECT_FALSE(outputs::plot::WritePlot(SessionTrace{}, "/nonexistent-dir/p.png", error));
+  EXPECT_TRUE(outputs::plot::WritePlot(SessionTrace{}, {}, path, error)) << error;
+  EXPECT_FALSE(outputs::plot::WritePlot(SessionTrace{}, {}, "/nonexistent-dir/p.png", error));
   EXPECT_EQ(error, "cannot write /nonexistent-dir/p.png: No such file or directory");
-  EXPECT_FALSE(outputs::plot::WritePlot(SessionTrace{}, ::testing::TempDir() + "p.gif", error));
+  EXPECT_FALSE(outputs::plot::WritePlot(SessionTrace{}, {}, ::testing::TempDir() + "p.gif", error));
 }
 
 }  // namespace

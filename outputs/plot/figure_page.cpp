@@ -1,0 +1,219 @@
+#include "outputs/plot/figure_page.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace outputs::plot {
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb Palette[ColourCount] = {{255, 255, 255}, {34, 34, 34},   {217, 217, 217}, {120, 120, 120},
+                                      {213, 94, 0},    {0, 114, 178},  {86, 180, 233},  {0, 158, 115},
+                                      {204, 121, 167}, {230, 159, 0}};
+constexpr int DashCount = 4;
+// A dashed line of an SVG is drawn in a twin of its colour, one step off in blue, which the
+// finished file turns back into the colour and a dash pattern.
+int TwinIndex(Colour c, Dash d) { return ColourCount + static_cast<int>(c) * DashCount + static_cast<int>(d); }
+Rgb TwinOf(Colour c, Dash d) {
+  Rgb rgb = Palette[c];
+  rgb.b = rgb.b >= 128 ? rgb.b - static_cast<int>(d) : rgb.b + static_cast<int>(d);
+  return rgb;
+}
+
+// Dash patterns: marks and spaces in micrometres (PLplot), and the same in the SVG's units.
+struct Pattern {
+  int count;
+  PLINT mark[2], space[2];
+  const char* svg;
+};
+const Pattern Patterns[DashCount] = {
+    {0, {0, 0}, {0, 0}, ""},
+    {1, {9000, 0}, {5000, 0}, "24,13"},
+    {1, {1500, 0}, {4000, 0}, "4,11"},
+    {2, {9000, 1500}, {4000, 4000}, "24,11,4,11"},
+};
+
+std::string Hex(const Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+void AppendUtf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// PLplot's SVG spells every character of a text as a numeric entity; a reader (and a search in
+// the file) wants the text itself. Only what XML needs escaped stays an entity.
+std::string PlainText(const std::string& svg) {
+  std::string out;
+  out.reserve(svg.size());
+  for (std::size_t i = 0; i < svg.size(); ++i) {
+    if (svg.compare(i, 3, "&#x") == 0) {
+      const std::size_t semi = svg.find(';', i);
+      if (semi != std::string::npos && semi - i <= 10) {
+        const unsigned long c = std::strtoul(svg.substr(i + 3, semi - i - 3).c_str(), nullptr, 16);
+        if (c == '<' || c == '>' || c == '&' || c == '"' || c < 0x20) {
+          out.append(svg, i, semi + 1 - i);
+        } else {
+          AppendUtf8(out, c);
+        }
+        i = semi;
+        continue;
+      }
+    }
+    out += svg[i];
+  }
+  return out;
+}
+
+// The twin colours of dashed lines back to their colours, with their dash patterns.
+std::string DashedPaths(std::string svg) {
+  for (int c = 0; c < ColourCount; ++c) {
+    for (int d = 1; d < DashCount; ++d) {
+      const std::string twin = "stroke=\"" + Hex(TwinOf(static_cast<Colour>(c), static_cast<Dash>(d))) + "\"";
+      const std::string real = "stroke=\"" + Hex(Palette[c]) + "\" stroke-dasharray=\"" + Patterns[d].svg + "\"";
+      for (std::size_t at = svg.find(twin); at != std::string::npos; at = svg.find(twin, at + real.size())) {
+        svg.replace(at, twin.size(), real);
+      }
+    }
+  }
+  return svg;
+}
+
+// PLplot ends the program on a device it does not have, so the device is looked for first.
+bool HasDevice(const char* name) {
+  static const char* menuTable[128];
+  static const char* nameTable[128];
+  const char** menus = menuTable;
+  const char** names = nameTable;
+  int count = 128;  // in: room in the tables; out: devices listed
+  plgDevs(&menus, &names, &count);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(names[i], name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Page PageOf(PlotFormat format) {
+  switch (format) {
+    case PlotFormat::Svg:
+      return {format, "svg", 1600, 1200, 0.75, 4.0, 1.5};
+    case PlotFormat::Pdf:
+      // 25.4 x 19.05 cm, a 4:3 slide; lettering and lines scaled with the page.
+      return {format, "pdfcairo", 720, 540, 0.75, 1.8, 0.7};
+    case PlotFormat::Png:
+      break;
+  }
+  return {PlotFormat::Png, "pngcairo", 1600, 1200, 0.75, 4.0, 1.5};
+}
+
+void SetLine(plstream& pls, const Page& page, Colour colour, Dash dash) {
+  if (page.format == PlotFormat::Svg) {
+    pls.col0(dash == Dash::Solid ? colour : TwinIndex(colour, dash));
+    pls.styl(0, nullptr, nullptr);
+    return;
+  }
+  pls.col0(colour);
+  const Pattern& p = Patterns[static_cast<int>(dash)];
+  if (p.count == 0) {
+    pls.styl(0, nullptr, nullptr);
+  } else {
+    PLINT mark[2] = {p.mark[0], p.mark[1]}, space[2] = {p.space[0], p.space[1]};
+    pls.styl(p.count, mark, space);
+  }
+}
+
+double TextWidth(std::size_t chars, double scale) {
+  // The font's characters are about 0.56 of its height wide; 28 px of height at scale 0.75 on
+  // a page 1600 wide.
+  const double height = 28.0 / 1600.0 * scale / 0.75;
+  return static_cast<double>(chars) * height * 0.56;
+}
+
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+bool WriteFigure(PlotFormat format, OutputFile& out, const std::function<void(plstream&, const Page&)>& draw,
+                 std::string& error) {
+  const Page page = PageOf(format);
+  if (!HasDevice(page.device)) {
+    error = std::string("cannot draw ") + out.path() + ": PLplot has no " + page.device +
+            " driver (install plplot-driver-cairo)";
+    out.discard();
+    return false;
+  }
+  // PLplot draws into a scratch file of its own, which it opens by name and closes at its end
+  // (it ends the program on a file it cannot open, so the file is made here first); the figure
+  // then goes out as a whole.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/circulus-plot-XXXXXX";
+  const int fd = mkstemp(scratch.data());
+  if (fd < 0) {
+    error = "cannot draw " + out.path() + ": no scratch file: " + std::strerror(errno);
+    out.discard();
+    return false;
+  }
+  close(fd);
+  {
+    plstream pls;
+    pls.sdev(page.device);
+    pls.sfnam(scratch.c_str());
+    pls.spage(0, 0, page.width, page.height, 0, 0);
+    pls.scmap0n(ColourCount + ColourCount * DashCount);
+    for (int c = 0; c < ColourCount; ++c) {
+      pls.scol0(c, Palette[c].r, Palette[c].g, Palette[c].b);
+      for (int d = 0; d < DashCount; ++d) {
+        const Rgb twin = TwinOf(static_cast<Colour>(c), static_cast<Dash>(d));
+        pls.scol0(TwinIndex(static_cast<Colour>(c), static_cast<Dash>(d)), twin.r, twin.g, twin.b);
+      }
+    }
+    pls.init();
+    pls.schr(0, page.charScale);
+    pls.adv(0);
+    draw(pls, page);
+  }  // the stream ends here and finishes the figure
+  std::ifstream in(scratch, std::ios::binary);
+  std::ostringstream figure;
+  figure << in.rdbuf();
+  const bool read = static_cast<bool>(in) || in.eof();
+  in.close();
+  std::remove(scratch.c_str());
+  if (!read || figure.str().empty()) {
+    error = "cannot draw " + out.path() + ": the figure could not be read back";
+    out.discard();
+    return false;
+  }
+  out.write(format == PlotFormat::Svg ? DashedPaths(PlainText(figure.str())) : figure.str());
+  return out.commit(error);
+}
+
+}  // namespace outputs::plot

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/model_state.h"
+#include "outputs/plot/steady_plot.h"
+#include "outputs/results_table.h"
+
+namespace {
+
+using outputs::plot::ReadSteadyCurve;
+
+// A results row of a model whose last slot has this right atrial pressure and output.
+void Row(outputs::ResultsTable& table, core::Model& m, float rap, float rf) {
+  m.N = 1;
+  m.s.RAP[1] = rap;
+  m.s.RF[1] = rf;
+  ASSERT_TRUE(table.add(m, core::MenuState{}, core::RunEnding::StopKey));
+}
+
+// A sweep of the right slope, its sessions appended out of order, two of them under one stamp
+// (started within a millisecond), and the header again where tables were gathered: one curve,
+// a point a session (its last row), in the order of the slope.
+TEST(SteadyPlot, ASweepIsOneCurveInTheOrderOfItsParameter) {
+  const std::string path = ::testing::TempDir() + "venous_return.csv";
+  std::remove(path.c_str());
+  const struct {
+    float slope, rap, rf;
+    const char* stamp;
+  } sessions[] = {{60, 1.49f, 91.4f, "t1"}, {20, 2.71f, 56.2f, "t2"}, {120, 0.89f, 109.0f, "t2"}};
+  for (const auto& s : sessions) {
+    core::Model m;
+    core::MenuState menu;
+    core::InitialiseModel(m, menu);
+    outputs::ResultsTable table;
+    std::string error;
+    ASSERT_TRUE(table.open(path, error)) << error;
+    table.setSession({s.stamp, "a, \"quoted\" lesson.keys"});
+    Row(table, m, 1.49f, 91.4f);  // at rest first
+    m.p.SlopeR = s.slope;
+    Row(table, m, s.rap, s.rf);
+    ASSERT_TRUE(table.close(error));
+  }
+  { std::ofstream(path, std::ios::app) << outputs::ResultsTable::Header << "\n"; }
+
+  std::string error;
+  const auto curve = ReadSteadyCurve(path, error);
+  ASSERT_TRUE(curve) << error;
+  EXPECT_EQ(curve->name, "venous return");
+  EXPECT_TRUE(curve->sweep);
+  EXPECT_EQ(curve->swept, "right_slope");
+  ASSERT_EQ(curve->points.size(), 3u);
+  const double slopes[] = {20, 60, 120}, raps[] = {2.71, 1.49, 0.89};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(curve->points[i].swept, slopes[i]);
+    EXPECT_NEAR(curve->points[i].rap, raps[i], 1e-6);
+  }
+  ASSERT_TRUE(curve->before);
+  EXPECT_NEAR(curve->before->output, 91.4, 1e-5);
+
+  // Drawn: the curve's line through its three points, the legend naming the sweep.
+  const std::string svg = ::testing::TempDir() + "steady.svg";
+  outputs::OutputFile out;
+  ASSERT_TRUE(out.open(svg, error)) << error;
+  ASSERT_TRUE(outputs::plot::WriteSteadyPlot({*curve}, {}, out, error)) << error;
+  std::ifstream in(svg);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(">venous return: right slope 20 to 120<"), std::string::npos);
+  EXPECT_NE(text.str().find(">right atrial pressure RAP (mmHg)<"), std::string::npos);
+}
+
+// One session's table: each row from its OLD to its NEW state; the first has no OLD.
+TEST(SteadyPlot, OneSessionGoesFromOldToNew) {
+  const std::string path = ::testing::TempDir() + "one_session.csv";
+  std::remove(path.c_str());
+  core::Model m;
+  core::MenuState menu;
+    core::InitialiseModel(m, menu);
+  outputs::ResultsTable table;
+  std::string error;
+  ASSERT_TRUE(table.open(path, error)) << error;
+  table.setSession({"t", ""});
+  Row(table, m, 1.5f, 90);
+  m.old.RAP = 1.5f;
+  m.old.RF = 90;
+  Row(table, m, 1.2f, 70);
+  ASSERT_TRUE(table.close(error));
+  const auto curve = ReadSteadyCurve(path, error);
+  ASSERT_TRUE(curve) << error;
+  EXPECT_FALSE(curve->sweep);
+  ASSERT_EQ(curve->points.size(), 2u);
+  EXPECT_FALSE(curve->points[0].oldRap);
+  ASSERT_TRUE(curve->points[1].oldRap);
+  EXPECT_NEAR(*curve->points[1].oldRap, 1.5, 1e-6);
+  EXPECT_EQ(curve->points[1].run, 2);
+}
+
+TEST(SteadyPlot, FaultsAreNamed) {
+  const std::string path = ::testing::TempDir() + "steady_bad.csv";
+  const std::string header = outputs::ResultsTable::Header;
+  const std::string fields(static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')), ',');
+  struct Case {
+    std::string text, error;
+  };
+  const Case cases[] = {
+      {"", ":1: no header line (is this a results table?)"},
+      {"run,n,SAP\n", ":1: the header is not that of a results table of this version"},
+      {header + "\n1,2\n", ":2: 2 fields where the header has " +
+                               std::to_string(std::count(header.begin(), header.end(), ',') + 1)},
+      {header + "\n\"open" + fields + "\n", ":2: a quote is not closed"},
+      {header + "\n" + fields + "\n", ":2: bad new_RAP ''"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << c.text;
+    std::string error;
+    EXPECT_FALSE(ReadSteadyCurve(path, error)) << c.text;
+    EXPECT_EQ(error, path + c.error);
+  }
+}
+
+}  // namespace
