@@ -223,10 +223,7 @@ const std::vector<OptionSpec>& OptionTable() {
        .takenBy = Any,
        .store = WholeNumber(&Options::maxSteps, "a whole number")},
       {.name = "--help", .alias = "-h", .help = "this text", .store = Flag(&Options::help), .tells = true},
-      {.name = "--version",
-       .help = "the program's name and version",
-       .store = Flag(&Options::version),
-       .tells = true},
+      {.name = "--version", .help = "the program's name and version", .store = Flag(&Options::version), .tells = true},
   };
   return table;
 }

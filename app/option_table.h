@@ -26,17 +26,17 @@ using StoreOption = std::function<bool(Options& options, const std::string& valu
 
 // One option of the command line: everything the parser, --help and the synopsis know of it.
 struct OptionSpec {
-  std::string_view name{};   // "--speed"
+  std::string_view name{};  // "--speed"
   std::string_view alias{};  // another spelling ("-h"), or empty
   std::string_view value{};  // what its value is called in the help ("N"); empty for a flag
   std::vector<std::string_view> choices{};  // the only values it takes, when there are such
   std::string_view help{};  // its description in --help, wrapped there
-  unsigned takenBy = 0;    // the runs that take it (runs::...)
-  unsigned chooses = 0;    // the run it asks for: --headless a headless run
-  unsigned neededBy = 0;   // the runs that cannot go without it
+  unsigned takenBy = 0;  // the runs that take it (runs::...)
+  unsigned chooses = 0;  // the run it asks for: --headless a headless run
+  unsigned neededBy = 0;  // the runs that cannot go without it
   StoreOption store{};
-  bool tells = false;      // --help, --version: the program tells and ends, whatever else is given
-  bool repeats = false;    // may be given again, for more values (stored one by one)
+  bool tells = false;  // --help, --version: the program tells and ends, whatever else is given
+  bool repeats = false;  // may be given again, for more values (stored one by one)
 };
 
 // Every option, in the order that --help and the synopsis show them.

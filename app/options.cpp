@@ -104,7 +104,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   // The library reads the spellings; the table says what each option means.
   CLI::App cli;
   cli.set_help_flag();  // --help is a row of the table like any other
-  cli.allow_extras();   // what is left over is told in our own words below
+  cli.allow_extras();  // what is left over is told in our own words below
   std::vector<Given> given;
   for (const OptionSpec& spec : OptionTable()) {
     std::string names = std::string(spec.name);

@@ -14,24 +14,24 @@ struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;  // a key-script file, played before --keys
-  std::optional<std::string> lesson;    // a shipped lesson by name (its file becomes keysFile)
+  std::optional<std::string> lesson;  // a shipped lesson by name (its file becomes keysFile)
   std::optional<std::string> saveKeysFile;  // the session's keys, written as a key script
   std::optional<std::string> screenFile;
   std::optional<std::string> pngFile;
   std::optional<std::string> recordFile;
-  std::optional<std::string> plotFile;        // a figure of the session, at the end
+  std::optional<std::string> plotFile;  // a figure of the session, at the end
   std::optional<std::string> plotRecordFile;  // plot this run record instead of running
-  std::optional<std::string> resultsFile;     // one CSV row per results screen, appended
-  std::optional<std::string> plotFormat;      // png, svg or pdf, where --plot's name gives none
-  std::optional<std::string> plotRuns;        // the runs the figure shows ("2-4")
-  bool plotStartUp = false;                   // the figure keeps the start-up run
-  bool plotOverlay = false;                   // the figure overlays its runs
-  std::vector<std::string> plotSteadyFiles;   // steady states of these results tables, nothing run
+  std::optional<std::string> resultsFile;  // one CSV row per results screen, appended
+  std::optional<std::string> plotFormat;  // png, svg or pdf, where --plot's name gives none
+  std::optional<std::string> plotRuns;  // the runs the figure shows ("2-4")
+  bool plotStartUp = false;  // the figure keeps the start-up run
+  bool plotOverlay = false;  // the figure overlays its runs
+  std::vector<std::string> plotSteadyFiles;  // steady states of these results tables, nothing run
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected
-  std::optional<std::string> pixels;   // the terminal's pixels: "auto", "off", "sixel" or "kitty"
-  bool quiet = false;                  // the terminal rings no bell for the tune
+  std::optional<std::string> pixels;  // the terminal's pixels: "auto", "off", "sixel" or "kitty"
+  bool quiet = false;  // the terminal rings no bell for the tune
   bool help = false;
   bool version = false;
 
@@ -47,7 +47,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 // One way of calling the program, as the synopsis shows it: `circulus --headless [--keys TEXT]`.
 struct SynopsisWord {
   std::string option;  // "--keys"
-  std::string value;   // "TEXT", "full|256|16"; empty for a flag
+  std::string value;  // "TEXT", "full|256|16"; empty for a flag
   bool optional = true;
 };
 struct SynopsisForm {

@@ -25,9 +25,7 @@ class ProgramHooks : public core::RunHooks {
     picture::SetUpPictureDisplay(p_.console_, p_.pc.adapter, p_.model_, p_.pictureDisplay_);
   }
 
-  void UpdateReflexClosedLoop(core::Real n) override {
-    reflex::UpdateReflexClosedLoop(p_.console_, p_.model_, n);
-  }
+  void UpdateReflexClosedLoop(core::Real n) override { reflex::UpdateReflexClosedLoop(p_.console_, p_.model_, n); }
 
   void ShowNumericStep() override { screens::ShowNumericStep(p_.console_, p_.model_); }
 
@@ -55,16 +53,13 @@ class ProgramHooks : public core::RunHooks {
     picture::ApplyAdjustment(p_.console_, p_.model_, key, p_.adjustment_);
   }
 
-  void SelectAdjustment(machine::Key key) override {
-    picture::SelectAdjustment(p_.console_, key, p_.adjustment_);
-  }
+  void SelectAdjustment(machine::Key key) override { picture::SelectAdjustment(p_.console_, key, p_.adjustment_); }
 
   void ShowResults(core::RunEnding ending) override {
-    screens::ShowResults(p_.console_, p_.model_, p_.menu_,
-                         [this, ending] {
-                           p_.results.add(p_.model_, p_.menu_, ending);
-                           p_.trace.resultsShown();
-                         });
+    screens::ShowResults(p_.console_, p_.model_, p_.menu_, [this, ending] {
+      p_.results.add(p_.model_, p_.menu_, ending);
+      p_.trace.resultsShown();
+    });
   }
 
   void UpdateReflexOpenLoop() override { reflex::UpdateReflexOpenLoop(p_.console_, p_.model_); }

@@ -189,9 +189,10 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
   std::unique_ptr<outputs::ProgressLine> progress;
   if (clock == machine::ClockKind::Virtual && isatty(STDERR_FILENO)) {
-    progress = std::make_unique<outputs::ProgressLine>(stderr, [] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }, p.maxSteps == std::numeric_limits<std::uint64_t>::max() ? 0 : p.maxSteps);
+    progress = std::make_unique<outputs::ProgressLine>(
+        stderr,
+        [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+        p.maxSteps == std::numeric_limits<std::uint64_t>::max() ? 0 : p.maxSteps);
     p.stepCounted = [&progress](std::uint64_t steps) { progress->step(steps); };
   }
 

@@ -11,8 +11,8 @@
 #include "frontends/web/web_front_end.h"
 
 // The program in a browser page. The page gives the command line: the key script of a link
-// (--keys-file for a lesson, --keys for a script of the link's own), the pace (--speed) and the device that collects the record (--record). A link that
-// cannot be used starts nothing: its fault is shown on the page instead.
+// (--keys-file for a lesson, --keys for a script of the link's own), the pace (--speed) and the device that collects
+// the record (--record). A link that cannot be used starts nothing: its fault is shown on the page instead.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

@@ -13,8 +13,8 @@
 
 #include "app/program.h"
 #include "frontends/shared/driver.h"
-#include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
+#include "frontends/window/window_front_end.h"
 
 // The window front-end's costs: a frame at 1280 x 960 in each mode, the processor used while
 // waiting at the menu, the time to the first frame and the program's peak memory. With no
@@ -90,8 +90,9 @@ void BM_Frame(benchmark::State& state) {
   SDL_PumpEvents();
   machine::Adapter a;
   const int mode = static_cast<int>(state.range(0));
-  a.setMode(mode < 2 ? machine::ScreenMode::Text : mode == 2 ? machine::ScreenMode::Graphics320
-                                                             : machine::ScreenMode::Graphics640);
+  a.setMode(mode < 2    ? machine::ScreenMode::Text
+            : mode == 2 ? machine::ScreenMode::Graphics320
+                        : machine::ScreenMode::Graphics640);
   a.setColumns(mode == 1 || mode == 2 ? 40 : 80);
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) a.setCell(r, c, static_cast<std::uint8_t>('!' + (r * c) % 90));

@@ -42,10 +42,8 @@ class TextConsole {
 
   void WriteText(std::string_view text, Ending ending = Ending::Stay);
   void WriteNumber(Real value, Ending ending = Ending::Stay);
-  void WriteFormatted(std::string_view picture, std::span<const Real> values,
-                      Ending ending = Ending::Stay);
-  void WriteFormatted(std::string_view picture, std::initializer_list<Real> values,
-                      Ending ending = Ending::Stay) {
+  void WriteFormatted(std::string_view picture, std::span<const Real> values, Ending ending = Ending::Stay);
+  void WriteFormatted(std::string_view picture, std::initializer_list<Real> values, Ending ending = Ending::Stay) {
     WriteFormatted(picture, std::span<const Real>(values.begin(), values.size()), ending);
   }
   void LineEnd();

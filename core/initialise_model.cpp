@@ -42,8 +42,7 @@ void InitialiseModel(Model& m, MenuState& menu) {
   p.RP = 0.13f;
   p.RV = 0.0f;
   // The right intercept's reference is 2.5, not its start value 2.
-  const Real refs[] = {60.0f, 2.5f, 600.0f, 35.0f, 0.0f, 600.0f, 0.0107f, 0.3571f,
-                       0.0643f, 2.1429f, 1.0f, 0.13f, 0.0f};
+  const Real refs[] = {60.0f, 2.5f, 600.0f, 35.0f, 0.0f, 600.0f, 0.0107f, 0.3571f, 0.0643f, 2.1429f, 1.0f, 0.13f, 0.0f};
   for (int row = 2; row <= 14; ++row) menu.reference[static_cast<std::size_t>(row)] = refs[row - 2];
 
   s.VPA[0] = p.CPA * s.PAP[0];

@@ -61,8 +61,7 @@ struct ReflexTable {
 
 // Indices of the reflex factors, in the order of the table's output columns.
 namespace factor {
-inline constexpr int RSA = 0, RP = 1, RV = 2, CSA = 3, CSV = 4, CPA = 5, CPV = 6, CONT = 7, HR = 8,
-                     SETP = 9;
+inline constexpr int RSA = 0, RP = 1, RV = 2, CSA = 3, CSV = 4, CPA = 5, CPV = 6, CONT = 7, HR = 8, SETP = 9;
 }
 
 // Everything the circulation model keeps for the life of the program. What the results screen

@@ -46,24 +46,45 @@ class Adapter {
   std::uint8_t background() const { return background_; }
   std::uint8_t palette() const { return palette_; }
 
-  void setMode(ScreenMode mode) { mode_ = mode; count(); }
-  void setColumns(int columns) { columns_ = columns; count(); }
-  void setColourBurst(bool on) { colourBurst_ = on; count(); }
-  void setBackground(std::uint8_t colour) { background_ = colour; count(); }
-  void setPalette(std::uint8_t palette) { palette_ = palette; count(); }
+  void setMode(ScreenMode mode) {
+    mode_ = mode;
+    count();
+  }
+  void setColumns(int columns) {
+    columns_ = columns;
+    count();
+  }
+  void setColourBurst(bool on) {
+    colourBurst_ = on;
+    count();
+  }
+  void setBackground(std::uint8_t colour) {
+    background_ = colour;
+    count();
+  }
+  void setPalette(std::uint8_t palette) {
+    palette_ = palette;
+    count();
+  }
 
   // --- The character grid: the character last written into each cell (also in the graphics
   // modes), row-major with MaxColumns cells a row; 0x20 is a blank.
   const Cells& chars() const { return chars_; }
   std::uint8_t cell(int row, int column) const { return chars_[cellIndex(row, column)]; }
-  void setCell(int row, int column, std::uint8_t c) { chars_[cellIndex(row, column)] = c; count(); }
+  void setCell(int row, int column, std::uint8_t c) {
+    chars_[cellIndex(row, column)] = c;
+    count();
+  }
   // Characters into consecutive cells of one row from `column` on; they must fit in the row.
   void setCells(int row, int column, std::string_view text) {
     assert(column - 1 + static_cast<int>(text.size()) <= MaxColumns);
     std::copy(text.begin(), text.end(), chars_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, column)));
     count();
   }
-  void fillCells(std::uint8_t c) { chars_.fill(c); count(); }
+  void fillCells(std::uint8_t c) {
+    chars_.fill(c);
+    count();
+  }
   // Rows `first`..`last` move up by one; row `last` keeps its old contents until written.
   void moveRowsUp(int first, int last) {
     assert(first >= 2 && first <= last && last <= Rows);
@@ -86,7 +107,10 @@ class Adapter {
     video_[offset] = value;
     count();
   }
-  void fillVideo(std::uint8_t value) { video_.fill(value); count(); }
+  void fillVideo(std::uint8_t value) {
+    video_.fill(value);
+    count();
+  }
   // Many writes as one change, where counting each byte would cost more than the writing:
   // `edit` is given the buffer to change and must not keep it.
   template <class Edit>
@@ -144,7 +168,10 @@ class Adapter {
     cursorColumn_ = column;
     count();
   }
-  void setCursorVisible(bool shown) { cursorVisible_ = shown; count(); }
+  void setCursorVisible(bool shown) {
+    cursorVisible_ = shown;
+    count();
+  }
   void setCursorShape(int startLine, int endLine) {
     cursorStartLine_ = startLine;
     cursorEndLine_ = endLine;

@@ -13,6 +13,8 @@ namespace {
 constexpr int FirstPrintable = 32;
 constexpr int PrintableCount = 95;
 
+// The glyphs are drawn as pictures, one row of pixels a line: kept as drawn.
+// clang-format off
 constexpr const char* Pictures[PrintableCount][8] = {
     // 32 space
     {"........",
@@ -870,6 +872,7 @@ constexpr const char* Pictures[PrintableCount][8] = {
      "........",
      "........"},
 };
+// clang-format on
 
 // Turns the pictures into row bytes, the leftmost pixel in the most significant bit. Run at
 // compile time: a row of the wrong length or with another character stops the build.
@@ -887,8 +890,7 @@ constexpr std::array<Glyph, 256> BuildFont() {
         }
       }
       if (row[8] != '\0') throw "a glyph row is eight pixels wide";
-      font[static_cast<std::size_t>(FirstPrintable + i)][static_cast<std::size_t>(r)] =
-          static_cast<std::uint8_t>(bits);
+      font[static_cast<std::size_t>(FirstPrintable + i)][static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(bits);
     }
   }
   return font;

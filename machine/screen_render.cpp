@@ -9,9 +9,9 @@ namespace machine {
 namespace {
 
 // The sixteen colours of the PC colour adapter, by their standard numbers.
-constexpr std::array<std::uint32_t, 16> PcColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 16> PcColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 constexpr std::uint32_t TextForeground = 0xAAAAAA;  // light grey on black
 constexpr std::uint32_t TextBackground = 0x000000;
@@ -21,8 +21,7 @@ void RenderText(const Adapter& a, RgbImage& img) {
     for (int column = 1; column <= a.columns(); ++column) {
       const Glyph& g = GlyphOf(a.cell(row, column));
       for (int dy = 0; dy < 8; ++dy) {
-        std::uint32_t* out = &img.pixels[static_cast<std::size_t>(
-            (8 * (row - 1) + dy) * img.width + 8 * (column - 1))];
+        std::uint32_t* out = &img.pixels[static_cast<std::size_t>((8 * (row - 1) + dy) * img.width + 8 * (column - 1))];
         const unsigned bits = g[static_cast<std::size_t>(dy)];
         for (int dx = 0; dx < 8; ++dx) {
           out[dx] = (bits & (0x80u >> dx)) ? TextForeground : TextBackground;
@@ -66,8 +65,7 @@ std::array<std::uint32_t, 4> PictureColours(int background, int palette) {
   const int back = background & 15;
   const int bright = back >= 8 ? 8 : 0;
   const int first = (palette & 1) ? 3 : 2;
-  return {PcColours[static_cast<std::size_t>(back)],
-          PcColours[static_cast<std::size_t>(first + bright)],
+  return {PcColours[static_cast<std::size_t>(back)], PcColours[static_cast<std::size_t>(first + bright)],
           PcColours[static_cast<std::size_t>(first + 2 + bright)],
           PcColours[static_cast<std::size_t>(first + 4 + bright)]};
 }

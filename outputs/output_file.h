@@ -72,18 +72,18 @@ class OutputFile {
   bool waitUntilWritable();
   bool putInPlace();
 
-  std::string path_;    // as the user gave it
+  std::string path_;  // as the user gave it
   std::string target_;  // the file a commit replaces (links followed); empty when direct
-  std::string temp_;    // the named temporary file beside the target; empty when direct or unnamed
+  std::string temp_;  // the named temporary file beside the target; empty when direct or unnamed
   bool unnamed_ = false;  // the temporary file has no name yet (it is given one at the commit)
-  bool waits_ = false;    // a pipe, a device or a socket: a write may wait for the reader
+  bool waits_ = false;  // a pipe, a device or a socket: a write may wait for the reader
   int fd_ = -1;
   bool ownsFd_ = false;  // false for standard output, which is never closed
-  dev_t device_ = 0;     // identity of the target (of its directory while it does not exist)
+  dev_t device_ = 0;  // identity of the target (of its directory while it does not exist)
   ino_t inode_ = 0;
   std::string missingName_;  // the target's name within that directory while it does not exist
   bool isCharDevice_ = false;
-  bool log_ = false;         // a regular log file, appended to at target_
+  bool log_ = false;  // a regular log file, appended to at target_
   bool headerDone_ = false;  // a log on a device or pipe has had its header
   std::string buffer_;
   std::string error_;

@@ -6,7 +6,7 @@
 namespace outputs {
 
 namespace {
-constexpr double Delay = 1.0;      // a run shorter than this shows nothing
+constexpr double Delay = 1.0;  // a run shorter than this shows nothing
 constexpr double Interval = 0.25;  // seconds between two updates of the line
 constexpr std::uint64_t Look = 256;  // steps between two looks at the time
 }  // namespace

@@ -87,8 +87,8 @@ SessionStamp SessionStampNow(const std::string* keysFile, const std::string* tab
   const auto now = std::chrono::system_clock::now();
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
   if (directory >= 0) {
-    while (std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch()) <= micros) {
+    while (std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()) <=
+           micros) {
       const timespec pause{0, 1000};
       ::nanosleep(&pause, nullptr);
     }
@@ -143,22 +143,20 @@ bool ResultsTable::add(const core::Model& m, const core::MenuState& menu, core::
   row += ',';
   AppendText(row, session_.lesson);
   row += ',' + std::to_string(rows_) + ',' + EndingText(ending) + ',' + std::to_string(n);
-  const core::Real old[] = {o.SAP, o.SVP, o.PAP, o.PVP, o.RF, o.LF, o.RAP,
+  const core::Real old[] = {o.SAP, o.SVP, o.PAP, o.PVP, o.RF,  o.LF, o.RAP,
                             o.VS,  o.VPA, o.VPV, o.VSA, o.VSV, o.VU, o.MCFP};
   for (core::Real v : old) {
     row += ',';
     // The first results screen shows zeros here; no state was recorded before it.
     if (rows_ > 1) AppendRecordValue(row, v);
   }
-  const core::Real values[] = {
-      s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n],
-      s.VS[n], s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], p.VU, m.MCFP,
-      p.SlopeR, p.InterceptR, p.MaxRCO, p.SlopeL, p.InterceptL, p.MaxLCO,
-      p.CPA, p.CPV, p.CSA, p.CSV, p.RSA, p.RP, p.RV, p.HR,
-      F[CONT], F[CPA], F[CPV], F[CSA], F[CSV], F[RSA], F[RP], F[RV], F[HR],
-      // The menu's fourth column: each value as the reflex scales it.
-      p.SlopeR * F[CONT], p.SlopeL * F[CONT], p.CPA * F[CPA], p.CPV * F[CPV], p.CSA * F[CSA],
-      p.CSV * F[CSV], p.RSA * F[RSA], p.RP * F[RP], p.RV * F[RV], p.HR * F[HR]};
+  const core::Real values[] = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n], s.VS[n], s.VPA[n],
+                               s.VPV[n], s.VSA[n], s.VSV[n], p.VU, m.MCFP, p.SlopeR, p.InterceptR, p.MaxRCO, p.SlopeL,
+                               p.InterceptL, p.MaxLCO, p.CPA, p.CPV, p.CSA, p.CSV, p.RSA, p.RP, p.RV, p.HR, F[CONT],
+                               F[CPA], F[CPV], F[CSA], F[CSV], F[RSA], F[RP], F[RV], F[HR],
+                               // The menu's fourth column: each value as the reflex scales it.
+                               p.SlopeR * F[CONT], p.SlopeL * F[CONT], p.CPA * F[CPA], p.CPV * F[CPV], p.CSA * F[CSA],
+                               p.CSV * F[CSV], p.RSA * F[RSA], p.RP * F[RP], p.RV * F[RV], p.HR * F[HR]};
   for (core::Real v : values) {
     row += ',';
     AppendRecordValue(row, v);

@@ -30,9 +30,8 @@ bool RunRecorder::record(const core::Model& m) {
   const std::size_t n = m.currentSlot();
   if (n == 1) ++run_;
   const core::ModelState& s = m.s;
-  const core::Real values[] = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RAP[n],
-                               s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], s.VPUL[n],
-                               s.VSYS[n], s.VS[n], s.RF[n], s.LF[n]};
+  const core::Real values[] = {s.SAP[n], s.SVP[n], s.PAP[n],  s.PVP[n],  s.RAP[n], s.VPA[n], s.VPV[n],
+                               s.VSA[n], s.VSV[n], s.VPUL[n], s.VSYS[n], s.VS[n],  s.RF[n],  s.LF[n]};
   std::string row = std::to_string(run_) + "," + std::to_string(n);
   for (core::Real v : values) {
     row += ',';

@@ -64,18 +64,25 @@ struct Named {
   core::Real core::ParameterTable::*member;
 };
 const Named Parameters[] = {
-    {"right slope", &core::ParameterTable::SlopeR},   {"right intercept", &core::ParameterTable::InterceptR},
-    {"right max", &core::ParameterTable::MaxRCO},     {"left slope", &core::ParameterTable::SlopeL},
-    {"left intercept", &core::ParameterTable::InterceptL}, {"left max", &core::ParameterTable::MaxLCO},
-    {"C pul art", &core::ParameterTable::CPA},        {"C pul vein", &core::ParameterTable::CPV},
-    {"C sys art", &core::ParameterTable::CSA},        {"C sys vein", &core::ParameterTable::CSV},
-    {"R sys art", &core::ParameterTable::RSA},        {"R pul art", &core::ParameterTable::RP},
-    {"R sys vein", &core::ParameterTable::RV},        {"unstressed volume", &core::ParameterTable::VU},
+    {"right slope", &core::ParameterTable::SlopeR},
+    {"right intercept", &core::ParameterTable::InterceptR},
+    {"right max", &core::ParameterTable::MaxRCO},
+    {"left slope", &core::ParameterTable::SlopeL},
+    {"left intercept", &core::ParameterTable::InterceptL},
+    {"left max", &core::ParameterTable::MaxLCO},
+    {"C pul art", &core::ParameterTable::CPA},
+    {"C pul vein", &core::ParameterTable::CPV},
+    {"C sys art", &core::ParameterTable::CSA},
+    {"C sys vein", &core::ParameterTable::CSV},
+    {"R sys art", &core::ParameterTable::RSA},
+    {"R pul art", &core::ParameterTable::RP},
+    {"R sys vein", &core::ParameterTable::RV},
+    {"unstressed volume", &core::ParameterTable::VU},
     {"heart rate", &core::ParameterTable::HR},
 };
 // The receptor rows and output columns of the reflex table, as the menu and the editor name them.
 const char* const Receptors[] = {"RCSP", "LCSP", "CSP", "AAP", "RAP", "LAP", "PAP", "row 7", "RVP", "LVP"};
-const char* const Outputs[] = {"R sys art", "R pul art", "R sys vein", "C sys art", "C sys vein",
+const char* const Outputs[] = {"R sys art", "R pul art",  "R sys vein",    "C sys art", "C sys vein",
                                "C pul art", "C pul vein", "contractility", "heart rate"};
 
 bool Same(core::Real a, core::Real b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -116,7 +123,8 @@ std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSett
   // only a change a person made counts.
   if (Short(before.VS) != Short(after.VS)) out.push_back(Change("stressed volume", before.VS, after.VS));
   for (const Named& n : Parameters) {
-    if (!Same(before.p.*n.member, after.p.*n.member)) out.push_back(Change(n.name, before.p.*n.member, after.p.*n.member));
+    if (!Same(before.p.*n.member, after.p.*n.member))
+      out.push_back(Change(n.name, before.p.*n.member, after.p.*n.member));
   }
   for (int i = 0; i < 10; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -132,8 +140,8 @@ std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSett
     }
     for (int j = 0; j < 9; ++j) {
       if (!Same(before.reflex.K(i, j), after.reflex.K(i, j))) {
-        out.push_back(Change(std::string(Receptors[at]) + " gain on " + Outputs[j], before.reflex.K(i, j),
-                             after.reflex.K(i, j)));
+        out.push_back(
+            Change(std::string(Receptors[at]) + " gain on " + Outputs[j], before.reflex.K(i, j), after.reflex.K(i, j)));
       }
     }
   }

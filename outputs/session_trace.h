@@ -14,8 +14,8 @@ namespace outputs {
 // The quantities a session is plotted by, in the order of the figure's panels.
 enum class Quantity { SAP, PAP, RAP, SVP, PVP, RF, LF, VSA, VSV, VPA, VPV };
 inline constexpr std::size_t QuantityCount = 11;
-inline constexpr std::array<std::string_view, QuantityCount> QuantityNames = {
-    "SAP", "PAP", "RAP", "SVP", "PVP", "RF", "LF", "VSA", "VSV", "VPA", "VPV"};
+inline constexpr std::array<std::string_view, QuantityCount> QuantityNames = {"SAP", "PAP", "RAP", "SVP", "PVP", "RF",
+                                                                              "LF",  "VSA", "VSV", "VPA", "VPV"};
 
 // What a person can change between two runs, as it stood for one of them.
 struct RunSettings {
@@ -44,7 +44,7 @@ struct TraceColumn {
 // A live adjustment key that took effect during a run: where, and what it changed.
 struct TraceAdjustment {
   std::uint64_t step = 0;  // counted from the run's start (0)
-  std::string name;        // "R sys art", "stressed volume"
+  std::string name;  // "R sys art", "stressed volume"
   core::Real from = 0, to = 0;
 };
 // The adjustments of a run, one line for each quantity adjusted: its first value, its last and
@@ -54,10 +54,10 @@ std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& a
 // One run as a person sees it: from a start at the menu (or the program's start) to its results
 // screen; a continuous run's wraps stay within it.
 struct TraceRun {
-  long number = 0;            // 1 for the start-up run; run k ends at the session's k-th results screen
-  std::uint64_t steps = 0;    // steps shown
+  long number = 0;  // 1 for the start-up run; run k ends at the session's k-th results screen
+  std::uint64_t steps = 0;  // steps shown
   std::vector<std::string> changes;  // what the person changed before it
-  std::string loop;                  // the reflex loop it ran with (OFF, OPEN, CLOSED); empty when not known
+  std::string loop;  // the reflex loop it ran with (OFF, OPEN, CLOSED); empty when not known
   std::vector<TraceAdjustment> adjustments;
   std::vector<TraceColumn> columns;
 };

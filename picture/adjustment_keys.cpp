@@ -43,8 +43,7 @@ char Capital(machine::Key k) {
 // Writes the prompt on row 4 and waits for one of the two answers, ignoring every other key
 // while the prompt stays. Shows the answer's word at `row` and returns the answer's choice.
 template <class Choice>
-Choice AskQuestion(TextConsole& con, std::string_view prompt, Answer<Choice> first, Answer<Choice> second,
-                   int row) {
+Choice AskQuestion(TextConsole& con, std::string_view prompt, Answer<Choice> first, Answer<Choice> second, int row) {
   WriteAt(con, PromptRow, prompt);
   for (;;) {
     const char c = Capital(con.WaitKey());
@@ -124,8 +123,8 @@ void SelectAdjustment(TextConsole& con, machine::Key PolledKey, AdjustmentChoice
   WriteAt(con, FunctionRow, FunctionName(a.AdjustFunction));
 
   if (a.AdjustFunction == Function::Inotropy) {
-    a.SideChoice = AskQuestion<Side>(con, "R or L    ", {'R', "Right", Side::Right},
-                                     {'L', "Left ", Side::Left}, FirstAnswerRow);
+    a.SideChoice =
+        AskQuestion<Side>(con, "R or L    ", {'R', "Right", Side::Right}, {'L', "Left ", Side::Left}, FirstAnswerRow);
   } else if (a.AdjustFunction == Function::Resistance || a.AdjustFunction == Function::Capacity) {
     a.CircuitChoice = AskQuestion<Circuit>(con, "Sys Pul  ", {'S', "Systemic", Circuit::Systemic},
                                            {'P', "Pulmonic", Circuit::Pulmonary}, FirstAnswerRow);

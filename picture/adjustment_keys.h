@@ -32,7 +32,6 @@ void SelectAdjustment(console::TextConsole& con, machine::Key PolledKey, Adjustm
 
 // A plus or minus key ("+" or "=" up, "-" or "_" down): scales the chosen quantity by 5 % and
 // shows its new value on row 11.
-void ApplyAdjustment(console::TextConsole& con, core::Model& m, machine::Key PolledKey,
-                     AdjustmentChoice& a);
+void ApplyAdjustment(console::TextConsole& con, core::Model& m, machine::Key PolledKey, AdjustmentChoice& a);
 
 }  // namespace picture

@@ -126,8 +126,7 @@ void LoadScreenImage(Adapter& screen, std::string_view fileName) {
   }
 }
 
-void CaptureBlock(const Adapter& screen, int x1, int y1, int x2, int y2,
-                  std::span<std::uint8_t> buffer) {
+void CaptureBlock(const Adapter& screen, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   x1 = ClampX(x1);
   x2 = ClampX(x2);
   y1 = ClampY(y1);

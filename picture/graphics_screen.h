@@ -51,8 +51,7 @@ void LoadScreenImage(machine::Adapter& screen, std::string_view fileName);
 
 // Stores the rectangle between the two corners (both included, either order) as a PixelBlock:
 // width in bits and height as 16-bit words, then the rows packed two bits a pixel.
-void CaptureBlock(const machine::Adapter& screen, int x1, int y1, int x2, int y2,
-                  std::span<std::uint8_t> buffer);
+void CaptureBlock(const machine::Adapter& screen, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 
 // Combines the block with the screen at (x, y) by exclusive-or, pixel by pixel.
 void PutBlockXor(machine::Adapter& screen, int x, int y, std::span<const std::uint8_t> block);

@@ -73,25 +73,46 @@ void GaugeRows(const GaugeRow& paint, Real from, Real to, int step) {
 }  // namespace
 
 const std::array<PictureLabel, 18> Labels = {{
-    {3, 1, "FUNCTION"}, {4, 1, "Rs,Cp,In,V"}, {21, 1, "SAP"}, {3, 32, "PAP"},
-    {22, 1, "VSA"},     {4, 32, "VPA"},       {10, 13, "RAP"}, {5, 32, "PVP"},
-    {12, 13, "RVP"},    {6, 32, "VPV"},       {21, 13, "VT "}, {7, 32, "RF"},
-    {22, 13, "USV"},    {10, 25, "LAP"},      {21, 32, "CVP"}, {12, 25, "LVP"},
-    {22, 32, "VSV"},    {23, 1, "LF"},
+    {3, 1, "FUNCTION"},
+    {4, 1, "Rs,Cp,In,V"},
+    {21, 1, "SAP"},
+    {3, 32, "PAP"},
+    {22, 1, "VSA"},
+    {4, 32, "VPA"},
+    {10, 13, "RAP"},
+    {5, 32, "PVP"},
+    {12, 13, "RVP"},
+    {6, 32, "VPV"},
+    {21, 13, "VT "},
+    {7, 32, "RF"},
+    {22, 13, "USV"},
+    {10, 25, "LAP"},
+    {21, 32, "CVP"},
+    {12, 25, "LVP"},
+    {22, 32, "VSV"},
+    {23, 1, "LF"},
 }};
 
 // Each heart chamber shows the pressure of the vessel it adjoins: the right atrium the
 // systemic veins, the right ventricle the pulmonary artery, the left atrium the pulmonary
 // veins, the left ventricle the systemic arteries.
 const std::array<PictureReadout, 16> Readouts = {{
-    {21, 5, "###.#", Slot<&ModelState::SAP>},  {3, 36, "###.#", Slot<&ModelState::PAP>},
-    {22, 5, "###.#", Slot<&ModelState::VSA>},  {4, 36, "###.#", Slot<&ModelState::VPA>},
-    {11, 13, "##.#", Slot<&ModelState::SVP>},  {5, 36, "###.#", Slot<&ModelState::PVP>},
-    {13, 13, "##.#", Slot<&ModelState::PAP>},  {6, 36, "###.#", Slot<&ModelState::VPV>},
-    {21, 17, "###.#", Slot<&ModelState::VS>},  {7, 36, "###.#", Slot<&ModelState::RF>},
-    {22, 17, "###.#", UnstressedVolume},       {11, 25, "###.#", Slot<&ModelState::PVP>},
-    {21, 36, "###.#", Slot<&ModelState::SVP>}, {13, 25, "###.#", Slot<&ModelState::SAP>},
-    {22, 36, "###.#", Slot<&ModelState::VSV>}, {23, 5, "###.#", Slot<&ModelState::LF>},
+    {21, 5, "###.#", Slot<&ModelState::SAP>},
+    {3, 36, "###.#", Slot<&ModelState::PAP>},
+    {22, 5, "###.#", Slot<&ModelState::VSA>},
+    {4, 36, "###.#", Slot<&ModelState::VPA>},
+    {11, 13, "##.#", Slot<&ModelState::SVP>},
+    {5, 36, "###.#", Slot<&ModelState::PVP>},
+    {13, 13, "##.#", Slot<&ModelState::PAP>},
+    {6, 36, "###.#", Slot<&ModelState::VPV>},
+    {21, 17, "###.#", Slot<&ModelState::VS>},
+    {7, 36, "###.#", Slot<&ModelState::RF>},
+    {22, 17, "###.#", UnstressedVolume},
+    {11, 25, "###.#", Slot<&ModelState::PVP>},
+    {21, 36, "###.#", Slot<&ModelState::SVP>},
+    {13, 25, "###.#", Slot<&ModelState::SAP>},
+    {22, 36, "###.#", Slot<&ModelState::VSV>},
+    {23, 5, "###.#", Slot<&ModelState::LF>},
 }};
 
 const std::array<Gauge, 4> Gauges = {{
@@ -101,8 +122,7 @@ const std::array<Gauge, 4> Gauges = {{
     {&ModelState::PVP, 243, 244, 2, 56},
 }};
 
-void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const Model& m,
-                         PictureDisplayState& d) {
+void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, const Model& m, PictureDisplayState& d) {
   EnterPictureScreen(con);
   ShowingErrors(con, [&] {
     LoadScreenImage(screen, "DISP4.BAS");
@@ -128,8 +148,8 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
   }
 }
 
-void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const Model& m,
-                     PictureDisplayState& d, Real n) {
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const Model& m, PictureDisplayState& d,
+                     Real n) {
   const std::size_t k = static_cast<std::size_t>(core::WholeNumber(n));
 
   for (const PictureReadout& r : Readouts) {

@@ -78,7 +78,7 @@ void SetUpPictureDisplay(console::TextConsole& con, machine::Adapter& screen, co
 
 // After the step of slot n: the readouts, the frame swap and the gauges' change from slot
 // n - 1; the cursor ends behind the "LF" readout.
-void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const core::Model& m,
-                     PictureDisplayState& d, core::Real n);
+void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const core::Model& m, PictureDisplayState& d,
+                     core::Real n);
 
 }  // namespace picture

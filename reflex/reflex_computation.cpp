@@ -44,9 +44,7 @@ void ComputeReflexFactors(console::TextConsole& con, core::Model& m, const Recep
   con.LineEnd();
 }
 
-void UpdateReflexOpenLoop(console::TextConsole& con, core::Model& m) {
-  ComputeReflexFactors(con, m, m.receptorInputs);
-}
+void UpdateReflexOpenLoop(console::TextConsole& con, core::Model& m) { ComputeReflexFactors(con, m, m.receptorInputs); }
 
 void UpdateReflexClosedLoop(console::TextConsole& con, core::Model& m, Real n) {
   // The step about to compute slot N reads slot N - 1 as the previous step left it.

@@ -27,8 +27,7 @@ void ShowFrame(console::TextConsole& con) {
   con.MoveCursor(8, 14, console::Cursor::Hidden);
   con.WriteText("RSA   RP    RV    CSA   CSV   CPA   CPV   CONT  HR    SET.P", Ending::NewLine);
   // The header's line end leaves the cursor at row 9, column 1.
-  con.WriteText("RECEPTOR     0     1     2     3     4     5     6     7     8     9",
-                Ending::NewLine);
+  con.WriteText("RECEPTOR     0     1     2     3     4     5     6     7     8     9", Ending::NewLine);
   for (std::string_view label : RowLabels) con.WriteText(label, Ending::NewLine);
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 // Each label ends one column left of its field's last digit, so that it stands over the
 // integer part; the header sits on row 25, which the step rows scroll past.
-constexpr std::string_view Header =
-    "     sap      svp      pap      pvp    rflow    lflow     rap      vs   n";
+constexpr std::string_view Header = "     sap      svp      pap      pvp    rflow    lflow     rap      vs   n";
 
 }  // namespace
 
@@ -24,8 +23,7 @@ void ShowNumericHeader(console::TextConsole& con) {
 void ShowNumericStep(console::TextConsole& con, const core::Model& m) {
   const std::size_t n = m.currentSlot();
   const core::ModelState& s = m.s;
-  const std::array<core::Real, 8> row = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n],
-                                         s.RF[n],  s.LF[n],  s.RAP[n], s.VS[n]};
+  const std::array<core::Real, 8> row = {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n], s.VS[n]};
   con.WriteFormatted("######.##", row);
   con.WriteFormatted("#####", {m.N}, console::Ending::NewLine);
 }

@@ -20,13 +20,9 @@ std::string_view LoopText(core::LoopMode mode) {
   return "";
 }
 
-std::string_view ContinuousText(core::ContinuousMode mode) {
-  return mode == core::ContinuousMode::On ? "Y" : "N";
-}
+std::string_view ContinuousText(core::ContinuousMode mode) { return mode == core::ContinuousMode::On ? "Y" : "N"; }
 
-std::string_view DisplayText(core::DisplayMode mode) {
-  return mode == core::DisplayMode::Picture ? "P" : "N";
-}
+std::string_view DisplayText(core::DisplayMode mode) { return mode == core::DisplayMode::Picture ? "P" : "N"; }
 
 }  // namespace
 
@@ -39,8 +35,7 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m, const core::Me
     // Each row writes where the one before left the cursor: a field wider than its picture
     // pushes the rest of the row, and the rows below, onward.
     con.WriteText(item.label, Ending::Stay);
-    con.WriteFormatted("####.####", {value, menu.reference[i + 1], factor, value * factor},
-                       Ending::Stay);
+    con.WriteFormatted("####.####", {value, menu.reference[i + 1], factor, value * factor}, Ending::Stay);
 
     const int row = static_cast<int>(i) + 7;
     if (row == 7) {
@@ -48,8 +43,7 @@ void ShowParameterRows(console::TextConsole& con, core::Model& m, const core::Me
     } else if (row <= 16) {
       const ReceptorItem& receptor = ReceptorItems[i - 1];
       con.WriteText(receptor.label, Ending::Stay);
-      con.WriteFormatted("###", {m.receptorInputs[static_cast<std::size_t>(receptor.row)]},
-                         Ending::NewLine);
+      con.WriteFormatted("###", {m.receptorInputs[static_cast<std::size_t>(receptor.row)]}, Ending::NewLine);
     } else if (row == 17) {
       con.WriteText("  26. LOOP ", Ending::Stay);
       con.WriteText(LoopText(menu.loop), Ending::NewLine);

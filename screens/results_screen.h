@@ -9,8 +9,7 @@
 namespace screens {
 
 // Blanks the first 70 columns of the input row 23 around each question.
-inline constexpr std::string_view BlankLine =
-    "                                                                      ";
+inline constexpr std::string_view BlankLine = "                                                                      ";
 
 // After a run that ended: the tune, the 80-column text screen, the OLD/NEW summary and the
 // parameter menu; returns when the user chooses item 0 (MenuChoice = 0). `summaryShown` is

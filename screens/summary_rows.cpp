@@ -16,13 +16,11 @@ void ShowSummaryRows(console::TextConsole& con, const core::Model& m) {
   const std::size_t n = m.currentSlot();
 
   con.MoveCursor(1, 1, console::Cursor::Hidden);
-  con.WriteText("        sap      svp      pap      pvp      flow     lflow    rap     iterations",
-                Ending::NewLine);
+  con.WriteText("        sap      svp      pap      pvp      flow     lflow    rap     iterations", Ending::NewLine);
   con.MoveCursor(2, 4, console::Cursor::Hidden);
   con.WriteFormatted(Wide, {o.SAP, o.SVP, o.PAP, o.PVP, o.RF, o.LF, o.RAP}, Ending::NewLine);
   con.MoveCursor(3, 4, console::Cursor::Hidden);
-  con.WriteFormatted(Wide, {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n]},
-                     Ending::Stay);
+  con.WriteFormatted(Wide, {s.SAP[n], s.SVP[n], s.PAP[n], s.PVP[n], s.RF[n], s.LF[n], s.RAP[n]}, Ending::Stay);
   con.WriteFormatted("#####", {m.N}, Ending::NewLine);
   con.MoveCursor(2, 1, console::Cursor::Hidden);
   con.WriteText("OLD");
@@ -34,8 +32,7 @@ void ShowSummaryRows(console::TextConsole& con, const core::Model& m) {
   con.MoveCursor(5, 4, console::Cursor::Hidden);
   con.WriteFormatted(Wide, {o.VS, o.VPA, o.VPV, o.VSA, o.VSV, o.VU, o.MCFP}, Ending::NewLine);
   con.MoveCursor(6, 4, console::Cursor::Hidden);
-  con.WriteFormatted(Wide, {s.VS[n], s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], m.p.VU, m.MCFP},
-                     Ending::NewLine);
+  con.WriteFormatted(Wide, {s.VS[n], s.VPA[n], s.VPV[n], s.VSA[n], s.VSV[n], m.p.VU, m.MCFP}, Ending::NewLine);
   con.MoveCursor(5, 1, console::Cursor::Hidden);
   con.WriteText("OLD");
   con.MoveCursor(6, 1, console::Cursor::Hidden);

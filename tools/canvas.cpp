@@ -142,7 +142,9 @@ void Canvas::text(int x, int y, std::string_view s, int colour) {
   }
 }
 
-int Canvas::textWidth(std::string_view s) { return s.empty() ? 0 : machine::SmallAdvance * static_cast<int>(s.size()) - 1; }
+int Canvas::textWidth(std::string_view s) {
+  return s.empty() ? 0 : machine::SmallAdvance * static_cast<int>(s.size()) - 1;
+}
 
 std::array<std::uint8_t, 16384> Canvas::videoBuffer() const {
   std::array<std::uint8_t, 16384> video{};

@@ -113,9 +113,11 @@ Icon Scale(const Heart& heart, const Palette& palette, int size) {
       const double x0 = (ox - left) / scale, x1 = (ox + 1 - left) / scale;
       double sum[3] = {0, 0, 0};
       double cover = 0;
-      for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < std::min(heart.height, static_cast<int>(std::ceil(y1))); ++y) {
+      for (int y = std::max(0, static_cast<int>(std::floor(y0)));
+           y < std::min(heart.height, static_cast<int>(std::ceil(y1))); ++y) {
         const double h = std::min(y1, y + 1.0) - std::max(y0, static_cast<double>(y));
-        for (int x = std::max(0, static_cast<int>(std::floor(x0))); x < std::min(heart.width, static_cast<int>(std::ceil(x1))); ++x) {
+        for (int x = std::max(0, static_cast<int>(std::floor(x0)));
+             x < std::min(heart.width, static_cast<int>(std::ceil(x1))); ++x) {
           const int c = heart.at(x, y);
           if (c == 0 || h <= 0) continue;
           const double w = h * (std::min(x1, x + 1.0) - std::max(x0, static_cast<double>(x)));
@@ -167,8 +169,8 @@ std::string Svg(const Heart& heart, const Palette& palette) {
   svg += "<title>Circulus</title>\n";
   // The view box counts half pixels of the heart, so that the heart, one pixel narrower than an
   // even width, still sits centred on whole coordinates.
-  svg += "<g transform=\"translate(" + std::to_string(side - heart.width) + " " +
-         std::to_string(side - heart.height) + ") scale(2)\">\n";
+  svg += "<g transform=\"translate(" + std::to_string(side - heart.width) + " " + std::to_string(side - heart.height) +
+         ") scale(2)\">\n";
   for (int c = 1; c < static_cast<int>(palette.size()); ++c) {
     std::string d;
     for (int y = 0; y < heart.height; ++y) {

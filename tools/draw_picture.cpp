@@ -8,16 +8,16 @@
 // its vessel: the column of blood rises as high as the pressure. The cells of the labels, the
 // readouts and the adjustment dialogue are left free, since the program writes over them.
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "canvas.h"
 #include "machine/font8x8.h"
 #include "picture/picture_display.h"
-#include "canvas.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, Beat beat) {
   const bool contracted = beat == Beat::Contracted;
   Canvas c;
   const std::vector<Vessel> vessels{
-      {{{7.5, 65}, {7.5, 40}}, Cyan},                                       // vena cava
-      {{{46.5, 65}, {46.5, 40}}, Magenta},                                  // pulmonary veins
+      {{{7.5, 65}, {7.5, 40}}, Cyan},  // vena cava
+      {{{46.5, 65}, {46.5, 40}}, Magenta},  // pulmonary veins
       {Rounded({{37, 30}, {37, 14}, {11.5, 14}, {11.5, -5}}, 6), Magenta},  // aorta
-      {{{30.5, 30}, {30.5, -5}}, Cyan},                                     // pulmonary artery
+      {{{30.5, 30}, {30.5, -5}}, Cyan},  // pulmonary artery
   };
   for (const Vessel& v : vessels) {
     c.tubeOutline(v.path, Half, White);
@@ -69,9 +69,8 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, Beat beat) {
 
   // Contracted, the heart draws in a little towards its apex.
   const double k = contracted ? 0.95 : 1.0;
-  std::vector<Point> outline{{3, 27},  {9, 20},  {18, 18}, {26, 21}, {34, 18}, {44, 19},
-                             {50, 24}, {52, 33}, {50, 42}, {45, 50}, {38, 56}, {31, 59.5},
-                             {24, 58}, {16, 54}, {9, 47},  {4, 40},  {2, 33}};
+  std::vector<Point> outline{{3, 27},  {9, 20},  {18, 18},   {26, 21}, {34, 18}, {44, 19}, {50, 24}, {52, 33}, {50, 42},
+                             {45, 50}, {38, 56}, {31, 59.5}, {24, 58}, {16, 54}, {9, 47},  {4, 40},  {2, 33}};
   for (Point& p : outline) p = {30 + (p.x - 30) * k, 59 + (p.y - 59) * k};
   c.fillPolygon(outline, White);
 
@@ -80,10 +79,10 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, Beat beat) {
     int colour;
   };
   const Chamber filled[] = {
-      {12, 29, 5.5, 4.5, 0, Cyan},         // right atrium
-      {43, 28, 5.5, 4.5, 0, Magenta},      // left atrium
-      {18, 44, 7.5, 10, -0.45, Cyan},      // right ventricle
-      {37, 44, 8, 11.5, -0.55, Magenta},   // left ventricle
+      {12, 29, 5.5, 4.5, 0, Cyan},  // right atrium
+      {43, 28, 5.5, 4.5, 0, Magenta},  // left atrium
+      {18, 44, 7.5, 10, -0.45, Cyan},  // right ventricle
+      {37, 44, 8, 11.5, -0.55, Magenta},  // left ventricle
   };
   const Chamber emptied[] = {
       {12, 29, 7, 6, 0, Cyan},
@@ -92,8 +91,8 @@ void DrawHeart(Canvas& screen, int ox, int oy, int width, Beat beat) {
       {36, 47, 3.5, 8, -0.55, Magenta},
   };
   for (const Chamber& ch : contracted ? emptied : filled) {
-    c.shape([&](double x, double y) { return InTurnedEllipse(x, y, ch.x, ch.y, ch.rx, ch.ry, ch.angle); },
-            ch.colour, ch.colour);
+    c.shape([&](double x, double y) { return InTurnedEllipse(x, y, ch.x, ch.y, ch.rx, ch.ry, ch.angle); }, ch.colour,
+            ch.colour);
   }
   if (contracted) {
     c.tubeFill({{23, 40}, {29.5, 19}}, 2.5, Cyan);
@@ -146,8 +145,8 @@ void Scale(Canvas& c, const picture::Gauge& g, int step, int top, int x, int dir
 // A vascular tree: a branch from p in direction `angle` (radians, 0 to the right, growing
 // clockwise on the screen, so pi/2 points down), forking into two thinner ones, as far as the
 // branches stay inside the organ.
-void Tree(Canvas& c, const std::function<bool(double, double)>& inside, Point p, double angle,
-          double length, int depth, int colour) {
+void Tree(Canvas& c, const std::function<bool(double, double)>& inside, Point p, double angle, double length, int depth,
+          int colour) {
   const Point q{p.x + std::cos(angle) * length, p.y + std::sin(angle) * length * 0.85};
   if (!inside(q.x, q.y)) return;
   const int x0 = static_cast<int>(p.x), y0 = static_cast<int>(p.y);

@@ -8,7 +8,6 @@
 
 #include "picture_rig.h"
 
-
 #ifdef CIRCULUS_PAGE_BUILD
 #include "frontends/web/page_bridge.h"
 #endif

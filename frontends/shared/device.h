@@ -20,8 +20,8 @@ struct DeviceInput {
 // Where a lesson (the key script given at the start) has got to, as a device tells the class.
 enum class LessonStatus {
   Playing,  // its keys are being given; the title says which lesson
-  Ended,    // all its keys were given: the person at the keyboard carries on
-  Left,     // a person typed a key while it played, which ended it
+  Ended,  // all its keys were given: the person at the keyboard carries on
+  Left,  // a person typed a key while it played, which ended it
 };
 
 // What a title bar says of the lesson: its title while it plays (or "lesson" when it has none),

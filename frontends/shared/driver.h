@@ -41,9 +41,7 @@ class Driver : public machine::FrontEnd {
   // `untilKey`, also ends once the keyboard holds a key.
   void sleepUntil(machine::Pc& pc, double until, bool untilKey);
   void presentIfDue(machine::Pc& pc);
-  bool frameWanted(const machine::Pc& pc) const {
-    return pc.adapter.changeCount() != presentedCount_ || input_.redraw;
-  }
+  bool frameWanted(const machine::Pc& pc) const { return pc.adapter.changeCount() != presentedCount_ || input_.redraw; }
   // After an end the device keeps in view: waits for a key (or the device's end).
   void holdEnd(machine::Pc& pc);
 

@@ -31,8 +31,8 @@ class KeyLog {
   void startLine();
 
   std::string text_;
-  std::uint64_t idle_ = 0;   // polls that found no key since the last key
-  bool afterPolls_ = true;   // polls came since the last key (a session starts in a run)
+  std::uint64_t idle_ = 0;  // polls that found no key since the last key
+  bool afterPolls_ = true;  // polls came since the last key (a session starts in a run)
   bool lineOpen_ = false;
 };
 

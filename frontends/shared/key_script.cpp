@@ -188,8 +188,8 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
   auto script = ParseLocated(source, problem, at);
   if (script) script->title_ = std::move(title);
   if (!script) {
-    error = name + ":" + std::to_string(source.where[at].first) + ":" + std::to_string(source.where[at].second) +
-            ": " + problem;
+    error = name + ":" + std::to_string(source.where[at].first) + ":" + std::to_string(source.where[at].second) + ": " +
+            problem;
   }
   return script;
 }

@@ -63,8 +63,8 @@ class KeyScript {
   struct Item {
     machine::Key key;
     std::uint64_t idle = 0;  // > 0: an idle stretch of this many polls
-    bool hold = false;       // a {wait}: polls find nothing until the next blocking read
-    bool gone = false;       // taken by a blocking read out of turn, or a hold released
+    bool hold = false;  // a {wait}: polls find nothing until the next blocking read
+    bool gone = false;  // taken by a blocking read out of turn, or a hold released
   };
   struct Located;
   static std::optional<KeyScript> ParseLocated(const Located& text, std::string& problem, std::size_t& at);

@@ -7,16 +7,15 @@ namespace frontends::terminal {
 namespace {
 
 // A blank shows only its background: a change of the foreground alone leaves it as it looks.
-bool LooksSame(const Cell& a, const Cell& b) {
-  return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg);
-}
+bool LooksSame(const Cell& a, const Cell& b) { return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg); }
 
 // A block symbol and the one that covers the rest of the cell: the same look with the two
 // colours swapped.
 char32_t Complement(char32_t ch) {
-  static constexpr std::pair<char32_t, char32_t> Pairs[] = {
-      {U' ', U'\u2588'},      {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
-      {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'}};
+  static constexpr std::pair<char32_t, char32_t> Pairs[] = {{U' ', U'\u2588'},      {U'\u2580', U'\u2584'},
+                                                            {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
+                                                            {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'},
+                                                            {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'}};
   for (const auto& [a, b] : Pairs) {
     if (ch == a) return b;
     if (ch == b) return a;

@@ -29,9 +29,7 @@ struct CellFrame {
     cells.assign(static_cast<std::size_t>(columns * rows), fill);
   }
   Cell& at(int row, int column) { return cells[static_cast<std::size_t>(row * columns + column)]; }
-  const Cell& at(int row, int column) const {
-    return cells[static_cast<std::size_t>(row * columns + column)];
-  }
+  const Cell& at(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)]; }
 };
 
 }  // namespace frontends::terminal

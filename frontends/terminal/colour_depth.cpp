@@ -30,9 +30,9 @@ std::uint32_t Palette256(int index) {
 }
 
 // The sixteen colours of the PC adapter in the PC's order; the ANSI order swaps red and blue.
-constexpr std::array<std::uint32_t, 16> PcColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 16> PcColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::uint32_t Nearest(std::uint32_t rgb, int first, int last, std::uint32_t (*colour)(int)) {
   int best = first;
@@ -55,8 +55,8 @@ std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth) {
     case ColourDepth::Colours256: return Nearest(rgb, 16, 255, Palette256);
     case ColourDepth::Colours16:
     case ColourDepth::Colours8: {
-      const auto pc = static_cast<int>(
-          Nearest(rgb, 0, 15, [](int i) { return PcColours[static_cast<std::size_t>(i)]; }));
+      const auto pc =
+          static_cast<int>(Nearest(rgb, 0, 15, [](int i) { return PcColours[static_cast<std::size_t>(i)]; }));
       return static_cast<std::uint32_t>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2);
     }
     case ColourDepth::None: return 0;

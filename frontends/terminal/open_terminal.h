@@ -13,9 +13,9 @@ namespace frontends::terminal {
 
 struct TerminalSettings {
   unsigned speed = DefaultSpeed;  // steps per second at the run's key poll; 0: as fast as it goes
-  bool quiet = false;   // no bell for the speaker's tones
+  bool quiet = false;  // no bell for the speaker's tones
   std::optional<ColourDepth> colours;  // nothing: as the terminal is detected
-  std::optional<PixelMode> pixels;     // nothing: real pixels where the terminal has them
+  std::optional<PixelMode> pixels;  // nothing: real pixels where the terminal has them
 };
 
 // The outcome of taking the terminal: the front-end, or why there is none.

@@ -33,9 +33,9 @@ CellArea ImageArea(int columns, int rows, int cellWidth, int cellHeight, int max
   const double width = std::min({static_cast<double>(columns * cellWidth), static_cast<double>(maxWidth),
                                  Aspect * std::min(usableRows * cellHeight, maxHeight)});
   const int areaColumns = std::max(1, std::min(columns, static_cast<int>(width / cellWidth)));
-  const int areaRows = std::max(
-      1, std::min({usableRows, maxHeight / cellHeight,
-                   static_cast<int>(std::lround(areaColumns * cellWidth / Aspect / cellHeight))}));
+  const int areaRows =
+      std::max(1, std::min({usableRows, maxHeight / cellHeight,
+                            static_cast<int>(std::lround(areaColumns * cellWidth / Aspect / cellHeight))}));
   CellArea area = Centred(columns, usableRows, areaColumns, areaRows);
   return area;
 }

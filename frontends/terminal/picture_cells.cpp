@@ -30,7 +30,8 @@ constexpr int ManyChanged = 200;
 template <class F>
 void EachTextCell(const SmallFigure& figure, F f) {
   for (int r = figure.y / 8; r <= (figure.y + 4) / 8; ++r) {
-    for (int c = figure.x / 8; c <= (figure.x + 2) / 8; ++c) f(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+    for (int c = figure.x / 8; c <= (figure.x + 2) / 8; ++c)
+      f(static_cast<std::size_t>(r), static_cast<std::size_t>(c));
   }
 }
 
@@ -107,7 +108,8 @@ int PictureCells::sample(const Adapter& a, int x, int y) const {
   // The pixels of a character shown as one are read as its background, so that the cells
   // around it do not show bits of it.
   if (g.ch != 0) return g.paper;
-  if (!figureCells_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)]) return PixelOf(a.video(), Wide(a), x, y);
+  if (!figureCells_[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)])
+    return PixelOf(a.video(), Wide(a), x, y);
   for (const SmallFigure& f : figures_) {
     if (x >= f.x && x < f.x + 3 && y >= f.y && y < f.y + 5) return f.paper;
   }
@@ -179,7 +181,8 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
     // The whole screen is read many times over: its pixel values first, one byte each.
     std::vector<std::int8_t> values(static_cast<std::size_t>(width * Adapter::Height));
     for (int y = 0; y < Adapter::Height; ++y) {
-      for (int x = 0; x < width; ++x) values[static_cast<std::size_t>(y * width + x)] = static_cast<std::int8_t>(pixel(x, y));
+      for (int x = 0; x < width; ++x)
+        values[static_cast<std::size_t>(y * width + x)] = static_cast<std::int8_t>(pixel(x, y));
     }
     const auto value = [&](int x, int y) {
       if (x < 0 || y < 0 || x >= width || y >= Adapter::Height) return -1;
@@ -201,7 +204,8 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   figures_ = std::move(now);
   std::fill(figureAt_.begin(), figureAt_.end(), -1);
   figureCells_ = {};
-  for (const SmallFigure& f : figures_) EachTextCell(f, [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
+  for (const SmallFigure& f : figures_)
+    EachTextCell(f, [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
   for (std::size_t i = 0; i < figures_.size(); ++i) {
     // In the cell that holds the figure's middle.
     const int column = (figures_[i].x + 1) * area_.columns / width;
@@ -246,7 +250,8 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     if (valid_ && std::memcmp(&video[at], &lastVideo_[at], Adapter::RowBytes) == 0) continue;
     for (int b = 0; b < Adapter::RowBytes; ++b) {
       const std::size_t i = at + static_cast<std::size_t>(b);
-      if (video[i] != lastVideo_[i]) changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
+      if (video[i] != lastVideo_[i])
+        changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
     }
     std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
   }
@@ -262,17 +267,20 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
   std::array<bool, Adapter::Rows> rowChanged{};
   for (int r = 0; r < Adapter::Rows; ++r) {
     const auto& row = changed_[static_cast<std::size_t>(r)];
-    rowChanged[static_cast<std::size_t>(r)] = std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
+    rowChanged[static_cast<std::size_t>(r)] =
+        std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
   }
   for (int r = 0; r < area.rows; ++r) {
-    const int firstRow = down_.firstText[static_cast<std::size_t>(r)], lastRow = down_.lastText[static_cast<std::size_t>(r)];
+    const int firstRow = down_.firstText[static_cast<std::size_t>(r)],
+              lastRow = down_.lastText[static_cast<std::size_t>(r)];
     bool any = false;
     for (int tr = firstRow; tr <= lastRow; ++tr) any = any || rowChanged[static_cast<std::size_t>(tr)];
     if (!any) continue;
     for (int c = 0; c < area.columns; ++c) {
       bool touched = false;
       for (int tr = firstRow; tr <= lastRow && !touched; ++tr) {
-        for (int tc = across_.firstText[static_cast<std::size_t>(c)]; tc <= across_.lastText[static_cast<std::size_t>(c)]; ++tc) {
+        for (int tc = across_.firstText[static_cast<std::size_t>(c)];
+             tc <= across_.lastText[static_cast<std::size_t>(c)]; ++tc) {
           touched = touched || changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)];
         }
       }

@@ -31,9 +31,9 @@ ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symb
 
 CellArea ScreenPainter::pictureArea() const {
   // Cells are about twice as high as wide where the terminal does not say.
-  const double aspect = pixelWidth_ > 0 && pixelHeight_ > 0
-                            ? (static_cast<double>(pixelHeight_) / rows_) / (static_cast<double>(pixelWidth_) / columns_)
-                            : 2.0;
+  const double aspect = pixelWidth_ > 0 && pixelHeight_ > 0 ? (static_cast<double>(pixelHeight_) / rows_) /
+                                                                  (static_cast<double>(pixelWidth_) / columns_)
+                                                            : 2.0;
   return SymbolArea(columns_, rows_, aspect);
 }
 
@@ -67,8 +67,8 @@ void ScreenPainter::paintTooSmall() {
   const int middle = rows_ / 2;
   Centre("Circulus needs a terminal of at least 80 x 25.", std::max(middle - 1, 0), frame_, style);
   if (rows_ > 1) {
-    Centre("This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ": please enlarge it.",
-           middle, frame_, style);
+    Centre("This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ": please enlarge it.", middle,
+           frame_, style);
   }
   frame_.cursorVisible = false;
 }
@@ -107,8 +107,8 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : cellWidth_ > 0 ? cellWidth_ : DefaultCellWidth;
   const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : cellHeight_ > 0 ? cellHeight_ : DefaultCellHeight;
   const bool capped = pixels_ == PixelMode::Sixel;
-  const CellArea area = ImageArea(columns_, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20,
-                                  capped ? maxHeight_ : 1 << 20);
+  const CellArea area =
+      ImageArea(columns_, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20, capped ? maxHeight_ : 1 << 20);
   if (!image_ || !image_->fits(area, cellWidth, cellHeight)) {
     image_ = std::make_unique<PixelImage>(pixels_, area, cellWidth, cellHeight);
     imageShown_ = false;

@@ -114,9 +114,11 @@ Cell SymbolCells::add(std::uint64_t key, const std::uint32_t* rgb, int width, in
     c.fg = c.bg = 0;
   } else if (depth_ != ColourDepth::Colours256 && !tints_.empty()) {
     for (std::uint32_t* colour : {&c.fg, &c.bg}) {
-      *colour = TerminalColour(*std::min_element(tints_.begin(), tints_.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Distance(x, *colour) < Distance(y, *colour);
-      }), depth_);
+      *colour = TerminalColour(*std::min_element(tints_.begin(), tints_.end(),
+                                                 [&](std::uint32_t x, std::uint32_t y) {
+                                                   return Distance(x, *colour) < Distance(y, *colour);
+                                                 }),
+                               depth_);
     }
   }
   cache_.emplace(key, c);

@@ -57,11 +57,11 @@ TerminalKind DetectTerminal(char** environment) {
     kind.refusal = "the terminal '" + term + "' cannot place the cursor" + suggestion;
     return kind;
   }
-  const ColourDepth described = direct            ? ColourDepth::Full
-                                : colours >= 256  ? ColourDepth::Colours256
-                                : colours >= 16   ? ColourDepth::Colours16
-                                : colours >= 8    ? ColourDepth::Colours8
-                                                  : ColourDepth::None;
+  const ColourDepth described = direct           ? ColourDepth::Full
+                                : colours >= 256 ? ColourDepth::Colours256
+                                : colours >= 16  ? ColourDepth::Colours16
+                                : colours >= 8   ? ColourDepth::Colours8
+                                                 : ColourDepth::None;
   const std::string_view colourTerm = Variable(environment, "COLORTERM");
   const bool saysFull = colourTerm == "truecolor" || colourTerm == "24bit";
   // COLORTERM widens what terminfo says of a colour terminal; it gives none to one without.

@@ -30,7 +30,7 @@ struct Taken {
   int out = -1;
   termios saved{};
   int savedError = -1;  // the real standard error while it is kept aside; -1: not kept
-  int keptError = -1;   // the file it is kept in
+  int keptError = -1;  // the file it is kept in
 };
 Taken g_taken;
 

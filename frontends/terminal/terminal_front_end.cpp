@@ -85,8 +85,10 @@ bool TerminalFrontEnd::start(std::string& error) {
   if (!settings_.pixels) {
     // Images only where the terminal itself says that it draws them.
     const TerminalAnswers said = AskTerminal(device_.in(), device_.out(), AnswerMs);
-    painter_.usePixels(said.kitty ? PixelMode::Kitty : said.sixel ? PixelMode::Sixel : PixelMode::Off, said.maxWidth,
-                       said.maxHeight, said.cellWidth, said.cellHeight);
+    painter_.usePixels(said.kitty   ? PixelMode::Kitty
+                       : said.sixel ? PixelMode::Sixel
+                                    : PixelMode::Off,
+                       said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
     for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
   }
   takeSize(nullptr);

@@ -55,9 +55,9 @@ class TerminalFrontEnd : public Device {
   KeyDecoder decoder_;
   std::vector<machine::Key> typedEarly_;  // typed while the terminal was asked about itself
   bool terminalGone_ = false;  // the input has ended: nothing will ever come again
-  double escapeSince_ = -1;    // clock time the pending Esc came; < 0: none pending
-  double nextTone_ = -1;       // clock time the next of the speaker's notes begins; < 0: none
-  std::string title_;          // the terminal's title while the program runs; empty: left alone
+  double escapeSince_ = -1;  // clock time the pending Esc came; < 0: none pending
+  double nextTone_ = -1;  // clock time the next of the speaker's notes begins; < 0: none
+  std::string title_;  // the terminal's title while the program runs; empty: left alone
 };
 
 }  // namespace frontends::terminal

@@ -13,9 +13,9 @@ namespace frontends::terminal {
 
 const char* const TerminalQuestions =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty: a one-pixel image, only checked
-    "\x1b[?2;1;0S"                               // XTSMGRAPHICS: the largest sixel image
-    "\x1b[16t"                                   // the cell size in pixels
-    "\x1b[c";                                    // primary device attributes
+    "\x1b[?2;1;0S"  // XTSMGRAPHICS: the largest sixel image
+    "\x1b[16t"  // the cell size in pixels
+    "\x1b[c";  // primary device attributes
 
 namespace {
 
@@ -54,7 +54,9 @@ TerminalAnswers ReadAnswers(std::string_view bytes) {
     }
     if (bytes[i + 1] == '[') {
       std::size_t j = i + 2;
-      while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 && static_cast<unsigned char>(bytes[j]) < 0x40) ++j;
+      while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
+             static_cast<unsigned char>(bytes[j]) < 0x40)
+        ++j;
       if (j >= bytes.size()) break;
       const char final = bytes[j];
       const std::string_view params = bytes.substr(i + 2, j - i - 2);

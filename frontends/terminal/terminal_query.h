@@ -12,7 +12,7 @@ struct TerminalAnswers {
   bool answered = false;  // the device attributes came: everything asked before them has come too
   bool sixel = false;
   bool kitty = false;
-  int maxWidth = 0, maxHeight = 0;    // 0: not said
+  int maxWidth = 0, maxHeight = 0;  // 0: not said
   int cellWidth = 0, cellHeight = 0;  // 0: not said
   std::string typed;
 };

@@ -57,7 +57,8 @@ std::vector<int> TerminalSignals::take() {
 }
 
 void TerminalSignals::Suspend(bool wholeGroup) {
-  struct sigaction def {}, ours {};
+  struct sigaction def {
+  }, ours{};
   def.sa_handler = SIG_DFL;
   sigemptyset(&def.sa_mask);
   ::sigaction(SIGTSTP, &def, &ours);

@@ -11,21 +11,18 @@
 // The page's side of each call lives in circulus_page.js (Module.circulusPage); these stubs only
 // carry the arguments across.
 
-EM_JS(void, circulus_page_present, (const std::uint32_t* pixels, int width, int height), {
-  Module.circulusPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height);
-});
+EM_JS(void, circulus_page_present, (const std::uint32_t* pixels, int width, int height),
+      { Module.circulusPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height); });
 
-EM_JS(void, circulus_page_tone, (int frequency, double delayMs, double durationMs), {
-  Module.circulusPage.tone(frequency, delayMs, durationMs);
-});
+EM_JS(void, circulus_page_tone, (int frequency, double delayMs, double durationMs),
+      { Module.circulusPage.tone(frequency, delayMs, durationMs); });
 
 EM_JS(int, circulus_page_take_key, (), { return Module.circulusPage.takeKey(); });
 
 // Sleeps through Asyncify: the program's stack is put aside and the browser runs until the page
 // wakes it (a key) or the timer does.
-EM_JS(void, circulus_page_wait, (double ms), {
-  Asyncify.handleSleep(function(wakeUp) { Module.circulusPage.waitForKeyOr(ms, wakeUp); });
-});
+EM_JS(void, circulus_page_wait, (double ms),
+      { Asyncify.handleSleep(function(wakeUp) { Module.circulusPage.waitForKeyOr(ms, wakeUp); }); });
 
 EM_JS(void, circulus_page_running, (), { Module.circulusPage.running(); });
 
@@ -40,9 +37,8 @@ EM_JS(void, circulus_page_lesson_left, (), {
   if (Module.circulusPage.lessonLeft) Module.circulusPage.lessonLeft();
 });
 
-EM_JS(void, circulus_page_end, (int status, const char* message), {
-  Module.circulusPage.ended(status, UTF8ToString(message));
-});
+EM_JS(void, circulus_page_end, (int status, const char* message),
+      { Module.circulusPage.ended(status, UTF8ToString(message)); });
 
 namespace {
 const machine::Adapter* exposed = nullptr;
@@ -76,9 +72,7 @@ EMSCRIPTEN_KEEPALIVE int circulus_screen_cursor() {
 }
 
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.
-EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() {
-  return exposed ? static_cast<int>(exposed->mode()) : keptMode;
-}
+EMSCRIPTEN_KEEPALIVE int circulus_screen_mode() { return exposed ? static_cast<int>(exposed->mode()) : keptMode; }
 
 }  // extern "C"
 
@@ -96,9 +90,7 @@ void PresentImage(const machine::RgbImage& image) {
   circulus_page_present(image.pixels.data(), image.width, image.height);
 }
 
-void PlayTone(int frequency, double delayMs, double durationMs) {
-  circulus_page_tone(frequency, delayMs, durationMs);
-}
+void PlayTone(int frequency, double delayMs, double durationMs) { circulus_page_tone(frequency, delayMs, durationMs); }
 
 std::optional<machine::Key> TakePageKey() {
   const int k = circulus_page_take_key();

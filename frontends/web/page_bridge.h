@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "machine/keyboard.h"
 #include "machine/adapter.h"
+#include "machine/keyboard.h"
 #include "machine/screen_render.h"
 
 namespace frontends::web {

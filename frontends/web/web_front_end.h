@@ -8,7 +8,7 @@ namespace frontends::web {
 
 struct WebSettings {
   unsigned speed = DefaultSpeed;  // steps per second at the run's key poll; 0: no limit
-  double frameMs = 1000.0 / 60;   // at most one frame a display refresh
+  double frameMs = 1000.0 / 60;  // at most one frame a display refresh
 };
 
 // The browser page as the driver's device: the adapter on a canvas, the speaker through Web
@@ -36,7 +36,7 @@ class WebFrontEnd : public Device {
 
  private:
   WebSettings settings_;
-  bool attached_ = false;   // the page reads the screen from the adapter
+  bool attached_ = false;  // the page reads the screen from the adapter
   bool ended_ = false;
   double lastYield_ = -1e9;  // clock time the program last gave the browser a turn
 };

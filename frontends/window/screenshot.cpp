@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "outputs/png_writer.h"
 #include "machine/screen_render.h"
+#include "outputs/png_writer.h"
 
 namespace frontends::window {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "machine/screen_render.h"
 #include "frontends/shared/cursor_mark.h"
 #include "frontends/window/window_icon.h"
+#include "machine/screen_render.h"
 
 namespace frontends::window {
 
@@ -42,9 +42,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
   // The window shows the program's own icon, also where no desktop entry names it.
-  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-          const_cast<std::uint8_t*>(WindowIconRgba), WindowIconSize, WindowIconSize, 32, WindowIconSize * 4,
-          SDL_PIXELFORMAT_RGBA32)) {
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(WindowIconRgba), WindowIconSize, WindowIconSize,
+                                             32, WindowIconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
     SDL_SetWindowIcon(w->window_, icon);
     SDL_FreeSurface(icon);
   }
@@ -81,12 +81,12 @@ bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& view
     return true;
   }
   forgetTextures();
-  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nativeWidth,
-                              nativeHeight);
+  source_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nativeWidth, nativeHeight);
   if (source_ == nullptr) return false;
   SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                              nativeWidth * scale.x, nativeHeight * scale.y);
+  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, nativeWidth * scale.x,
+                              nativeHeight * scale.y);
   if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
   nativeWidth_ = nativeWidth;
   nativeHeight_ = nativeHeight;
@@ -139,8 +139,7 @@ void SdlWindow::drawByProcessor(const machine::RgbImage& image) {
   if (view_ != nullptr) SDL_QueryTexture(view_, nullptr, nullptr, &w, &h);
   if (view_ == nullptr || w != viewport_.w || h != viewport_.h) {
     if (view_ != nullptr) SDL_DestroyTexture(view_);
-    view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, viewport_.w,
-                              viewport_.h);
+    view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, viewport_.w, viewport_.h);
     if (view_ == nullptr) return;
   }
   void* pixels = nullptr;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/adapter.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
+#include "machine/adapter.h"
 
 namespace frontends::window {
 

@@ -42,8 +42,7 @@ class QuietStderr {
 
 }  // namespace
 
-void AppendSquareWave(std::vector<std::int16_t>& out, int frequency, std::size_t count,
-                      int sampleRate, double& phase) {
+void AppendSquareWave(std::vector<std::int16_t>& out, int frequency, std::size_t count, int sampleRate, double& phase) {
   if (frequency <= 0 || sampleRate <= 0 || 2 * frequency > sampleRate) {
     out.insert(out.end(), count, 0);
     return;
@@ -98,8 +97,7 @@ void SpeakerOutput::take(machine::Speaker& speaker, double now) {
     return;
   }
   if (speaker.pending.empty()) return;
-  const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) /
-                        sizeof(std::int16_t) * 1000.0 / rate_;
+  const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) * 1000.0 / rate_;
   queueEnd_ = now + queued;
   std::vector<std::int16_t> samples;
   while (!speaker.pending.empty()) {

@@ -12,8 +12,7 @@ namespace frontends::window {
 // Appends `count` samples of a square wave (the speaker's own shape) at `frequency` Hz; a
 // frequency of 0, or one too high for the sample rate to carry, is silence. `phase` (0..1)
 // carries the wave on from one call to the next, so a tone split over calls has no click.
-void AppendSquareWave(std::vector<std::int16_t>& out, int frequency, std::size_t count,
-                      int sampleRate, double& phase);
+void AppendSquareWave(std::vector<std::int16_t>& out, int frequency, std::size_t count, int sampleRate, double& phase);
 
 // The PC speaker through SDL audio: the tones the program queues are put on the audio queue
 // at their place on the clock. Without an audio device the program runs silently.

@@ -18,7 +18,7 @@ namespace frontends::window {
 
 namespace {
 constexpr double TitleNoteMs = 4000;  // how long the title tells of a saved screenshot
-constexpr int SignalLookMs = 100;      // the longest a noted signal waits to end the program
+constexpr int SignalLookMs = 100;  // the longest a noted signal waits to end the program
 
 // SDL turns SIGINT and SIGTERM into a close of the window, so that the program ends as when the
 // window is closed: outputs written, record in place. A hang-up (the terminal the window was
@@ -27,7 +27,8 @@ constexpr int SignalLookMs = 100;      // the longest a noted signal waits to en
 extern "C" void HangUpAsTerminate(int) { std::raise(SIGTERM); }
 
 bool CloseOnHangUp() {
-  struct sigaction hangUp {}, terminate {};
+  struct sigaction hangUp {
+  }, terminate{};
   if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_DFL) return false;
   if (::sigaction(SIGTERM, nullptr, &terminate) != 0) return false;
   if (terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN) return false;
@@ -97,9 +98,7 @@ void WindowFrontEnd::screenshot(const machine::Clock& clock) {
 
 void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, DeviceInput& input) {
   switch (e.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      return;
+    case SDL_QUIT: closed_ = true; return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       input.redraw = true;  // resized, exposed, shown again: draw afresh
@@ -108,9 +107,7 @@ void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, Dev
       window_->forgetTextures();
       input.redraw = true;
       return;
-    case SDL_RENDER_TARGETS_RESET:
-      input.redraw = true;
-      return;
+    case SDL_RENDER_TARGETS_RESET: input.redraw = true; return;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       const Translation t = translator_.translate(e);
@@ -123,8 +120,7 @@ void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, Dev
       input.typed.insert(input.typed.end(), t.keys.begin(), t.keys.end());
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

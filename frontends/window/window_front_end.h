@@ -55,7 +55,7 @@ class WindowFrontEnd : public Device {
   bool closesOnHangUp_ = false;  // SIGHUP given SDL's close handler, to be given back at the end
   bool closed_ = false;
   double frameMs_ = 1000.0 / 60;
-  std::string title_;         // the title when no note is shown: the program's, and the lesson's
+  std::string title_;  // the title when no note is shown: the program's, and the lesson's
   double titleResetAt_ = -1;  // clock time to put `title_` back; < 0: none due
 };
 

@@ -16,9 +16,8 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-constexpr Rgb Palette[ColourCount] = {{255, 255, 255}, {34, 34, 34},   {217, 217, 217}, {120, 120, 120},
-                                      {213, 94, 0},    {0, 114, 178},  {86, 180, 233},  {0, 158, 115},
-                                      {204, 121, 167}, {230, 159, 0}};
+constexpr Rgb Palette[ColourCount] = {{255, 255, 255}, {34, 34, 34},   {217, 217, 217}, {120, 120, 120}, {213, 94, 0},
+                                      {0, 114, 178},   {86, 180, 233}, {0, 158, 115},   {204, 121, 167}, {230, 159, 0}};
 constexpr int DashCount = 4;
 // A dashed line of an SVG is drawn in a twin of its colour, one step off in blue, which the
 // finished file turns back into the colour and a dash pattern.
@@ -122,13 +121,11 @@ bool HasDevice(const char* name) {
 
 Page PageOf(PlotFormat format) {
   switch (format) {
-    case PlotFormat::Svg:
-      return {format, "svg", 1600, 1200, 0.75, 4.0, 1.5};
+    case PlotFormat::Svg: return {format, "svg", 1600, 1200, 0.75, 4.0, 1.5};
     case PlotFormat::Pdf:
       // 25.4 x 19.05 cm, a 4:3 slide; lettering and lines scaled with the page.
       return {format, "pdfcairo", 720, 540, 0.75, 1.8, 0.7};
-    case PlotFormat::Png:
-      break;
+    case PlotFormat::Png: break;
   }
   return {PlotFormat::Png, "pngcairo", 1600, 1200, 0.75, 4.0, 1.5};
 }

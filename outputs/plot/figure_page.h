@@ -24,7 +24,7 @@ struct Page {
   int width, height;
   double charScale;  // PLplot's character scale for ordinary text
   double lineWidth;  // for the data's lines
-  double thin;       // for frames, grids and marks
+  double thin;  // for frames, grids and marks
 };
 Page PageOf(PlotFormat format);
 

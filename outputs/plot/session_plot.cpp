@@ -34,16 +34,20 @@ struct Panel {
 // The arterial pressures and the filling pressures apart: on one scale the filling pressures
 // (a few mmHg) would be a flat band under the arterial ones.
 const Panel Panels[] = {
-    {"Arterial pressures", "mmHg",
+    {"Arterial pressures",
+     "mmHg",
      {{Quantity::SAP, "SAP systemic arterial", Vermillion, Dash::Solid},
       {Quantity::PAP, "PAP pulmonary arterial", Blue, Dash::Solid}}},
-    {"Filling pressures", "mmHg",
+    {"Filling pressures",
+     "mmHg",
      {{Quantity::RAP, "RAP right atrial", Purple, Dash::Solid},
       {Quantity::SVP, "SVP systemic venous", BluishGreen, Dash::Long},
       {Quantity::PVP, "PVP pulmonary venous", SkyBlue, Dash::DashDot}}},
-    {"Heart outputs", "ml/kg/min",
+    {"Heart outputs",
+     "ml/kg/min",
      {{Quantity::RF, "RF right heart", Blue, Dash::Solid}, {Quantity::LF, "LF left heart", Vermillion, Dash::Long}}},
-    {"Stressed volumes", "ml/kg",
+    {"Stressed volumes",
+     "ml/kg",
      {{Quantity::VSA, "VSA systemic arteries", Vermillion, Dash::Solid},
       {Quantity::VSV, "VSV systemic veins", BluishGreen, Dash::Solid},
       {Quantity::VPA, "VPA pulmonary artery", Blue, Dash::Solid},
@@ -56,7 +60,7 @@ const Dash RunDashes[] = {Dash::Solid, Dash::Long, Dash::Dotted, Dash::DashDot};
 // The figure's frame, in fractions of the page.
 constexpr double Left = 0.085, Right = 0.735, LegendLeft = 0.747, PageRight = 0.992, Bottom = 0.07;
 constexpr double TitleY = 0.962, TitleLine = 0.034, PanelGap = 0.022;
-constexpr double NoteScale = 0.6;    // lettering of the run annotations
+constexpr double NoteScale = 0.6;  // lettering of the run annotations
 constexpr double NoteLine = 0.0215;  // their line height
 constexpr std::size_t MaxNoteLines = 6;
 
@@ -270,7 +274,8 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
   pls.schr(0, page.charScale * TitleScale);
   const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, page.charScale * TitleScale));
   const std::vector<std::string> title = TitleLines(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom);
-  for (std::size_t i = 0; i < title.size(); ++i) Text(pls, Left, TitleY - TitleLine * static_cast<double>(i), 0, title[i]);
+  for (std::size_t i = 0; i < title.size(); ++i)
+    Text(pls, Left, TitleY - TitleLine * static_cast<double>(i), 0, title[i]);
   const double bandTop = TitleY - TitleLine * (static_cast<double>(title.size()) - 1) - 0.034;
   pls.schr(0, page.charScale * NoteScale);
   std::size_t bandLines = 1;
@@ -362,7 +367,8 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
     pls.vpor(LegendLeft, PageRight, y0, y1);
     pls.wind(0, 1, 0, 1);
     const bool svpOnRap = p == 1 && SameLine(runs, Quantity::SVP, Quantity::RAP);
-    const double spacing = std::min(0.2, 0.95 / (static_cast<double>(panel.series.size()) + 1.5 + (svpOnRap ? 0.75 : 0)));
+    const double spacing =
+        std::min(0.2, 0.95 / (static_cast<double>(panel.series.size()) + 1.5 + (svpOnRap ? 0.75 : 0)));
     pls.col0(Ink);
     pls.ptex(0.0, 0.9, 1, 0, 0, panel.heading);
     double y = 0.9 - spacing * 0.15;
@@ -486,8 +492,8 @@ bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, OutputFile& 
     out.discard();
     return false;
   }
-  return WriteFigure(*format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice.overlay); },
-                     error);
+  return WriteFigure(
+      *format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice.overlay); }, error);
 }
 
 bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, const std::string& path, std::string& error) {

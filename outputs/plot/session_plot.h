@@ -24,10 +24,10 @@ std::optional<std::vector<RunRange>> ParseRunChoice(const std::string& text, std
 // How a figure of a session is drawn.
 struct PlotChoice {
   std::optional<PlotFormat> format;  // none: by the file's ending
-  std::vector<RunRange> runs;        // none: every run (the start-up run left out, below)
-  bool keepStartUp = false;          // show run 1, the start-up from the built-in values,
-                                     // when later runs exist and no runs were chosen
-  bool overlay = false;              // the chosen runs on one time axis, aligned at their starts
+  std::vector<RunRange> runs;  // none: every run (the start-up run left out, below)
+  bool keepStartUp = false;  // show run 1, the start-up from the built-in values,
+                             // when later runs exist and no runs were chosen
+  bool overlay = false;  // the chosen runs on one time axis, aligned at their starts
 };
 
 // The format a figure goes out in: the one chosen, else that of the name's ending, else PNG for

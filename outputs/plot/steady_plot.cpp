@@ -53,9 +53,21 @@ bool Number(const std::string& text, double& out) {
 }
 
 // The columns a sweep varies: the parameters of the menu and the stressed volume.
-const char* const SweepColumns[] = {"right_slope", "right_intercept", "right_max", "left_slope", "left_intercept",
-                                    "left_max", "C_PA", "C_PV", "C_SA", "C_SV", "R_SA", "R_PA", "R_SV",
-                                    "new_VS", "HR"};
+const char* const SweepColumns[] = {"right_slope",
+                                    "right_intercept",
+                                    "right_max",
+                                    "left_slope",
+                                    "left_intercept",
+                                    "left_max",
+                                    "C_PA",
+                                    "C_PV",
+                                    "C_SA",
+                                    "C_SV",
+                                    "R_SA",
+                                    "R_PA",
+                                    "R_SV",
+                                    "new_VS",
+                                    "HR"};
 
 // A value to four significant digits, so that sessions that differ only in the last bits of a
 // volume carried through a run count as one value.
@@ -133,7 +145,7 @@ std::optional<SteadyCurve> ReadSteadyCurve(const std::string& path, std::string&
   };
   // Sessions by their stamp; one whose first run comes again under the same stamp (two sessions
   // on different hosts in one instant) is another session.
-  std::vector<std::string> order;                // sessions as they first appear
+  std::vector<std::string> order;  // sessions as they first appear
   std::map<std::string, std::vector<Row>> rows;  // each session's rows
   std::map<std::string, int> repeats;
   std::vector<std::string> f;
@@ -162,8 +174,9 @@ std::optional<SteadyCurve> ReadSteadyCurve(const std::string& path, std::string&
   curve.name = NameOf(path);
   curve.sweep = order.size() > 1;
   auto pointOf = [&](const std::vector<std::string>& r) {
-    SteadyPoint p{std::strtod(r[rap].c_str(), nullptr), std::strtod(r[rf].c_str(), nullptr), std::nullopt,
-                  std::nullopt, 0, std::strtol(r[run].c_str(), nullptr, 10)};
+    SteadyPoint p{
+        std::strtod(r[rap].c_str(), nullptr),    std::strtod(r[rf].c_str(), nullptr), std::nullopt, std::nullopt, 0,
+        std::strtol(r[run].c_str(), nullptr, 10)};
     double a, b;
     if (Number(r[oldRap], a) && Number(r[oldRf], b)) {
       p.oldRap = a;
@@ -226,7 +239,8 @@ bool WriteSteadyPlot(const std::vector<SteadyCurve>& curves, const PlotChoice& c
     double xmax = 0, ymax = 0, xmin = 0, ymin = 0;
     for (const SteadyCurve& c : curves) {
       for (const SteadyPoint& p : c.points) {
-        for (auto [x, y] : {std::pair{p.rap, p.output}, std::pair{p.oldRap.value_or(p.rap), p.oldOutput.value_or(p.output)}}) {
+        for (auto [x, y] :
+             {std::pair{p.rap, p.output}, std::pair{p.oldRap.value_or(p.rap), p.oldOutput.value_or(p.output)}}) {
           if (!std::isfinite(x) || !std::isfinite(y)) continue;
           xmax = std::max(xmax, x);
           ymax = std::max(ymax, y);
@@ -284,7 +298,8 @@ bool WriteSteadyPlot(const std::vector<SteadyCurve>& curves, const PlotChoice& c
         for (const SteadyPoint& p : c.points) {
           bool joined = false;
           for (auto& [at, text] : labels) {
-            if (std::fabs(at->rap - p.rap) < (xmax - xmin) * 0.01 && std::fabs(at->output - p.output) < (ymax - ymin) * 0.01) {
+            if (std::fabs(at->rap - p.rap) < (xmax - xmin) * 0.01 &&
+                std::fabs(at->output - p.output) < (ymax - ymin) * 0.01) {
               if (text.rfind("runs ", 0) != 0) text.replace(0, 4, "runs ");
               text += ", " + std::to_string(p.run);
               joined = true;

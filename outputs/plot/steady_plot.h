@@ -21,8 +21,8 @@ struct SteadyPoint {
 // one point a session, its last row, joined in the order of the parameter the sessions differ
 // in most; a table of one session gives its rows, each from its OLD to its NEW point.
 struct SteadyCurve {
-  std::string name;    // the table's file name without its ending, blanks for underscores
-  std::string swept;   // the swept column, empty for one session
+  std::string name;  // the table's file name without its ending, blanks for underscores
+  std::string swept;  // the swept column, empty for one session
   bool sweep = false;  // several sessions
   std::vector<SteadyPoint> points;
   // For a sweep: the state every session settled in before its change (its first row's NEW).

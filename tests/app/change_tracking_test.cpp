@@ -17,9 +17,9 @@ using machine::Adapter;
 bool SameScreen(const Adapter& a, const Adapter& b) {
   return a.mode() == b.mode() && a.columns() == b.columns() && a.colourBurst() == b.colourBurst() &&
          a.background() == b.background() && a.palette() == b.palette() && a.chars() == b.chars() &&
-         a.video() == b.video() && a.cursorRow() == b.cursorRow() &&
-         a.cursorColumn() == b.cursorColumn() && a.cursorVisible() == b.cursorVisible() &&
-         a.cursorStartLine() == b.cursorStartLine() && a.cursorEndLine() == b.cursorEndLine();
+         a.video() == b.video() && a.cursorRow() == b.cursorRow() && a.cursorColumn() == b.cursorColumn() &&
+         a.cursorVisible() == b.cursorVisible() && a.cursorStartLine() == b.cursorStartLine() &&
+         a.cursorEndLine() == b.cursorEndLine();
 }
 
 // A headless front-end that, wherever a real one would present the screen, checks that the

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "app/program.h"
@@ -47,9 +47,9 @@ class SessionMaker {
   std::string idle() { return "{idle " + std::to_string(below(40)) + "}"; }
 
   std::string value() {
-    static const char* const degenerate[] = {"0", "-0", "", "-1", "-100", "1E-30", "1e-45", "-1e-45",
-                                             "1e30", "3.4E38", "-3.4e38", "1e-7", ".5", "1D5", "abc{enter}2",
-                                             "1e39{enter}-7", "1,2{enter}0"};
+    static const char* const degenerate[] = {
+        "0",      "-0",      "",     "-1", "-100", "1E-30",       "1e-45",         "-1e-45",     "1e30",
+        "3.4E38", "-3.4e38", "1e-7", ".5", "1D5",  "abc{enter}2", "1e39{enter}-7", "1,2{enter}0"};
     if (below(3) > 0) return degenerate[below(static_cast<int>(std::size(degenerate)))];
     // A random magnitude from 1e-40 to 1e38, either sign.
     char text[32];

@@ -21,8 +21,8 @@ struct Session {
     std::string error;
     auto script = frontends::KeyScript::Parse(keys, error);
     EXPECT_TRUE(script) << error;
-    frontEnd = std::make_unique<frontends::headless::HeadlessFrontEnd>(
-        script ? std::move(*script) : frontends::KeyScript{});
+    frontEnd =
+        std::make_unique<frontends::headless::HeadlessFrontEnd>(script ? std::move(*script) : frontends::KeyScript{});
     program->pc.frontEnd = frontEnd.get();
     program->maxSteps = 5000;
     try {
@@ -59,8 +59,7 @@ TEST(DegenerateTables, RunsGoOnThroughBothDisplays) {
        [](Real f) { return std::isnan(f); }},
       {"huge gain, open loop", "3{enter}0{enter}3e38{enter}", "26{enter}",
        [](Real f) { return std::isinf(f) && f > 0; }},
-      {"factor 0, open loop", "4{enter}0{enter}2{enter}", "26{enter}",
-       [](Real f) { return f == 0.0f; }},
+      {"factor 0, open loop", "4{enter}0{enter}2{enter}", "26{enter}", [](Real f) { return f == 0.0f; }},
       {"negative factor, closed loop", "4{enter}0{enter}1e6{enter}", "26{enter}26{enter}",
        [](Real f) { return f < 0.0f; }},
   };

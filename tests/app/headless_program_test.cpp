@@ -14,7 +14,6 @@
 
 namespace {
 
-
 TEST(Options, FaultsAreNamed) {
   struct Case {
     std::vector<std::string> args;

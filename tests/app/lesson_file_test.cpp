@@ -26,7 +26,9 @@ TEST(LessonFile, PlaysLikeTheSameKeysGivenInline) {
   const std::string fromKeys = ::testing::TempDir() + "lesson_keys.screen";
   ASSERT_EQ(RunCirculus("--headless --keys-file " + Examples + "starling.keys --screen " + fromFile).status, 0);
   ASSERT_EQ(RunCirculus("--headless --keys '{idle 290}S{wait}1{enter}14{enter}0{enter}{idle 290}S{wait}' --screen " +
-                fromKeys).status, 0);
+                        fromKeys)
+                .status,
+            0);
   const std::string screen = ReadFile(fromFile);
   EXPECT_NE(screen.find("Input number of parameter to change"), std::string::npos);
   EXPECT_EQ(screen, ReadFile(fromKeys));
@@ -36,7 +38,9 @@ TEST(LessonFile, PlaysLikeTheSameKeysGivenInline) {
 // display, which only the results screen the lesson ends on can take.
 TEST(LessonFile, KeysCarryOnAfterTheFile) {
   const std::string screen = ::testing::TempDir() + "lesson_then_keys.screen";
-  ASSERT_EQ(RunCirculus("--headless --keys-file " + Examples + "starling.keys --keys '29{enter}' --screen " + screen).status, 0);
+  ASSERT_EQ(
+      RunCirculus("--headless --keys-file " + Examples + "starling.keys --keys '29{enter}' --screen " + screen).status,
+      0);
   EXPECT_NE(ReadFile(screen).find("29. Dipslay N"), std::string::npos);
 }
 
@@ -76,7 +80,8 @@ TEST(LessonFile, EndsWithAFigureAndATable) {
   std::filesystem::remove(table);
   const std::string leaks = std::string(CIRCULUS_SOURCE_DIR) + "/tests/app/third_party_leaks.supp";
   setenv("LSAN_OPTIONS", ("suppressions=" + leaks + ":print_suppressions=0").c_str(), 1);
-  const Outcome o = RunCirculus("--headless --keys-file " + Examples + "starling.keys --plot " + png + " --results " + table);
+  const Outcome o =
+      RunCirculus("--headless --keys-file " + Examples + "starling.keys --plot " + png + " --results " + table);
   unsetenv("LSAN_OPTIONS");
   EXPECT_EQ(o.status, 0) << o.errors;
   EXPECT_EQ(o.errors, "");

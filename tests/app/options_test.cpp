@@ -99,15 +99,20 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--terminal", "--png", "p.png"}, "--png is for --headless runs"},
       {{"--screen", "s.txt"}, "--screen is for --headless runs"},
       {{"--plot-record", "r.csv"}, "--plot-record needs --plot FILE"},
-      {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"}, "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and --plot-overlay"},
-      {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"}, "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and --plot-overlay"},
+      {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"},
+       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and "
+       "--plot-overlay"},
+      {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"},
+       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and "
+       "--plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot-steady", "b.csv", "--plot", "-", "--plot-format", "svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot", "f.svg", "--plot-runs", "2"},
        "--plot-steady runs nothing: it takes only --plot and --plot-format"},
       {{"--plot-steady", "a.csv", "--plot-record", "r.csv", "--plot", "f.svg"},
        "--plot-record and --plot-steady: choose one figure"},
-      {{"--headless", "--plot", "f.dat"}, "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not 'f.dat'"},
+      {{"--headless", "--plot", "f.dat"},
+       "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not 'f.dat'"},
       {{"--headless", "--plot-overlay"},
        "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE"},
       {{"--speed", "0", "--colors", "256", "--pixels", "off", "--quiet"}, ""},
@@ -126,15 +131,15 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
 TEST(Options, HelpAndSynopsisComeFromTheTable) {
   const std::string help = app::HelpText();
   EXPECT_EQ(help.rfind(app::SynopsisText(), 0), 0u);
-  for (const auto& line : {"usage: circulus [--window] [--speed N]", "       circulus --terminal [--colors full|256|16]",
-                           "       circulus --headless [--keys TEXT]",
-                           "       circulus --plot-record RECORD --plot FILE",
-                           "       circulus --plot-steady TABLE --plot FILE",
-                           "       circulus --help | --version\n"}) {
+  for (const auto& line :
+       {"usage: circulus [--window] [--speed N]", "       circulus --terminal [--colors full|256|16]",
+        "       circulus --headless [--keys TEXT]", "       circulus --plot-record RECORD --plot FILE",
+        "       circulus --plot-steady TABLE --plot FILE", "       circulus --help | --version\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   for (const app::OptionSpec& spec : app::OptionTable()) {
-    const std::string label = "\n  " + std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
+    const std::string label =
+        "\n  " + std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
     EXPECT_NE(help.find(label), std::string::npos) << label;
   }
   std::size_t start = 0;
@@ -149,9 +154,9 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
       args.push_back(w.option);
       // A value of its own kind: a figure's name, the first of the choices, a number.
       if (!w.value.empty()) {
-        args.push_back(w.option == "--plot"                      ? "f.png"
+        args.push_back(w.option == "--plot"                     ? "f.png"
                        : w.value.find('|') != std::string::npos ? w.value.substr(0, w.value.find('|'))
-                                                                 : "1");
+                                                                : "1");
       }
     }
     std::string error;

@@ -74,11 +74,13 @@ TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
   const std::string dir = ::testing::TempDir();
   const std::string svg = dir + "lesson.svg", err = dir + "lesson_err";
   auto notes = [&](const std::string& more) {
-    EXPECT_EQ(RunCirculus("--headless --keys-file " + Lesson + " --plot " + svg + " " + more, "/dev/null", err), 0) << more;
+    EXPECT_EQ(RunCirculus("--headless --keys-file " + Lesson + " --plot " + svg + " " + more, "/dev/null", err), 0)
+        << more;
     return ReadFile(svg);
   };
   const std::string all = notes("");
-  EXPECT_NE(all.find(">Haemorrhage, with the baroreceptor reflex off and then with the loop closed.<"), std::string::npos);
+  EXPECT_NE(all.find(">Haemorrhage, with the baroreceptor reflex off and then with the loop closed.<"),
+            std::string::npos);
   EXPECT_EQ(all.find(">run 1<"), std::string::npos);
   for (const char* text : {">run 2<", ">stressed volume 10.26 \u2192 8<", ">loop OFF \u2192 CLOSED<",
                            ">CSP set point 125 \u2192 93<", ">run 4<"}) {
@@ -101,8 +103,8 @@ TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
 // cardiac-function curve (more volume: both higher) where the sessions started, at rest.
 TEST_F(PlotOption, GuytonCurvesBySweep) {
   const std::string dir = ::testing::TempDir() + "guyton";
-  const std::string script = std::string(CIRCULUS_SOURCE_DIR) + "/examples/guyton_curves.sh -n 3 -o " + dir +
-                             " -p " + CIRCULUS_BINARY + " -- -j 3";
+  const std::string script = std::string(CIRCULUS_SOURCE_DIR) + "/examples/guyton_curves.sh -n 3 -o " + dir + " -p " +
+                             CIRCULUS_BINARY + " -- -j 3";
   ASSERT_EQ(std::system((script + " >/dev/null").c_str()), 0);
   EXPECT_EQ(ReadFile(dir + "/guyton.png").substr(1, 3), "PNG");
   struct Point {

@@ -30,7 +30,8 @@ TEST(PngOption, TheHeadlessProgramWritesTheScreenItEndsOn) {
   EXPECT_TRUE(image.width == 320 || image.width == 640) << image.width;
   EXPECT_EQ(image.height, 200u);
 
-  const test_support::Outcome refused = test_support::RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png");
+  const test_support::Outcome refused =
+      test_support::RunCirculus("--headless --max-steps 2 --png /nonexistent-dir/end.png");
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.errors.find("circulus: cannot write /nonexistent-dir/end.png"), std::string::npos)
       << refused.errors;

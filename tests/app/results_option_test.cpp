@@ -40,7 +40,9 @@ TEST(ResultsOption, OneRowPerSummaryAsTheScreenShowsIt) {
   const std::string path = ::testing::TempDir() + "results_lesson.csv";
   std::remove(path.c_str());
   const std::string src = CIRCULUS_SOURCE_DIR;
-  ASSERT_EQ(test_support::RunCirculus("--headless --keys-file " + src + "/examples/haemorrhage.keys --results " + path).status, 0);
+  ASSERT_EQ(test_support::RunCirculus("--headless --keys-file " + src + "/examples/haemorrhage.keys --results " + path)
+                .status,
+            0);
   const auto rows = ReadTable(path);
   ASSERT_EQ(rows.size(), 5u);
   const std::vector<std::string>& header = rows[0];
@@ -65,7 +67,8 @@ TEST(ResultsOption, OneRowPerSummaryAsTheScreenShowsIt) {
   // The reflex's factors and what they make of the parameters, as the menu's columns show them.
   EXPECT_EQ(rows[2][col("factor_R_SA")], "1");
   EXPECT_NEAR(std::stod(rows[4][col("factor_R_SA")]), 1.24, 0.005);
-  EXPECT_NEAR(std::stod(rows[4][col("effective_right_slope")]), 60 * std::stod(rows[4][col("factor_contractility")]), 1e-4);
+  EXPECT_NEAR(std::stod(rows[4][col("effective_right_slope")]), 60 * std::stod(rows[4][col("factor_contractility")]),
+              1e-4);
 
   std::ifstream golden(src + "/tests/golden/lesson_haemorrhage.screen");
   std::vector<std::string> screen;
@@ -77,7 +80,10 @@ TEST(ResultsOption, OneRowPerSummaryAsTheScreenShowsIt) {
     int screenRow;
     const char* prefix;
     const char* const* names;
-  } parts[] = {{1, "old_", pressureNames}, {2, "new_", pressureNames}, {4, "old_", volumeNames}, {5, "new_", volumeNames}};
+  } parts[] = {{1, "old_", pressureNames},
+               {2, "new_", pressureNames},
+               {4, "old_", volumeNames},
+               {5, "new_", volumeNames}};
   for (const auto& part : parts) {
     const std::vector<double> shown = ScreenNumbers(screen[static_cast<std::size_t>(part.screenRow)]);
     ASSERT_GE(shown.size(), 7u);
@@ -104,7 +110,7 @@ TEST(ResultsOption, EndingsAndAFileThatCannotBeWritten) {
   EXPECT_EQ(rows[1][3] + " " + rows[1][4], "stop key 1");
   EXPECT_EQ(rows[2][3] + " " + rows[2][4], "steady state 102");
   EXPECT_EQ(rows[2][rows[2].size() - 2], "no");  // the run's continuous flag
-  EXPECT_EQ(rows[1][1], "");                     // no lesson played
+  EXPECT_EQ(rows[1][1], "");  // no lesson played
 
   EXPECT_EQ(test_support::RunCirculus("--headless --results /nonexistent-dir/r.csv").status, 2);
 }
@@ -138,11 +144,11 @@ TEST(ResultsOption, SessionsAtOnceKeepEveryRow) {
 TEST(ResultsOption, ARowStaysWhenTheSessionIsKilled) {
   const std::string path = ::testing::TempDir() + "results_killed.csv";
   std::remove(path.c_str());
-  const std::string script = std::string(CIRCULUS_BINARY) +
-                             " --headless --max-steps 1000000000 --keys 'S0{enter}' --results " + path +
-                             " >/dev/null 2>&1 & pid=$!; "
-                             "for i in $(seq 600); do [ \"$(wc -l < " + path +
-                             " 2>/dev/null)\" = 2 ] && break; sleep 0.05; done; kill -KILL $pid; wait $pid; exit 0";
+  const std::string script =
+      std::string(CIRCULUS_BINARY) + " --headless --max-steps 1000000000 --keys 'S0{enter}' --results " + path +
+      " >/dev/null 2>&1 & pid=$!; "
+      "for i in $(seq 600); do [ \"$(wc -l < " +
+      path + " 2>/dev/null)\" = 2 ] && break; sleep 0.05; done; kill -KILL $pid; wait $pid; exit 0";
   ASSERT_EQ(std::system(script.c_str()), 0);
   const auto rows = ReadTable(path);
   ASSERT_EQ(rows.size(), 2u);

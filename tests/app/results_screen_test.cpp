@@ -18,8 +18,8 @@ namespace {
 
 using core::Model;
 using core::Real;
-using frontends::headless::HeadlessFrontEnd;
 using frontends::KeyScript;
+using frontends::headless::HeadlessFrontEnd;
 
 std::unique_ptr<HeadlessFrontEnd> FrontEndFor(std::string_view keys) {
   std::string error;
@@ -36,8 +36,7 @@ std::string RowOf(const machine::Adapter& a, int row) {
 
 // Columns first..last of a screen row.
 std::string FieldOf(const machine::Adapter& a, int row, int first, int last) {
-  return RowOf(a, row).substr(static_cast<std::size_t>(first - 1),
-                              static_cast<std::size_t>(last - first + 1));
+  return RowOf(a, row).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
 // The whole program under the headless front-end, from start-up until the key script is used
@@ -291,10 +290,8 @@ struct ParameterRows {
 TEST(ParameterRows, StartValues) {
   const ParameterRows r([](Model&) {});
   // The right intercept's reference differs from its start value.
-  EXPECT_EQ(r.Field(9, 1, 72),
-            "3.  Intercept   RSC =    2.0000   2.5000   1.0000   2.0000  18. LCSP 125");
-  EXPECT_EQ(r.Field(12, 1, 72),
-            "6.  Intercept   LSC =    0.0000   0.0000   1.0000   0.0000  21. RAP    2");
+  EXPECT_EQ(r.Field(9, 1, 72), "3.  Intercept   RSC =    2.0000   2.5000   1.0000   2.0000  18. LCSP 125");
+  EXPECT_EQ(r.Field(12, 1, 72), "6.  Intercept   LSC =    0.0000   0.0000   1.0000   0.0000  21. RAP    2");
 }
 
 TEST(ParameterRows, EachRowShowsItsOwnFactorAndProduct) {
@@ -307,9 +304,9 @@ TEST(ParameterRows, EachRowShowsItsOwnFactorAndProduct) {
     std::string factorAndProduct;  // columns 41 to 58
   };
   const Row rows[] = {
-      {7, "   1.0000  10.2572"},   // stressed volume, F(9)
-      {8, "   9.0000 540.0000"},   // right slope, CONT
-      {9, "   1.0000   2.0000"},   // right intercept, F(9)
+      {7, "   1.0000  10.2572"},  // stressed volume, F(9)
+      {8, "   9.0000 540.0000"},  // right slope, CONT
+      {9, "   1.0000   2.0000"},  // right intercept, F(9)
       {10, "   1.0000 600.0000"},  // right maximum, F(9)
       {11, "   9.0000 315.0000"},  // left slope, CONT
       {12, "   1.0000   0.0000"},  // left intercept, F(9)
@@ -344,11 +341,11 @@ TEST(ResultsScreen, UnsoundParametersLeaveTheMenuWorking) {
     bool finite;
   };
   const Case cases[] = {
-      {"8", "0", false},   // CPA
+      {"8", "0", false},  // CPA
       {"11", "0", false},  // CSV
       {"12", "0", false},  // RSA
       {"13", "0", false},  // RP
-      {"4", "-5", true},   // a negative maximum output stops the right heart
+      {"4", "-5", true},  // a negative maximum output stops the right heart
   };
   for (const Case& c : cases) {
     for (const char* display : {"", "29{enter}"}) {
@@ -358,8 +355,8 @@ TEST(ResultsScreen, UnsoundParametersLeaveTheMenuWorking) {
       const Model& m = s.m();
       EXPECT_GT(m.N, 1.0f);
       const std::size_t n = m.currentSlot();
-      const bool finite = std::isfinite(m.s.SAP[n]) && std::isfinite(m.s.PVP[n]) &&
-                          std::isfinite(m.s.SVP[n]) && std::isfinite(m.s.PAP[n]);
+      const bool finite = std::isfinite(m.s.SAP[n]) && std::isfinite(m.s.PVP[n]) && std::isfinite(m.s.SVP[n]) &&
+                          std::isfinite(m.s.PAP[n]);
       EXPECT_EQ(finite, c.finite);
       if (c.finite) {
         EXPECT_EQ(m.s.RF[n], 0.0f);

@@ -113,13 +113,16 @@ TEST(SavedKeys, TheFileBeginsWithAHeaderAndReadsAsTheSessionWent) {
 TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
   const std::string dir = ::testing::TempDir();
   ASSERT_EQ(Circulus({"--headless", "--lesson", "starling", "--screen", dir + "by_name.screen"}), 0);
-  ASSERT_EQ(Circulus({"--headless", "--keys-file", Source + "/examples/starling.keys", "--screen", dir + "by_file.screen"}),
+  ASSERT_EQ(Circulus(
+                {"--headless", "--keys-file", Source + "/examples/starling.keys", "--screen", dir + "by_file.screen"}),
             0);
   EXPECT_EQ(Slurp(dir + "by_name.screen"), Slurp(dir + "by_file.screen"));
 
   ASSERT_EQ(Circulus({"--lesson", "list"}, dir + "list.txt"), 0);
   const std::string list = Slurp(dir + "list.txt");
-  EXPECT_TRUE(std::regex_search(list, std::regex("(^|\n)starling +Starling's law of the heart: more filling, more output\\.\n")))
+  EXPECT_TRUE(
+      std::regex_search(list,
+                        std::regex("(^|\n)starling +Starling's law of the heart: more filling, more output\\.\n")))
       << list;
   for (const auto& entry : fs::directory_iterator(Source + "/examples")) {
     if (entry.path().extension() == ".keys") {

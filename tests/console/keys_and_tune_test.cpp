@@ -57,8 +57,8 @@ TEST(PlayTune, NextTuneWaitsForTheClosingSilenceOfTheLast) {
   ConsoleOnPc t;
   t.con.PlayTune("cac");
   t.con.PlayTune("cac");
-  EXPECT_EQ(Notes(t.pc.speaker), (std::vector<Note>{{1047, 0}, {1760, 500}, {1047, 1000},
-                                                    {1047, 1500}, {1760, 2000}, {1047, 2500}}));
+  EXPECT_EQ(Notes(t.pc.speaker),
+            (std::vector<Note>{{1047, 0}, {1760, 500}, {1047, 1000}, {1047, 1500}, {1760, 2000}, {1047, 2500}}));
   EXPECT_EQ(t.pc.clock.now(), 2937.5);
 }
 

@@ -116,8 +116,9 @@ TEST(NumberForms, NotFiniteValuesAreReadableAndKeepTheField) {
   EXPECT_EQ(FreeNumberText(inf), " Inf ");
   EXPECT_EQ(FreeNumberText(-inf), "-Inf ");
   const PictureCase cases[] = {
-      {nan, "######.##", "      NaN"}, {inf, "######.##", "      Inf"}, {-inf, "######.##", "     -Inf"},
-      {nan, "###", "NaN"},           {-inf, "###", "%-Inf"},         {-inf, "##.#", "-Inf"},
+      {nan, "######.##", "      NaN"},  {inf, "######.##", "      Inf"},
+      {-inf, "######.##", "     -Inf"}, {nan, "###", "NaN"},
+      {-inf, "###", "%-Inf"},           {-inf, "##.#", "-Inf"},
       {-nan, "#####", "  NaN"},
   };
   for (const auto& c : cases) {

@@ -21,11 +21,26 @@ struct Accepted {
 
 TEST(TypedNumber, AcceptedAnswers) {
   const Accepted cases[] = {
-      {"", 0.0f},          {"   ", 0.0f},       {"\t \t", 0.0f},     {"  12.5  ", 12.5f},
-      {"1e2", 100.0f},     {"1d2", 100.0f},     {"1E2", 100.0f},     {"1D+2", 100.0f},
-      {"2.5e-1", 0.25f},   {"-.5", -0.5f},      {".", 0.0f},         {"+", 0.0f},
-      {"-", 0.0f},         {"+7", 7.0f},        {"007", 7.0f},       {"5.", 5.0f},
-      {"\t-3\t", -3.0f},   {"0.1", 0.1f},       {"-0", 0.0f},        {"1e", 1.0f},
+      {"", 0.0f},
+      {"   ", 0.0f},
+      {"\t \t", 0.0f},
+      {"  12.5  ", 12.5f},
+      {"1e2", 100.0f},
+      {"1d2", 100.0f},
+      {"1E2", 100.0f},
+      {"1D+2", 100.0f},
+      {"2.5e-1", 0.25f},
+      {"-.5", -0.5f},
+      {".", 0.0f},
+      {"+", 0.0f},
+      {"-", 0.0f},
+      {"+7", 7.0f},
+      {"007", 7.0f},
+      {"5.", 5.0f},
+      {"\t-3\t", -3.0f},
+      {"0.1", 0.1f},
+      {"-0", 0.0f},
+      {"1e", 1.0f},
       {"3.4028235e38", std::numeric_limits<float>::max()},
       {"1e-50", 0.0f},  // below the smallest Real: zero, not a refusal
       {"1e-45", std::numeric_limits<float>::denorm_min()},
@@ -37,14 +52,13 @@ TEST(TypedNumber, AcceptedAnswers) {
     const auto typed = ParseTypedNumber(c.line);
     ASSERT_EQ(typed.kind, TypedNumberKind::Number) << '"' << c.line << '"';
     // Bit for bit: the nearest Real, and never a minus zero.
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(typed.value), std::bit_cast<std::uint32_t>(c.value))
-        << '"' << c.line << '"';
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(typed.value), std::bit_cast<std::uint32_t>(c.value)) << '"' << c.line << '"';
   }
 }
 
 TEST(TypedNumber, RefusedAnswers) {
-  for (const char* line : {"inf", "nan", "INF", "infinity", "0x10", "12abc", "1,2", "1 2", "1+", "--1",
-                           "1.2.3", "e5x", "abc", "1e2e3", "1e 2", "- 5", "12-", "$5", "1e+-2"}) {
+  for (const char* line : {"inf", "nan", "INF", "infinity", "0x10", "12abc", "1,2", "1 2", "1+", "--1", "1.2.3", "e5x",
+                           "abc", "1e2e3", "1e 2", "- 5", "12-", "$5", "1e+-2"}) {
     EXPECT_EQ(ParseTypedNumber(line).kind, TypedNumberKind::NotANumber) << '"' << line << '"';
   }
   for (const char* line : {"1e39", "1E39", "-1e39", "3.40282357e38", "1e99999999999999999999",

@@ -80,24 +80,26 @@ std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 TEST(IntegrationStep, FirstStepBitForBit) {
   using History = core::ModelState::History core::ModelState::*;
   using core::ModelState;
-  const History histories[] = {&ModelState::SAP, &ModelState::SVP, &ModelState::PAP, &ModelState::PVP,
-                               &ModelState::RAP, &ModelState::VPA, &ModelState::VPV, &ModelState::VSA,
+  const History histories[] = {&ModelState::SAP, &ModelState::SVP,  &ModelState::PAP,  &ModelState::PVP,
+                               &ModelState::RAP, &ModelState::VPA,  &ModelState::VPV,  &ModelState::VSA,
                                &ModelState::VSV, &ModelState::VPUL, &ModelState::VSYS, &ModelState::VS,
-                               &ModelState::RF, &ModelState::LF};
-  const char* names[] = {"SAP", "SVP", "PAP", "PVP", "RAP", "VPA", "VPV",
-                         "VSA", "VSV", "VPUL", "VSYS", "VS", "RF", "LF"};
+                               &ModelState::RF,  &ModelState::LF};
+  const char* names[] = {"SAP", "SVP", "PAP",  "PVP",  "RAP", "VPA", "VPV",
+                         "VSA", "VSV", "VPUL", "VSYS", "VS",  "RF",  "LF"};
   struct Case {
     std::array<Real, 10> F;
     Real RV;
     std::array<std::uint32_t, 14> slot1;  // in the order of `histories`
   };
   const Case cases[] = {
-      {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.0f,
-       {0x40C5AC64, 0x4078C5BD, 0x41CBF08A, 0x406164FD, 0x4078C5BD, 0x3E8BA869, 0x3FA0FA0C,
-        0x3ECB5DCC, 0x4105460B, 0x3FC3E426, 0x410BA0F9, 0x41241D7E, 0x43720000, 0x430C0000}},
-      {{1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1}, 0.02f,
-       {0x40D2BCB7, 0x407AB74C, 0x420D16A2, 0x40637691, 0xBFCD20C4, 0x3E8743A8, 0x3FA16F65,
-        0x3EC7C84C, 0x41057732, 0x3FC3404F, 0x410BB574, 0x41241D7E, 0x43660000, 0x43050000}},
+      {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       0.0f,
+       {0x40C5AC64, 0x4078C5BD, 0x41CBF08A, 0x406164FD, 0x4078C5BD, 0x3E8BA869, 0x3FA0FA0C, 0x3ECB5DCC, 0x4105460B,
+        0x3FC3E426, 0x410BA0F9, 0x41241D7E, 0x43720000, 0x430C0000}},
+      {{1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 0.7f, 1.05f, 0.95f, 1, 1},
+       0.02f,
+       {0x40D2BCB7, 0x407AB74C, 0x420D16A2, 0x40637691, 0xBFCD20C4, 0x3E8743A8, 0x3FA16F65, 0x3EC7C84C, 0x41057732,
+        0x3FC3404F, 0x410BB574, 0x41241D7E, 0x43660000, 0x43050000}},
   };
   for (const Case& c : cases) {
     Model m = StartState();
@@ -155,7 +157,9 @@ struct RecordingHooks : core::RunHooks {
   void UpdateReflexClosedLoop(Real) override { calls.push_back("closed"); }
   void UpdateReflexOpenLoop() override { calls.push_back("open"); }
   void ApplyAdjustment(machine::Key k) override { calls.push_back(std::string("apply ") + static_cast<char>(k.code)); }
-  void SelectAdjustment(machine::Key k) override { calls.push_back(std::string("select ") + static_cast<char>(k.code)); }
+  void SelectAdjustment(machine::Key k) override {
+    calls.push_back(std::string("select ") + static_cast<char>(k.code));
+  }
   std::optional<machine::Key> PollKey() override {
     ++polls;
     for (auto& [when, key] : keys) {
@@ -217,9 +221,8 @@ TEST(RunControl, KeysDuringARun) {
                 {5, Char('_')}, {6, Char('V')}, {7, Char('s')}};
   EXPECT_EQ(core::StartRun(t.m, t.menu, hooks, core::RunStart::SameScreen), core::RunEnding::StopKey);
   EXPECT_EQ(t.m.N, 7.0f);
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply +", "closed", "select r", "closed",
-                                                   "closed", "closed", "apply _", "closed", "select V",
-                                                   "closed"}));
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closed", "apply +", "closed", "select r", "closed", "closed",
+                                                   "closed", "apply _", "closed", "select V", "closed"}));
 }
 
 // How each run ends, as the results screen and the results table are told it.
@@ -239,7 +242,13 @@ TEST(RunControl, TellsHowTheRunEnded) {
       {"stop key in continuous mode", ContinuousMode::On, 0.0643f, {{291, Char('S')}}, RunEnding::StopKey, 291, 291},
       {"small s after the first step", ContinuousMode::Off, 0.0643f, {{1, Char('s')}}, RunEnding::StopKey, 1, 1},
       {"steady state", ContinuousMode::Off, 0.0643f, {}, RunEnding::SteadyState, 103, 103},
-      {"steady state in a key's step", ContinuousMode::Off, 0.0643f, {{10, Char('+')}}, RunEnding::SteadyState, 103, 103},
+      {"steady state in a key's step",
+       ContinuousMode::Off,
+       0.0643f,
+       {{10, Char('+')}},
+       RunEnding::SteadyState,
+       103,
+       103},
       // Outside continuous mode slot 299 ends the run without reading a key.
       {"slot 299", ContinuousMode::Off, 1e6f, {}, RunEnding::LastSlot, 299, 298},
       {"a key at the poll before 299", ContinuousMode::Off, 1e6f, {{298, Char('x')}}, RunEnding::LastSlot, 299, 298},

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr std::string_view Pictures[] = {"######.##", "#####", "####.####", "###",
-                                         "##.###",    "###.##", "###.#",    "##.#"};
+constexpr std::string_view Pictures[] = {"######.##", "#####", "####.####", "###", "##.###", "###.##", "###.#", "##.#"};
 
 bool OnlyDefined(const std::string& text) {
   return text.find_first_not_of(" -.0123456789E+%NaInf") == std::string::npos;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
-#include <set>
 #include <thread>
 
 #include "outputs/output_file.h"
@@ -28,9 +28,8 @@ void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::i
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = test_support::ScratchRoot() /
-          ("circulus-output-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = test_support::ScratchRoot() / ("circulus-output-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -197,10 +196,10 @@ TEST_F(OutputFileTest, TwoNamesOfOneFileAreTheSameOutput) {
       {d + "/a.txt", d + "/a.txt", true},
       {d + "/a.txt", d + "//a.txt", true},
       {d + "/a.txt", d + "/link.txt", true},
-      {d + "/new.txt", d + "/./new.txt", true},      // not there yet: same directory, same name
+      {d + "/new.txt", d + "/./new.txt", true},  // not there yet: same directory, same name
       {d + "/new.txt", d + "/other.txt", false},
       {d + "/a.txt", d + "/new.txt", false},
-      {"/dev/null", "/dev/null", false},             // a sink for both is no clash
+      {"/dev/null", "/dev/null", false},  // a sink for both is no clash
       {"-", "-", true},
   };
   for (const Case& c : cases) {

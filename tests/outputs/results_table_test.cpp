@@ -67,7 +67,8 @@ TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], outputs::ResultsTable::Header);
   EXPECT_EQ(lines[1].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,1,stop key,1,,,", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("2026-01-05T09:00:00.001+01:00,\"odd, \"\"name\"\".keys\",1,stop key,1,,,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].rfind("2026-01-05T09:00:00.001+01:00,\"odd, \"\"name\"\".keys\",1,stop key,1,,,", 0), 0u)
+      << lines[2];
   EXPECT_EQ(lines[3].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,2,stop key,1,0,", 0), 0u) << lines[3];
   const auto header = Fields(lines[0]);
   const auto first = Fields(lines[1]), second = Fields(lines[3]);
@@ -185,7 +186,8 @@ TEST(ProgressLine, TellsTheShareOfABoundedRun) {
   ASSERT_TRUE(out);
   double now = 0;
   {
-    outputs::ProgressLine line(out, [&] { return now; }, 1024 * 1000 + 1);
+    outputs::ProgressLine line(
+        out, [&] { return now; }, 1024 * 1000 + 1);
     now = 2.0;
     line.step(1024 * 1000);
   }

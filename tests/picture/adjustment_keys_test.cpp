@@ -7,16 +7,16 @@
 #include "console/text_console.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
-#include "picture/adjustment_keys.h"
 #include "machine/pc.h"
+#include "picture/adjustment_keys.h"
 
 namespace {
 
 using console::TextConsole;
 using core::Real;
-using picture::AdjustmentChoice;
 using machine::Key;
 using machine::ScreenMode;
+using picture::AdjustmentChoice;
 
 Key Char(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
 
@@ -61,9 +61,7 @@ class Adjust : public ::testing::Test {
   }
 
   // Columns 1 to `columns` of a row, as the screen holds them.
-  std::string Row(int row, int columns = 10) const {
-    return AnswerDesk::RowText(pc.adapter, row, columns);
-  }
+  std::string Row(int row, int columns = 10) const { return AnswerDesk::RowText(pc.adapter, row, columns); }
 
   // A function key and the answers its questions will get.
   void Select(const std::string& key, const std::string& answers = "") {
@@ -88,9 +86,7 @@ std::vector<Real> Entries(const core::ParameterTable& p) {
           p.CSA,    p.CSV,        p.RSA,    p.RP,     p.RV,         p.VU,     p.HR,  p.DT};
 }
 
-bool SameParameters(const core::ParameterTable& x, const core::ParameterTable& y) {
-  return Entries(x) == Entries(y);
-}
+bool SameParameters(const core::ParameterTable& x, const core::ParameterTable& y) { return Entries(x) == Entries(y); }
 
 TEST_F(Adjust, PlusOrMinusBeforeAnyChoiceOnlyNamesTheDirection) {
   struct Case {
@@ -213,8 +209,7 @@ TEST_F(Adjust, VolumeAsksNothing) {
 
 TEST_F(Adjust, QuestionsIgnoreOtherKeysAndWaitWithoutPolling) {
   // Neither S nor P, in either case: a letter, a cursor key, Ctrl+C.
-  desk.keys = {Char('x'), Key{0, machine::scan::Up}, machine::CtrlCKey, Char('P'), Char('q'),
-               Char('a')};
+  desk.keys = {Char('x'), Key{0, machine::scan::Up}, machine::CtrlCKey, Char('P'), Char('q'), Char('a')};
   picture::SelectAdjustment(con, Char('C'), a);
   const std::vector<std::string> prompts = {"Sys Pul   ", "Sys Pul   ", "Sys Pul   ",
                                             "Sys Pul   ", "Art or Ven", "Art or Ven"};

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture_fixture.h"
 #include "machine/screen_text.h"
+#include "picture_fixture.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ TEST_F(Blocks, HeaderAndRowsArePackedTwoBitsAPixelFromTheLeftmost) {
   }
   auto buffer = BlockBuffer();
   CaptureBlock(adapter(), 3, 10, 7, 11, buffer);
-  const std::vector<std::uint8_t> expected = {10, 0, 2, 0,
-                                              0b01'10'11'00, 0b01'00'00'00,
-                                              0b11'11'00'10, 0b10'00'00'00};
+  const std::vector<std::uint8_t> expected = {10, 0, 2, 0, 0b01'10'11'00, 0b01'00'00'00, 0b11'11'00'10, 0b10'00'00'00};
   EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 8), expected);
   EXPECT_EQ(buffer[8], 0xEE) << "nothing written behind the block";
 }
@@ -148,8 +146,7 @@ TEST_F(Blocks, PlacementOffTheScreenIsAnIllegalFunctionCall) {
     for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video()[adapter().rowByte(y, b)], before[adapter().rowByte(y, b)]);
   }
   // A buffer that cannot hold the rows its header announces is refused as well.
-  EXPECT_EQ(EndMessage([&] { PutBlockXor(adapter(), 0, 0, std::span(block).first(843)); }),
-            "Illegal function call");
+  EXPECT_EQ(EndMessage([&] { PutBlockXor(adapter(), 0, 0, std::span(block).first(843)); }), "Illegal function call");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/text_console.h"
-#include "picture/display_check.h"
 #include "machine/pc.h"
+#include "picture/display_check.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ TEST(DisplayCheck, AMonochromeEquipmentByteIsTurnedToColour) {
   struct Case {
     std::uint8_t before, after;
   };
-  for (const Case c : {Case{0x30, 0x10}, Case{0x3F, 0x1F}, Case{0xF0, 0xD0}, Case{0xFF, 0xDF},
-                       Case{0x71, 0x51}}) {
+  for (const Case c : {Case{0x30, 0x10}, Case{0x3F, 0x1F}, Case{0xF0, 0xD0}, Case{0xFF, 0xDF}, Case{0x71, 0x51}}) {
     machine::Pc pc;
     console::TextConsole con(pc);
     pc.equipment = c.before;

@@ -33,10 +33,9 @@ TEST_F(Lines, EndPointsOffTheScreenAreMovedToItsEdge) {
     Pixels expected;
   };
   const Case cases[] = {
-      {82, -5, 85, -5, Row(0, 82, 85)},      // wholly above: along row 0
+      {82, -5, 85, -5, Row(0, 82, 85)},  // wholly above: along row 0
       {206, 230, 225, 230, Row(199, 206, 225)},  // wholly below: along row 199
-      {-10, 50, 400, 50, Row(50, 0, 319)},
-      {7, 20, 3, 20, Row(20, 3, 7)},         // right to left
+      {-10, 50, 400, 50, Row(50, 0, 319)},      {7, 20, 3, 20, Row(20, 3, 7)},  // right to left
       {-3, -3, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},  // the clamped end point, not a clipped segment
   };
   for (const Case& c : cases) {
@@ -56,13 +55,10 @@ TEST_F(Lines, SlopedLinesFollowTheErrorTerm) {
   };
   const Pixels shallow = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
   const Pixels steep = {{10, 10}, {10, 11}, {11, 12}, {11, 13}, {12, 14}, {12, 15}};
-  const Pixels shallowLong = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0},
-                              {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
+  const Pixels shallowLong = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
   const Case cases[] = {
-      {0, 0, 5, 2, shallow},   {5, 2, 0, 0, shallow},
-      {10, 10, 12, 15, steep}, {12, 15, 10, 10, steep},
-      {0, 0, 10, 1, shallowLong},
-      {4, 4, 1, 7, {{4, 4}, {3, 5}, {2, 6}, {1, 7}}},
+      {0, 0, 5, 2, shallow},   {5, 2, 0, 0, shallow},      {10, 10, 12, 15, steep},
+      {12, 15, 10, 10, steep}, {0, 0, 10, 1, shallowLong}, {4, 4, 1, 7, {{4, 4}, {3, 5}, {2, 6}, {1, 7}}},
       {9, 9, 9, 9, {{9, 9}}},
   };
   for (const Case& c : cases) {

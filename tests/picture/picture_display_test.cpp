@@ -9,9 +9,9 @@
 #include "console/text_console.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
+#include "machine/pc.h"
 #include "picture/graphics_screen.h"
 #include "picture/picture_display.h"
-#include "machine/pc.h"
 #include "tests/picture/picture_pixels.h"
 
 namespace {
@@ -90,8 +90,7 @@ TEST_F(PictureRun, SetUpShowsFrameAClearsTheCornersAndWritesTheLabels) {
   EXPECT_EQ(cells(21, 1, 3) + cells(22, 1, 3) + cells(23, 1, 2), "SAPVSALF");
   EXPECT_EQ(cells(10, 13, 3) + cells(12, 13, 3) + cells(10, 25, 3) + cells(12, 25, 3), "RAPRVPLAPLVP");
   EXPECT_EQ(cells(21, 13, 3) + cells(22, 13, 3), "VT USV");
-  EXPECT_EQ(cells(3, 32, 3) + cells(4, 32, 3) + cells(5, 32, 3) + cells(6, 32, 3) + cells(7, 32, 2),
-            "PAPVPAPVPVPVRF");
+  EXPECT_EQ(cells(3, 32, 3) + cells(4, 32, 3) + cells(5, 32, 3) + cells(6, 32, 3) + cells(7, 32, 2), "PAPVPAPVPVPVRF");
   EXPECT_EQ(cells(21, 32, 3) + cells(22, 32, 3), "CVPVSV");
   EXPECT_EQ(pc.adapter.cursorRow(), 23);
   EXPECT_EQ(pc.adapter.cursorColumn(), 3);
@@ -106,10 +105,10 @@ TEST_F(PictureRun, SetUpDrawsEachGaugeFromSlotZero) {
     int top;  // highest row drawn; b + 1 for none
   };
   const Case cases[] = {
-      {SAP, 4.0f, 184},     // the start value
-      {SVP, -0.5f, 189},    // only the bottom row
-      {PAP, 300.0f, 0},     // beyond the screen: up to its top row
-      {PVP, -1.5f, 57},     // nothing
+      {SAP, 4.0f, 184},  // the start value
+      {SVP, -0.5f, 189},  // only the bottom row
+      {PAP, 300.0f, 0},  // beyond the screen: up to its top row
+      {PVP, -1.5f, 57},  // nothing
   };
   for (const Case& c : cases) history(c.gauge)[0] = c.v;
   picture::SetUpPictureDisplay(con, pc.adapter, m, d);
@@ -135,12 +134,12 @@ TEST_F(PictureRun, AStepChangesOnlyTheRowsBetweenTheOldAndTheNewWholeValue) {
   };
   const Real huge = 1.0e30f;
   const Case cases[] = {
-      {SAP, 92.4f, 92.9f, -1, -1, 0},   // within one unit: nothing
-      {SAP, 92.9f, 93.1f, 95, 95, 2},   // adds row b - 1 - 93
-      {SAP, 93.1f, 92.9f, 95, 95, 0},   // and takes it away again
-      {PVP, 40.0f, 60.0f, 0, 14, 2},    // above the screen: drawn on row 0
-      {PVP, 60.0f, 40.0f, 0, 14, 0},    // and erased there
-      {PAP, 40.0f, huge, 0, 14, 1},     // a pressure no counter could count up to
+      {SAP, 92.4f, 92.9f, -1, -1, 0},  // within one unit: nothing
+      {SAP, 92.9f, 93.1f, 95, 95, 2},  // adds row b - 1 - 93
+      {SAP, 93.1f, 92.9f, 95, 95, 0},  // and takes it away again
+      {PVP, 40.0f, 60.0f, 0, 14, 2},  // above the screen: drawn on row 0
+      {PVP, 60.0f, 40.0f, 0, 14, 0},  // and erased there
+      {PAP, 40.0f, huge, 0, 14, 1},  // a pressure no counter could count up to
       {PAP, huge, 40.0f, 0, 14, 0},
       {SVP, 0.5f, -2.5f, 188, 190, 0},  // below 0: rows b, b + 1 are erased, to the foot
       {SVP, -2.5f, 0.5f, 188, 190, 1},  // and drawn again

@@ -32,8 +32,8 @@ class PictureFile : public ::testing::Test {
     for (int y = 8 * (row - 1); y < 8 * row; ++y) {
       for (int x = 8 * (column - 1); x < 8 * (column - 1 + count); ++x) {
         if (inFrameCorner(x, y)) continue;
-        ASSERT_EQ(pixel(x, y), 0) << what << " at row " << row << ", column " << column << ": pixel (" << x
-                                  << ", " << y << ")";
+        ASSERT_EQ(pixel(x, y), 0) << what << " at row " << row << ", column " << column << ": pixel (" << x << ", " << y
+                                  << ")";
       }
     }
   }

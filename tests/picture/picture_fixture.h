@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/text_console.h"
-#include "picture/graphics_screen.h"
 #include "machine/pc.h"
 #include "machine/program_end.h"
+#include "picture/graphics_screen.h"
 
 // A fresh picture screen on its own virtual PC.
 class PictureScreen : public ::testing::Test {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "picture_fixture.h"
 #include "machine/font8x8.h"
 #include "machine/screen_text.h"
+#include "picture_fixture.h"
 
 namespace {
 

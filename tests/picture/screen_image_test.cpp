@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "picture_fixture.h"
 #include "machine/screen_text.h"
+#include "picture_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -22,8 +22,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A ScreenImageFile: the mark, a segment and offset as a saved screen would have them, the
 // length field, then whatever data follow (possibly fewer or more than the length says).
 Bytes ImageFile(unsigned length, const Bytes& data, std::uint8_t mark = 0xFD) {
-  Bytes f = {mark, 0x00, 0xB8, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF),
-             static_cast<std::uint8_t>(length >> 8)};
+  Bytes f = {
+      mark, 0x00, 0xB8, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
   for (std::uint8_t b : data) f.push_back(b);
   return f;
 }
@@ -38,9 +38,8 @@ class ScreenImage : public PictureScreen {
  protected:
   void SetUp() override {
     PictureScreen::SetUp();
-    dir_ = test_support::ScratchRoot() /
-           ("circulus-image-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = test_support::ScratchRoot() / ("circulus-image-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -64,7 +63,8 @@ TEST_F(ScreenImage, DataGoIntoTheBufferFromOffsetZero) {
   adapter().fillVideo(0);
   Bytes extra = Data(300);
   LoadScreenImage(adapter(), Write(ImageFile(100, extra)));
-  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().begin() + 100), Bytes(extra.begin(), extra.begin() + 100));
+  EXPECT_EQ(Bytes(adapter().video().begin(), adapter().video().begin() + 100),
+            Bytes(extra.begin(), extra.begin() + 100));
   EXPECT_EQ(adapter().video()[100], 0);
 
   // A length of 0 loads nothing and is no error.

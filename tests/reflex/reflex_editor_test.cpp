@@ -34,8 +34,7 @@ TEST(ReflexEditor, StartScreenWaitsAtTheRowQuestion) {
   EXPECT_FALSE(Edit(t, ""));
   EXPECT_EQ(t.Text(7), std::string(19, ' ') + " PARAMETER EFFECTED BY REFLEX");
   EXPECT_EQ(t.Field(7, 20, 49), " PARAMETER EFFECTED BY REFLEX ");
-  EXPECT_EQ(t.Text(8),
-            std::string(13, ' ') + "RSA   RP    RV    CSA   CSV   CPA   CPV   CONT  HR    SET.P");
+  EXPECT_EQ(t.Text(8), std::string(13, ' ') + "RSA   RP    RV    CSA   CSV   CPA   CPV   CONT  HR    SET.P");
   EXPECT_EQ(t.Text(9), "RECEPTOR     0     1     2     3     4     5     6     7     8     9");
   const std::vector<std::string> labels = {"0. RCS", "1. LCS", "2. CSP", "3. AA", "4. RA",
                                            "5. LA",  "6. PV",  "7. PA",  "8. RV", "9. LV"};
@@ -90,9 +89,8 @@ struct StoreCase {
 // Rows and columns are made whole numbers, halves away from zero; column 9 is the set point.
 TEST(ReflexEditor, StoresTheAnswerAtTheRoundedRowAndColumn) {
   const StoreCase cases[] = {
-      {"4\r0\r1\r", 4, 0, 1.0f},        {"9.4\r0\r7\r", 9, 0, 7.0f},
-      {"2.5\r0.5\r3\r", 3, 1, 3.0f},    {"3\r9\r125\r", 3, 9, 125.0f},
-      {"-0.4\r9.4\r-2\r", 0, 9, -2.0f}, {"8\r8\r.25\r", 8, 8, 0.25f},
+      {"4\r0\r1\r", 4, 0, 1.0f},     {"9.4\r0\r7\r", 9, 0, 7.0f},      {"2.5\r0.5\r3\r", 3, 1, 3.0f},
+      {"3\r9\r125\r", 3, 9, 125.0f}, {"-0.4\r9.4\r-2\r", 0, 9, -2.0f}, {"8\r8\r.25\r", 8, 8, 0.25f},
       {"\r\r\r", 0, 0, 0.0f},  // empty answers: row 0, column 0, value 0
   };
   for (const StoreCase& c : cases) {
@@ -134,9 +132,8 @@ TEST(ReflexEditor, TooWideValuesPushTheirRowRight) {
 // A row below 0 or a column outside 0..9 after rounding names no entry: the cycle stores
 // nothing and the editor asks again from the row question.
 TEST(ReflexEditor, AnswersNamingNoEntryStoreNothing) {
-  for (const char* keys : {"-1\r0\r7\r", "-0.5\r0\r7\r", "-1e20\r0\r7\r", "0\r-1\r7\r",
-                           "0\r-0.5\r7\r", "0\r9.5\r7\r", "0\r10\r7\r", "0\r1e20\r7\r",
-                           "0\r-1e20\r7\r"}) {
+  for (const char* keys : {"-1\r0\r7\r", "-0.5\r0\r7\r", "-1e20\r0\r7\r", "0\r-1\r7\r", "0\r-0.5\r7\r", "0\r9.5\r7\r",
+                           "0\r10\r7\r", "0\r1e20\r7\r", "0\r-1e20\r7\r"}) {
     ReflexOnPc t;
     const core::ReflexTable before = t.m.reflex;
     EXPECT_FALSE(Edit(t, keys)) << keys;

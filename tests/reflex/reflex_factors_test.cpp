@@ -51,10 +51,10 @@ struct OpenLoopCase {
 // Open loop with the start inputs and a single gain.
 TEST(ReflexFactors, OpenLoopFromTheReceptorInputs) {
   const OpenLoopCase cases[] = {
-      {4, 0, 1.0f, 0.5f},                          // (4 - 2) / 4
-      {3, 0, 1.0f, 62.5f},                         // (2 - 125) / 2 = -61.5
-      {7, 2, 1.0f, 1.0f - 16.0f / 20.0f},          // row 7 sees its fixed input 4
-      {6, 5, 1.0f, 1.0f},                          // row 6: input 20 at its set point 20
+      {4, 0, 1.0f, 0.5f},  // (4 - 2) / 4
+      {3, 0, 1.0f, 62.5f},  // (2 - 125) / 2 = -61.5
+      {7, 2, 1.0f, 1.0f - 16.0f / 20.0f},  // row 7 sees its fixed input 4
+      {6, 5, 1.0f, 1.0f},  // row 6: input 20 at its set point 20
       {8, 8, 2.0f, 1.0f - (2.0f * 105.0f) / 125.0f},  // F(8) follows its column too
   };
   for (const OpenLoopCase& c : cases) {
@@ -97,8 +97,8 @@ TEST(ReflexFactors, ClosedLoopReadsSlotNMinusOneAsStored) {
   core::ModelState& s = t.m.s;
   s.SAP[4] = 100.0f;  // rows 0..3 and 9
   s.RAP[4] = -10.0f;  // row 4, below the limit that the step applies
-  s.PVP[4] = 8.0f;    // rows 5 and 7
-  s.PAP[4] = 40.0f;   // rows 6 and 8
+  s.PVP[4] = 8.0f;  // rows 5 and 7
+  s.PAP[4] = 40.0f;  // rows 6 and 8
   const reflex::ReceptorPressures expected = {100, 100, 100, 100, -10, 8, 40, 8, 40, 100};
   EXPECT_EQ(reflex::ClosedLoopPressures(s, 4), expected);
 

@@ -36,8 +36,7 @@ struct ReflexOnPc {
   }
   // Columns first..last of a row.
   std::string Field(int row, int first, int last) const {
-    return Row(row).substr(static_cast<std::size_t>(first - 1),
-                           static_cast<std::size_t>(last - first + 1));
+    return Row(row).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
   }
   // The same without trailing blanks.
   std::string Text(int row) const {

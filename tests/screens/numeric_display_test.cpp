@@ -61,9 +61,9 @@ TEST(NumericDisplay, HeaderOnRow25WithLabelsOverTheirFields) {
   EXPECT_EQ(t.Text(7), "");
   EXPECT_EQ(t.Text(25), Header);
   // Each label ends where the screen's layout puts it.
-  const std::pair<const char*, std::size_t> ends[] = {{"sap", 8},   {"svp", 17},  {"pap", 26},
-                                                      {"pvp", 35},  {"rflow", 44}, {"lflow", 53},
-                                                      {"rap", 61},  {"vs", 69},   {"n", 73}};
+  const std::pair<const char*, std::size_t> ends[] = {{"sap", 8},  {"svp", 17},   {"pap", 26},
+                                                      {"pvp", 35}, {"rflow", 44}, {"lflow", 53},
+                                                      {"rap", 61}, {"vs", 69},    {"n", 73}};
   for (const auto& [label, end] : ends) {
     const std::string l = label;
     EXPECT_EQ(Header.substr(end - l.size(), l.size()), l) << label;

@@ -46,7 +46,7 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view text) 
 }
 
 struct Outcome {
-  int status = -1;     // the exit status; -1 when the program did not exit (a signal ended it)
+  int status = -1;  // the exit status; -1 when the program did not exit (a signal ended it)
   std::string errors;  // what it wrote on standard error
 };
 

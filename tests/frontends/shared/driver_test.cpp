@@ -113,7 +113,7 @@ TEST(Driver, AKeyTypedWhileTheLessonPlaysTakesOver) {
     double typedAt;
     char typed;
     std::vector<std::string> reads;  // "p": a poll, "w": a blocking read
-    std::string got;                 // what each read found, one character each ('.': none)
+    std::string got;  // what each read found, one character each ('.': none)
   };
   const Case cases[] = {
       // Polls end at 0, 50, 100, 150: the key typed at 120 comes with the fourth.
@@ -186,7 +186,7 @@ TEST(Driver, AFrameIsShownWhenTheScreenChangedAndOneIsDue) {
   EXPECT_EQ(rig.device->presents, (std::vector<std::uint64_t>{first, a.changeCount()}));
   rig.pc.waitUntil(200);
   EXPECT_EQ(rig.device->presents.size(), 2u);  // nothing changed, nothing shown
-  rig.device->redrawNext = true;                // a resize asks for one whatever the screen
+  rig.device->redrawNext = true;  // a resize asks for one whatever the screen
   rig.pc.waitUntil(300);
   EXPECT_EQ(rig.device->presents.size(), 3u);
 }

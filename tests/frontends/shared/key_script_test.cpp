@@ -8,8 +8,8 @@
 
 namespace {
 
-using machine::Key;
 using frontends::KeyScript;
+using machine::Key;
 
 std::vector<Key> AllForWait(KeyScript s) {
   std::vector<Key> out;
@@ -21,9 +21,9 @@ TEST(KeyScript, LiteralsAndNamedKeys) {
   std::string error;
   auto s = KeyScript::Parse("a{enter}{{{esc}{backspace}{tab}{ctrl-c}{ctrl-break}{up}{f1}{f10}", error);
   ASSERT_TRUE(s) << error;
-  const std::vector<Key> expected = {{'a', 0},        {13, 0x1C},         {'{', 0},    {27, 0x01},
-                                     {8, 0x0E},       {9, 0x0F},          machine::CtrlCKey,
-                                     machine::CtrlBreakKey, {0, 0x48},   {0, 0x3B},   {0, 0x44}};
+  const std::vector<Key> expected = {{'a', 0},  {13, 0x1C}, {'{', 0},          {27, 0x01},
+                                     {8, 0x0E}, {9, 0x0F},  machine::CtrlCKey, machine::CtrlBreakKey,
+                                     {0, 0x48}, {0, 0x3B},  {0, 0x44}};
   EXPECT_EQ(AllForWait(*s), expected);
 }
 
@@ -31,9 +31,12 @@ TEST(KeyScript, LiteralsAndNamedKeys) {
 // session plays again key for key.
 TEST(KeyScript, EveryKeyIsSpelledSoThatItReadsBack) {
   const std::pair<Key, const char*> named[] = {
-      {{'a', 0}, "a"},     {{'{', 0}, "{{"},        {{'#', 0}, "{hash}"},          {{' ', 0}, "{space}"},
-      {{0, 0x47}, "{home}"}, {{0, 0x51}, "{page-down}"}, {{0, 0x44}, "{f10}"},     {machine::CtrlBreakKey, "{ctrl-break}"},
-      {{1, 0}, "{key 1 0}"}, {{'a', 0x1E}, "{key 97 30}"}, {{200, 0}, "{key 200 0}"}, {{0, 0x85}, "{key 0 133}"},
+      {{'a', 0}, "a"},           {{'{', 0}, "{{"},
+      {{'#', 0}, "{hash}"},      {{' ', 0}, "{space}"},
+      {{0, 0x47}, "{home}"},     {{0, 0x51}, "{page-down}"},
+      {{0, 0x44}, "{f10}"},      {machine::CtrlBreakKey, "{ctrl-break}"},
+      {{1, 0}, "{key 1 0}"},     {{'a', 0x1E}, "{key 97 30}"},
+      {{200, 0}, "{key 200 0}"}, {{0, 0x85}, "{key 0 133}"},
   };
   for (const auto& [key, spelt] : named) EXPECT_EQ(KeyScript::Spelling(key), spelt);
   std::string text;
@@ -87,7 +90,7 @@ TEST(KeyScript, WaitHoldsPollsUntilTheProgramWaitsForAKey) {
   EXPECT_FALSE(s->usedUp());
   EXPECT_EQ(s->peekForWait(), (Key{'b', 0}));  // a look takes nothing
   EXPECT_EQ(s->nextForWait(), (Key{'b', 0}));  // the question takes the held key
-  EXPECT_FALSE(s->nextForPoll());               // the idle stretch after it still counts
+  EXPECT_FALSE(s->nextForPoll());  // the idle stretch after it still counts
   EXPECT_EQ(s->nextForPoll(), (Key{'c', 0}));
 
   // A hold with no key after it is no key: the script is used up.

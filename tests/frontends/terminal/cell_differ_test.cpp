@@ -15,11 +15,12 @@ using namespace frontends::terminal;
 // How a cell looks: a block symbol as the colours of its four quarters (so that a symbol and its
 // complement in swapped colours look the same), any other character as itself in its colours.
 std::array<std::uint64_t, 5> Look(char32_t ch, std::uint32_t fg, std::uint32_t bg) {
-  static const std::pair<char32_t, int> Quarters[] = {
-      {U' ', 0b0000},      {U'\u2588', 0b1111}, {U'\u2580', 0b1100}, {U'\u2584', 0b0011}, {U'\u258C', 0b1010},
-      {U'\u2590', 0b0101}, {U'\u2596', 0b0010}, {U'\u2597', 0b0001}, {U'\u2598', 0b1000}, {U'\u259D', 0b0100},
-      {U'\u259A', 0b1001}, {U'\u259E', 0b0110}, {U'\u2599', 0b1011}, {U'\u259B', 0b1110}, {U'\u259C', 0b1101},
-      {U'\u259F', 0b0111}};
+  static const std::pair<char32_t, int> Quarters[] = {{U' ', 0b0000},      {U'\u2588', 0b1111}, {U'\u2580', 0b1100},
+                                                      {U'\u2584', 0b0011}, {U'\u258C', 0b1010}, {U'\u2590', 0b0101},
+                                                      {U'\u2596', 0b0010}, {U'\u2597', 0b0001}, {U'\u2598', 0b1000},
+                                                      {U'\u259D', 0b0100}, {U'\u259A', 0b1001}, {U'\u259E', 0b0110},
+                                                      {U'\u2599', 0b1011}, {U'\u259B', 0b1110}, {U'\u259C', 0b1101},
+                                                      {U'\u259F', 0b0111}};
   for (const auto& [symbol, mask] : Quarters) {
     if (symbol != ch) continue;
     std::array<std::uint64_t, 5> look{};
@@ -35,11 +36,10 @@ std::array<std::uint64_t, 5> Look(char32_t ch, std::uint32_t fg, std::uint32_t b
     for (int c = 0; c < f.columns; ++c) {
       const Cell& want = f.at(r, c);
       if (Look(vt.ch(r, c), vt.fg(r, c), vt.bg(r, c)) != Look(want.ch, want.fg, want.bg)) {
-        return ::testing::AssertionFailure() << "cell " << r << "," << c << ": U+" << std::hex
-                                             << static_cast<std::uint32_t>(vt.ch(r, c)) << " fg " << vt.fg(r, c)
-                                             << " bg " << vt.bg(r, c) << ", wanted U+"
-                                             << static_cast<std::uint32_t>(want.ch) << " fg " << want.fg << " bg "
-                                             << want.bg;
+        return ::testing::AssertionFailure()
+               << "cell " << r << "," << c << ": U+" << std::hex << static_cast<std::uint32_t>(vt.ch(r, c)) << " fg "
+               << vt.fg(r, c) << " bg " << vt.bg(r, c) << ", wanted U+" << static_cast<std::uint32_t>(want.ch) << " fg "
+               << want.fg << " bg " << want.bg;
       }
     }
   }
@@ -64,7 +64,8 @@ std::uint32_t Colour(std::mt19937& rng, ColourDepth depth) {
 // Frames that each change a few cells of the one before (a run of them, a cell now and then,
 // the last column, a blank's foreground), and move or hide the cursor.
 TEST(CellDiffer, EveryFrameReachesTheTerminalExactlyInEachDepth) {
-  const char32_t symbols[] = {U' ', U'A', U'7', U'.', U'\u2580', U'\u2584', U'\u258C', U'\u2590', U'\u2598', U'\u259F', U'\u2588'};
+  const char32_t symbols[] = {U' ',      U'A',      U'7',      U'.',      U'\u2580', U'\u2584',
+                              U'\u258C', U'\u2590', U'\u2598', U'\u259F', U'\u2588'};
   for (ColourDepth depth : {ColourDepth::Full, ColourDepth::Colours256, ColourDepth::Colours16}) {
     std::mt19937 rng(7);
     VtermScreen vt(80, 25);
@@ -183,12 +184,12 @@ TEST(CellDiffer, AtEightColoursBrightOnlyInTheCharacter) {
   };
   constexpr std::uint32_t Blue = 4, BrightBlue = 12, BrightWhite = 15, White = 7;
   const Case cases[] = {
-      {{U' ', White, BrightBlue}, {U'\u2588', BrightBlue, 0}},                    // the ground
-      {{U'\u2580', White, BrightBlue}, {U'\u2584', BrightBlue, White}},          // a half the other way up
-      {{U'\u258C', BrightWhite, BrightBlue}, {U'\u258C', BrightWhite, Blue}},    // both bright: the dark one behind
-      {{U'7', BrightWhite, BrightBlue}, {U'7', BrightWhite, Blue}},              // a readout
+      {{U' ', White, BrightBlue}, {U'\u2588', BrightBlue, 0}},  // the ground
+      {{U'\u2580', White, BrightBlue}, {U'\u2584', BrightBlue, White}},  // a half the other way up
+      {{U'\u258C', BrightWhite, BrightBlue}, {U'\u258C', BrightWhite, Blue}},  // both bright: the dark one behind
+      {{U'7', BrightWhite, BrightBlue}, {U'7', BrightWhite, Blue}},  // a readout
       {{U'\u2588', BrightWhite, BrightBlue}, {U'\u2588', BrightWhite, 0}},
-      {{U'A', BrightWhite, Blue}, {U'A', BrightWhite, Blue}},                    // nothing to do
+      {{U'A', BrightWhite, Blue}, {U'A', BrightWhite, Blue}},  // nothing to do
   };
   for (const Case& c : cases) {
     CellDiffer differ(ColourDepth::Colours8);

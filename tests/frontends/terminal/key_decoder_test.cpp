@@ -24,8 +24,10 @@ struct Case {
 
 TEST(KeyDecoder, BytesAndSequencesGiveThePcKeys) {
   const Case cases[] = {
-      {"printable", "S+-=_rC 0.5", {Char('S'), Char('+'), Char('-'), Char('='), Char('_'), Char('r'), Char('C'),
-                                    Char(' '), Char('0'), Char('.'), Char('5')}},
+      {"printable",
+       "S+-=_rC 0.5",
+       {Char('S'), Char('+'), Char('-'), Char('='), Char('_'), Char('r'), Char('C'), Char(' '), Char('0'), Char('.'),
+        Char('5')}},
       {"enter as CR or LF", "\r\n", {Enter, Enter}},
       {"backspace as DEL or BS", "\x7f\x08", {Backspace, Backspace}},
       {"tab", "\t", {Tab}},
@@ -35,15 +37,20 @@ TEST(KeyDecoder, BytesAndSequencesGiveThePcKeys) {
       {"application-mode arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {Up, Down, Right, Left}},
       {"arrows with modifiers", "\x1b[1;5A\x1b[1;2D", {Up, Left}},
       {"xterm home and end", "\x1b[H\x1b[F\x1bOH\x1bOF", {Home, End, Home, End}},
-      {"VT220 editing keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+      {"VT220 editing keys",
+       "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
        {Home, Insert, Delete, End, PageUp, PageDown, Home, End}},
       {"xterm F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {F(1), F(2), F(3), F(4)}},
-      {"VT220 F1..F10", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+      {"VT220 F1..F10",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10)}},
       {"shifted F5", "\x1b[15;2~", {F(5)}},
       {"linux console F1..F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {F(1), F(2), F(3), F(4), F(5)}},
       {"keys the PC lacks are dropped", "a\x1b[23~\x1b[M\x1bOxb\x1b[200~c", {Char('a'), Char('b'), Char('c')}},
-      {"beyond ASCII is dropped", "1\xc3\xa9" "2", {Char('1'), Char('2')}},
+      {"beyond ASCII is dropped",
+       "1\xc3\xa9"
+       "2",
+       {Char('1'), Char('2')}},
       {"Esc before a key that starts no sequence", "\x1bS", {Esc, Char('S')}},
       {"two Escs", "\x1b\x1b[A", {Esc, Up}},
       // The terminal's answers about itself, come late: no keys.

@@ -26,9 +26,7 @@ std::uint32_t Plain(const VtermScreen& vt, int row, int column) {
   return vt.ch(row, column) == U'\u2588' ? vt.fg(row, column) : vt.bg(row, column);
 }
 
-void Write(machine::Adapter& a, int row, int column, const std::string& text) {
-  a.setCells(row, column, text);
-}
+void Write(machine::Adapter& a, int row, int column, const std::string& text) { a.setCells(row, column, text); }
 
 TEST(TerminalColour, TheAdapterColoursAtEachDepth) {
   struct Case {
@@ -36,14 +34,13 @@ TEST(TerminalColour, TheAdapterColoursAtEachDepth) {
     std::uint32_t full, c256, c16;
   };
   const Case cases[] = {
-      {0x5555FF, 0x5555FF, 63, 12},   // light blue: the picture's background
+      {0x5555FF, 0x5555FF, 63, 12},  // light blue: the picture's background
       {0xFFFFFF, 0xFFFFFF, 231, 15},  // white
-      {0x55FFFF, 0x55FFFF, 87, 14},   // light cyan
+      {0x55FFFF, 0x55FFFF, 87, 14},  // light cyan
       {0xFF55FF, 0xFF55FF, 207, 13},  // light magenta
-      {0xAAAAAA, 0xAAAAAA, 248, 7},   // the text's light grey
-      {0x000000, 0x000000, 16, 0},
-      {0xAA5500, 0xAA5500, 130, 3},   // brown is the ANSI yellow
-      {0x0000AA, 0x0000AA, 19, 4},    // the PC's blue is ANSI 4
+      {0xAAAAAA, 0xAAAAAA, 248, 7},  // the text's light grey
+      {0x000000, 0x000000, 16, 0},   {0xAA5500, 0xAA5500, 130, 3},  // brown is the ANSI yellow
+      {0x0000AA, 0x0000AA, 19, 4},  // the PC's blue is ANSI 4
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TerminalColour(c.rgb, ColourDepth::Full), c.full) << std::hex << c.rgb;
@@ -171,7 +168,8 @@ TEST(ScreenPainter, EachDepthSendsOnlyWhatItAllows) {
           case ColourDepth::Colours16:
             // Light blue, light cyan, light magenta, white.
             for (const std::uint32_t colour : {ch == U' ' ? 12u : fg, ch == U'\u2588' ? 12u : bg}) {
-              EXPECT_TRUE(colour == 12 || colour == 14 || colour == 13 || colour == 15) << colour << " at " << r << "," << c;
+              EXPECT_TRUE(colour == 12 || colour == 14 || colour == 13 || colour == 15)
+                  << colour << " at " << r << "," << c;
             }
             break;
           case ColourDepth::Colours8:
@@ -180,9 +178,7 @@ TEST(ScreenPainter, EachDepthSendsOnlyWhatItAllows) {
             }
             EXPECT_FALSE(ch >= 0x2596 && ch <= 0x259F) << "a quadrant at " << r << "," << c;
             break;
-          default:
-            EXPECT_LT(static_cast<std::uint32_t>(ch), 128u) << r << "," << c;
-            break;
+          default: EXPECT_LT(static_cast<std::uint32_t>(ch), 128u) << r << "," << c; break;
         }
       }
     }
@@ -225,9 +221,8 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
     int columns, rows;
     CellArea area;
   };
-  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}},
-                        Case{160, 50, {0, 13, 50, 133}}, Case{200, 40, {0, 46, 40, 107}},
-                        Case{90, 60, {13, 0, 34, 90}}}) {
+  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}}, Case{160, 50, {0, 13, 50, 133}},
+                        Case{200, 40, {0, 46, 40, 107}}, Case{90, 60, {13, 0, 34, 90}}}) {
     machine::Adapter a = PictureScreen();
     WriteOnPicture(a, 3, 1, "FUNCTION");
     WriteOnPicture(a, 21, 1, "SAP  92.9");
@@ -287,7 +282,8 @@ std::vector<std::pair<int, int>> ImagePlaces(const std::string& out, const std::
 std::vector<int> DecodeSixel(const std::string& image, int width, int height) {
   std::vector<int> pixels(static_cast<std::size_t>(width * height), -1);
   std::size_t i = image.find('q');
-  i = image.find_first_of("#!-$?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", image.find(';', image.find('"')) + 1);
+  i = image.find_first_of("#!-$?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+                          image.find(';', image.find('"')) + 1);
   int x = 0, band = 0, colour = 0;
   while (i < image.size() && image[i] != '\x1b') {
     const char c = image[i];
@@ -373,9 +369,9 @@ TEST(ScreenPainter, AnImageStaysAboveTheLastRowAndWithinTheLargestSize) {
     int columns, rows, maxWidth, maxHeight;
     CellArea area;
   };
-  for (const Case& c : {Case{80, 25, 0, 0, {0, 8, 24, 64}}, Case{100, 30, 0, 0, {0, 11, 29, 77}},
-                        Case{160, 50, 0, 0, {5, 30, 38, 100}}, Case{160, 50, 2000, 2000, {0, 15, 49, 130}},
-                        Case{160, 50, 600, 400, {14, 53, 20, 53}}}) {
+  for (const Case& c :
+       {Case{80, 25, 0, 0, {0, 8, 24, 64}}, Case{100, 30, 0, 0, {0, 11, 29, 77}}, Case{160, 50, 0, 0, {5, 30, 38, 100}},
+        Case{160, 50, 2000, 2000, {0, 15, 49, 130}}, Case{160, 50, 600, 400, {14, 53, 20, 53}}}) {
     ScreenPainter p(ColourDepth::Full, PixelMode::Sixel);
     p.usePixels(PixelMode::Sixel, c.maxWidth, c.maxHeight, 0, 0);
     p.resize(c.columns, c.rows, 10 * c.columns, 20 * c.rows);

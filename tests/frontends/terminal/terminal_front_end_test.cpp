@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -53,7 +53,9 @@ class Pty {
     ::close(master_);
   }
   int terminal() const { return slave_; }
-  void type(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) const {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   void resize(int columns, int rows) const {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
@@ -83,8 +85,8 @@ struct Started {
     TerminalSettings settings;
     settings.quiet = quiet;
     settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
-    auto fe = std::make_unique<TerminalFrontEnd>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full,
-                                                 PixelMode::Off);
+    auto fe =
+        std::make_unique<TerminalFrontEnd>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
     std::string error;
     EXPECT_TRUE(fe->start(error)) << error;
     device = fe.get();
@@ -140,8 +142,9 @@ TEST(TerminalFrontEnd, ImagesWhereTheTerminalSaysItDrawsThem) {
     std::string answer;
     PixelMode mode;
   };
-  for (const Case& c : {Case{"7\x1b[?63;1;4c", PixelMode::Sixel}, Case{"7\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelMode::Kitty},
-                        Case{"7\x1b[?1;2c", PixelMode::Off}}) {
+  for (const Case& c :
+       {Case{"7\x1b[?63;1;4c", PixelMode::Sixel}, Case{"7\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelMode::Kitty},
+        Case{"7\x1b[?1;2c", PixelMode::Off}}) {
     Pty pty;
     TerminalFrontEnd fe(TerminalSettings{}, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
     std::thread answer([&] {
@@ -167,8 +170,8 @@ TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeys) {
   Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
   pty.type("7\x1b[A\x7f\r\x03");
-  const std::vector<machine::Key> want = {{'7', 0}, {0, machine::scan::Up}, machine::BackspaceKey, machine::EnterKey,
-                                          machine::CtrlCKey};
+  const std::vector<machine::Key> want = {
+      {'7', 0}, {0, machine::scan::Up}, machine::BackspaceKey, machine::EnterKey, machine::CtrlCKey};
   EXPECT_EQ(Keys(pc, *fe, want.size()), want);
 }
 
@@ -192,7 +195,7 @@ TEST(TerminalFrontEnd, TheTitleFollowsTheLesson) {
     pc.frontEnd = nullptr;
   }
   const std::string out = pty.output();
-  EXPECT_NE(out.find("\x1b[22;2t"), std::string::npos);                       // kept aside
+  EXPECT_NE(out.find("\x1b[22;2t"), std::string::npos);  // kept aside
   EXPECT_LT(out.rfind("\x1b[23;2t"), out.rfind(TerminalDevice::LeaveSequence));  // and put back
 }
 

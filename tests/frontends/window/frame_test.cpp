@@ -21,11 +21,10 @@ TEST(FrameLayout, ViewportIsTheCentredFourByThreeArea) {
     int w, h;
     Rect expected;
   } cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},    // exactly 4:3
+      {1280, 960, {0, 0, 1280, 960}},  // exactly 4:3
       {1920, 1080, {240, 0, 1440, 1080}},  // wide: black bars left and right
-      {800, 1000, {0, 200, 800, 600}},   // tall: bars above and below
-      {1366, 768, {171, 0, 1024, 768}},
-      {0, 600, {}},
+      {800, 1000, {0, 200, 800, 600}},  // tall: bars above and below
+      {1366, 768, {171, 0, 1024, 768}},   {0, 600, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(AspectViewport(c.w, c.h), c.expected) << c.w << "x" << c.h;
 }

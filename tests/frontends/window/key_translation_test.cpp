@@ -8,9 +8,9 @@
 
 namespace {
 
-using machine::Key;
 using frontends::window::KeyTranslator;
 using frontends::window::WindowAction;
+using machine::Key;
 
 SDL_Event Down(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
@@ -38,19 +38,27 @@ struct Case {
 TEST(KeyTranslation, EventsGiveThePcKeys) {
   const Case cases[] = {
       {"Enter, keypad Enter", {Down(SDLK_RETURN), Down(SDLK_KP_ENTER)}, {{13, 0x1C}, {13, 0x1C}}},
-      {"Backspace, Esc, Tab", {Down(SDLK_BACKSPACE), Down(SDLK_ESCAPE), Down(SDLK_TAB)},
+      {"Backspace, Esc, Tab",
+       {Down(SDLK_BACKSPACE), Down(SDLK_ESCAPE), Down(SDLK_TAB)},
        {{8, 0x0E}, {27, 0x01}, {9, 0x0F}}},
-      {"cursor keys", {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
+      {"cursor keys",
+       {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
        {{0, 0x48}, {0, 0x50}, {0, 0x4B}, {0, 0x4D}}},
       {"F1 and F10; F11 is no PC key", {Down(SDLK_F1), Down(SDLK_F10), Down(SDLK_F11)}, {{0, 0x3B}, {0, 0x44}}},
-      {"a letter comes from its text only", {Down(SDLK_s), Text("s"), Down(SDLK_s, KMOD_LSHIFT), Text("S")},
+      {"a letter comes from its text only",
+       {Down(SDLK_s), Text("s"), Down(SDLK_s, KMOD_LSHIFT), Text("S")},
        {{'s', 0}, {'S', 0}}},
       {"printable ASCII ends", {Text(" "), Text("~")}, {{' ', 0}, {'~', 0}}},
-      {"characters beyond ASCII are dropped", {Text("\xC3\xA9"), Text("a\xE2\x82\xAC" "b")}, {{'a', 0}, {'b', 0}}},
+      {"characters beyond ASCII are dropped",
+       {Text("\xC3\xA9"), Text("a\xE2\x82\xAC"
+                               "b")},
+       {{'a', 0}, {'b', 0}}},
       {"Ctrl+C is code 3 and no 'c'", {Down(SDLK_c, KMOD_LCTRL), Text("c")}, {machine::CtrlCKey}},
       {"Ctrl+C without a text event leaves the next letter alone",
-       {Down(SDLK_c, KMOD_LCTRL), Down(SDLK_x), Text("x")}, {machine::CtrlCKey, {'x', 0}}},
-      {"Ctrl+C repeated", {Down(SDLK_c, KMOD_RCTRL), Text("c"), Down(SDLK_c, KMOD_RCTRL), Text("c")},
+       {Down(SDLK_c, KMOD_LCTRL), Down(SDLK_x), Text("x")},
+       {machine::CtrlCKey, {'x', 0}}},
+      {"Ctrl+C repeated",
+       {Down(SDLK_c, KMOD_RCTRL), Text("c"), Down(SDLK_c, KMOD_RCTRL), Text("c")},
        {machine::CtrlCKey, machine::CtrlCKey}},
       {"Ctrl+Break", {Down(SDLK_PAUSE, KMOD_LCTRL, SDL_SCANCODE_PAUSE)}, {machine::CtrlBreakKey}},
       {"Pause alone is nothing", {Down(SDLK_PAUSE, KMOD_NONE, SDL_SCANCODE_PAUSE)}, {}},

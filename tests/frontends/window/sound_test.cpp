@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,8 +14,8 @@
 
 #include "app/program.h"
 #include "frontends/shared/driver.h"
-#include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
+#include "frontends/window/window_front_end.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "app/program.h"
-#include "machine/screen_render.h"
 #include "frontends/shared/cursor_mark.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
-#include "frontends/window/window_front_end.h"
 #include "frontends/window/video_start.h"
+#include "frontends/window/window_front_end.h"
+#include "machine/screen_render.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,8 +46,8 @@ class Window : public ::testing::Test {
   // the text of a lesson's file.
   void open(const char* keys, bool lessonFile = false) {
     std::string error;
-    auto script = lessonFile ? frontends::KeyScript::ParseFile(keys, "l.keys", error)
-                             : frontends::KeyScript::Parse(keys, error);
+    auto script =
+        lessonFile ? frontends::KeyScript::ParseFile(keys, "l.keys", error) : frontends::KeyScript::Parse(keys, error);
     ASSERT_TRUE(script) << error;
     auto device = WindowFrontEnd::Open(frontends::window::WindowSettings{}, error);
     ASSERT_TRUE(device) << error;
@@ -253,13 +253,16 @@ TEST_F(Window, TypedKeysArriveAndAnErrorWaitsForOne) {
   SDL_PushEvent(&text);
   program.pc.pollKey();
   const auto start = std::chrono::steady_clock::now();
-  SDL_AddTimer(300, [](Uint32, void*) -> Uint32 {
-      SDL_Event e{};
-      e.type = SDL_TEXTINPUT;
-      e.text.text[0] = 'y';
-      SDL_PushEvent(&e);
-      return 0;
-    }, nullptr);
+  SDL_AddTimer(
+      300,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.text[0] = 'y';
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
   frontEnd->showEnd(program.pc, machine::ProgramEnd{1, "File not found"});
   EXPECT_EQ(title(), "Circulus - File not found (press a key to close)");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));

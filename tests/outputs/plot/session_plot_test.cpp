@@ -44,7 +44,6 @@ std::string WriteRecord() {
   return path;
 }
 
-
 SessionTrace ReadRecord() {
   std::string error;
   auto trace = SessionTrace::ReadRecord(WriteRecord(), error);
@@ -225,11 +224,10 @@ TEST(SessionPlot, ChoosingRuns) {
     const char* text;
     std::optional<std::vector<std::pair<long, long>>> ranges;
   };
-  const Text texts[] = {{"2-4", {{{2, 4}}}},           {"2,4", {{{2, 2}, {4, 4}}}},
-                        {"3-", {{{3, LONG_MAX}}}},     {"-2", {{{1, 2}}}},
-                        {"", std::nullopt},            {"0", std::nullopt},
-                        {"4-2", std::nullopt},         {"2,,3", std::nullopt},
-                        {"x", std::nullopt},           {"-", std::nullopt}};
+  const Text texts[] = {{"2-4", {{{2, 4}}}},   {"2,4", {{{2, 2}, {4, 4}}}}, {"3-", {{{3, LONG_MAX}}}},
+                        {"-2", {{{1, 2}}}},    {"", std::nullopt},          {"0", std::nullopt},
+                        {"4-2", std::nullopt}, {"2,,3", std::nullopt},      {"x", std::nullopt},
+                        {"-", std::nullopt}};
   for (const Text& t : texts) {
     auto parsed = outputs::plot::ParseRunChoice(t.text, error);
     ASSERT_EQ(parsed.has_value(), t.ranges.has_value()) << t.text;
@@ -276,7 +274,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false}, path, error)) << error;
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
-  EXPECT_EQ(text.find("&#x"), std::string::npos);                    // text as text
+  EXPECT_EQ(text.find("&#x"), std::string::npos);  // text as text
   EXPECT_NE(text.find("stroke-dasharray=\"24,13\""), std::string::npos);  // dashes as one path
   const Svg svg = ReadSvg(text);
 
@@ -304,7 +302,8 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
     const auto [lo, hi] = bands[p];
     std::vector<double> ticks;
     for (const auto& t : svg.texts) {
-      if (t.anchor == "end" && t.x < 140 && t.y > lo - 15 && t.y < hi + 15 && Number(t.text)) ticks.push_back(*Number(t.text));
+      if (t.anchor == "end" && t.x < 140 && t.y > lo - 15 && t.y < hi + 15 && Number(t.text))
+        ticks.push_back(*Number(t.text));
     }
     ASSERT_GE(ticks.size(), 2u) << "panel " << p;
     EXPECT_LE(*std::min_element(ticks.begin(), ticks.end()), lowest[p] + 1e-9) << "panel " << p;
@@ -337,7 +336,8 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
     }
   }
   // The title.
-  EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(), [](const Svg::Text& t) { return t.text == "A made session"; }));
+  EXPECT_TRUE(
+      std::any_of(svg.texts.begin(), svg.texts.end(), [](const Svg::Text& t) { return t.text == "A made session"; }));
   // The live key: a short ink tick from the top of each panel, 16 steps into run 3.
   const double perMinute = (marks[1] - marks[0]) / 0.2;
   const double keyAt = marks[1] + 0.016 * perMinute;

@@ -81,7 +81,7 @@ TEST(SteadyPlot, OneSessionGoesFromOldToNew) {
   std::remove(path.c_str());
   core::Model m;
   core::MenuState menu;
-    core::InitialiseModel(m, menu);
+  core::InitialiseModel(m, menu);
   outputs::ResultsTable table;
   std::string error;
   ASSERT_TRUE(table.open(path, error)) << error;
@@ -111,8 +111,8 @@ TEST(SteadyPlot, FaultsAreNamed) {
   const Case cases[] = {
       {"", ":1: no header line (is this a results table?)"},
       {"run,n,SAP\n", ":1: the header is not that of a results table of this version"},
-      {header + "\n1,2\n", ":2: 2 fields where the header has " +
-                               std::to_string(std::count(header.begin(), header.end(), ',') + 1)},
+      {header + "\n1,2\n",
+       ":2: 2 fields where the header has " + std::to_string(std::count(header.begin(), header.end(), ',') + 1)},
       {header + "\n\"open" + fields + "\n", ":2: a quote is not closed"},
       {header + "\n" + fields + "\n", ":2: bad new_RAP ''"},
   };
