@@ -17,8 +17,8 @@ constexpr std::size_t HelpColumn = 19;  // where the descriptions of --help begi
 constexpr std::size_t Width = 80;
 
 const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+  for (const OptionSpec& entry : OptionTable()) {
+    if (entry.name == name || (!entry.alias.empty() && entry.alias == name)) return &entry;
   }
   return nullptr;
 }
@@ -36,8 +36,8 @@ std::string Joined(const std::vector<std::string_view>& words, std::string_view 
 // The names of the options that ask for the runs in `kinds`: "--window and --terminal".
 std::string RunNames(unsigned kinds) {
   std::vector<std::string_view> names;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.chooses & kinds) names.push_back(spec.name);
+  for (const OptionSpec& entry : OptionTable()) {
+    if (entry.chooses & kinds) names.push_back(entry.name);
   }
   return Joined(names, " and ");
 }
@@ -67,14 +67,14 @@ std::optional<std::vector<std::string>> Normalised(const std::vector<std::string
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::size_t equals = a.find('=');
-    const OptionSpec* spec =
+    const OptionSpec* entry =
         !optionsEnded && a.starts_with("--") && equals != std::string::npos ? Find(a.substr(0, equals)) : nullptr;
-    if (spec && spec->value.empty()) {
-      error = std::string(spec->name) + " takes no value";
+    if (entry && entry->value.empty()) {
+      error = std::string(entry->name) + " takes no value";
       return std::nullopt;
     }
-    if (spec && equals + 1 == a.size()) {
-      out.push_back(std::string(spec->name));
+    if (entry && equals + 1 == a.size()) {
+      out.push_back(std::string(entry->name));
       out.emplace_back();
       continue;
     }
@@ -88,7 +88,7 @@ std::optional<std::vector<std::string>> Normalised(const std::vector<std::string
 }
 
 struct Given {
-  const OptionSpec* spec;
+  const OptionSpec* entry;
   const CLI::Option* option;
 };
 
@@ -106,14 +106,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   cli.set_help_flag();  // --help is a row of the table like any other
   cli.allow_extras();  // what is left over is told in our own words below
   std::vector<Given> given;
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string names = std::string(spec.name);
-    if (!spec.alias.empty()) names = std::string(spec.alias) + "," + names;
-    CLI::Option* option = spec.value.empty() ? cli.add_flag(names) : cli.add_option(names);
-    if (!spec.value.empty()) {
+  for (const OptionSpec& entry : OptionTable()) {
+    std::string names = std::string(entry.name);
+    if (!entry.alias.empty()) names = std::string(entry.alias) + "," + names;
+    CLI::Option* option = entry.value.empty() ? cli.add_flag(names) : cli.add_option(names);
+    if (!entry.value.empty()) {
       option->expected(1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
-    given.push_back({&spec, option});
+    given.push_back({&entry, option});
   }
   std::vector<std::string> reversed(normalised->rbegin(), normalised->rend());
   try {
@@ -145,22 +145,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   };
   std::erase_if(given, [](const Given& g) { return g.option->count() == 0; });
   for (const Given& g : given) {
-    const OptionSpec& spec = *g.spec;
-    const std::string name(spec.name);
-    if (spec.value.empty()) {
+    const OptionSpec& entry = *g.entry;
+    const std::string name(entry.name);
+    if (entry.value.empty()) {
       std::string ignored;
-      spec.store(o, "", ignored);
+      entry.store(o, "", ignored);
       continue;
     }
-    if (g.option->results().size() > 1 && !spec.repeats) {
+    if (g.option->results().size() > 1 && !entry.repeats) {
       return fail(name + " is given more than once; it takes one value");
     }
     for (const std::string& value : g.option->results()) {
-      if (!spec.choices.empty() && std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end()) {
-        return fail(name + " takes " + Joined(spec.choices, " or ") + ", not '" + value + "'");
+      if (!entry.choices.empty() &&
+          std::find(entry.choices.begin(), entry.choices.end(), value) == entry.choices.end()) {
+        return fail(name + " takes " + Joined(entry.choices, " or ") + ", not '" + value + "'");
       }
       std::string complaint;
-      if (!spec.store(o, value, complaint)) return fail(name + " " + complaint);
+      if (!entry.store(o, value, complaint)) return fail(name + " " + complaint);
     }
   }
   if (o.help || o.version) return o;
@@ -170,35 +171,35 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   unsigned run = runs::Shown;
   const OptionSpec* chooser = nullptr;
   for (const Given& g : given) {
-    if (!(g.spec->chooses & runs::Figure)) continue;
-    if (chooser) return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one figure");
-    run = g.spec->chooses;
-    chooser = g.spec;
+    if (!(g.entry->chooses & runs::Figure)) continue;
+    if (chooser) return fail(std::string(chooser->name) + " and " + std::string(g.entry->name) + ": choose one figure");
+    run = g.entry->chooses;
+    chooser = g.entry;
   }
   for (const Given& g : given) {
-    if ((run & runs::Figure) || g.spec->chooses == 0) continue;
-    if (chooser && chooser->chooses != g.spec->chooses) {
-      return fail(std::string(chooser->name) + " and " + std::string(g.spec->name) + ": choose one front-end");
+    if ((run & runs::Figure) || g.entry->chooses == 0) continue;
+    if (chooser && chooser->chooses != g.entry->chooses) {
+      return fail(std::string(chooser->name) + " and " + std::string(g.entry->name) + ": choose one front-end");
     }
-    chooser = g.spec;
-    run = g.spec->chooses;
+    chooser = g.entry;
+    run = g.entry->chooses;
   }
   for (const Given& g : given) {
-    if (g.spec->takenBy & run) continue;
+    if (g.entry->takenBy & run) continue;
     if (run & runs::Figure) {
       std::vector<std::string_view> taken;
-      for (const OptionSpec& spec : OptionTable()) {
-        if ((spec.takenBy & run) && !spec.chooses) taken.push_back(spec.name);
+      for (const OptionSpec& entry : OptionTable()) {
+        if ((entry.takenBy & run) && !entry.chooses) taken.push_back(entry.name);
       }
       return fail(std::string(chooser->name) + " runs nothing: it takes only " + Joined(taken, " and "));
     }
-    return fail(std::string(g.spec->name) + " is for " + RunNames(g.spec->takenBy & runs::Any) + " runs");
+    return fail(std::string(g.entry->name) + " is for " + RunNames(g.entry->takenBy & runs::Any) + " runs");
   }
-  for (const OptionSpec& spec : OptionTable()) {
-    const bool present = std::any_of(given.begin(), given.end(), [&](const Given& g) { return g.spec == &spec; });
-    if ((spec.neededBy & run) && !present) {
+  for (const OptionSpec& entry : OptionTable()) {
+    const bool present = std::any_of(given.begin(), given.end(), [&](const Given& g) { return g.entry == &entry; });
+    if ((entry.neededBy & run) && !present) {
       const std::string asker = chooser ? std::string(chooser->name) : "this run";
-      return fail(asker + " needs " + std::string(spec.name) + " " + std::string(spec.value));
+      return fail(asker + " needs " + std::string(entry.name) + " " + std::string(entry.value));
     }
   }
   if (const std::string fault = FigureOptionsFault(o); !fault.empty()) return fail(fault);
@@ -215,10 +216,10 @@ std::vector<SynopsisForm> Synopsis() {
     // The window is the default: naming it is optional.
     SynopsisForm form;
     form.words.push_back({std::string(chooser.name), std::string(chooser.value), chooser.chooses == runs::Window});
-    for (const OptionSpec& spec : OptionTable()) {
-      if (spec.chooses || !(spec.takenBy & chooser.chooses)) continue;
-      const std::string value = spec.choices.empty() ? std::string(spec.value) : Joined(spec.choices, "|", "|");
-      form.words.push_back({std::string(spec.name), value, !(spec.neededBy & chooser.chooses)});
+    for (const OptionSpec& entry : OptionTable()) {
+      if (entry.chooses || !(entry.takenBy & chooser.chooses)) continue;
+      const std::string value = entry.choices.empty() ? std::string(entry.value) : Joined(entry.choices, "|", "|");
+      form.words.push_back({std::string(entry.name), value, !(entry.neededBy & chooser.chooses)});
     }
     forms.push_back(form);
   }
@@ -255,8 +256,8 @@ std::string SynopsisText() {
 std::string HelpText() {
   std::string text = SynopsisText() + "\n";
   const std::string indent(HelpColumn, ' ');
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string line = "  " + std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
+  for (const OptionSpec& entry : OptionTable()) {
+    std::string line = "  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value));
     // A long name has its description on the lines below it.
     if (line.size() >= HelpColumn) {
       text += line + "\n";
@@ -264,7 +265,7 @@ std::string HelpText() {
     }
     line.resize(HelpColumn, ' ');
     bool lineEmpty = true;
-    for (std::string_view help = spec.help; !help.empty();) {
+    for (std::string_view help = entry.help; !help.empty();) {
       const std::size_t end = std::min(help.find(' '), help.size());
       const std::string_view word = help.substr(0, end);
       help.remove_prefix(std::min(end + 1, help.size()));

@@ -137,9 +137,9 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
         "       circulus --plot-steady TABLE --plot FILE", "       circulus --help | --version\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
-  for (const app::OptionSpec& spec : app::OptionTable()) {
+  for (const app::OptionSpec& entry : app::OptionTable()) {
     const std::string label =
-        "\n  " + std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
+        "\n  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value));
     EXPECT_NE(help.find(label), std::string::npos) << label;
   }
   std::size_t start = 0;

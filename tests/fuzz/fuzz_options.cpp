@@ -11,8 +11,8 @@
 namespace {
 
 bool TakesValue(const std::string& arg) {
-  for (const app::OptionSpec& spec : app::OptionTable()) {
-    if (spec.name == arg) return !spec.value.empty();
+  for (const app::OptionSpec& entry : app::OptionTable()) {
+    if (entry.name == arg) return !entry.value.empty();
   }
   return false;
 }
