@@ -36,10 +36,22 @@ constexpr const char* TitlePush = "\x1b[22;2t";
 constexpr const char* TitlePop = "\x1b[23;2t";
 
 // The title as an OSC 2 sequence. A lesson's title is text from a file: a control character in
-// it could end the sequence and send the rest to the terminal as commands, so none goes through.
-std::string TitleSequence(const std::string& title) {
+// it (C0, DEL, C1 in its 8-bit or its UTF-8 form) could end the sequence and send the rest to
+// the terminal as commands, so none goes through; without UTF-8 nothing beyond ASCII does.
+std::string TitleSequence(const std::string& title, bool utf8) {
   std::string out = "\x1b]2;";
-  for (const char c : title) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const auto c = static_cast<unsigned char>(title[i]);
+    const bool c1 = c == 0xC2 && i + 1 < title.size() && static_cast<unsigned char>(title[i + 1]) < 0xA0;
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && (!utf8 || c < 0xA0))) {
+      out += ' ';
+    } else if (c1) {
+      out += ' ';
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
   return out + "\x07";
 }
 
@@ -54,16 +66,16 @@ TerminalOpening OpenTerminal(const TerminalSettings& settings) {
     opening.error = kind.refusal;
     return opening;
   }
-  const ColourDepth depth = settings.colours.value_or(kind.depth);
-  auto device = std::make_unique<TerminalDevice>(settings, STDIN_FILENO, STDOUT_FILENO, depth,
-                                                 settings.pixels.value_or(PixelMode::Off), kind.symbols);
+  auto device = std::make_unique<TerminalDevice>(settings, STDIN_FILENO, STDOUT_FILENO, kind);
   if (device->start(opening.error)) opening.device = std::move(device);
   return opening;
 }
 
-TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
-                               SymbolSet symbols)
-    : settings_(settings), tty_(in, out), painter_(depth, pixels, symbols) {
+TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, const TerminalKind& kind)
+    : settings_(settings),
+      tty_(in, out),
+      kind_(kind),
+      painter_(std::make_unique<ScreenPainter>(settings.colours.value_or(kind.depth), PixelMode::Off, kind.symbols)) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
   // back on the way out.
   NoteInterrupts();
@@ -72,24 +84,44 @@ TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out
 TerminalDevice::~TerminalDevice() { leave(); }
 
 void TerminalDevice::leave() {
-  if (tty_.entered()) {
-    tty_.write(painter_.clearImages());
-    if (!title_.empty()) tty_.write(TitlePop);
-  }
+  // (the title, the modes and the images go back on the way, as on every other way out)
   tty_.leave();
+}
+
+void TerminalDevice::keepRestore() {
+  std::string back = painter_->clearImages();
+  if (!title_.empty()) back += TitlePop;
+  tty_.restoreAlso(back + modesBack_);
+}
+
+void TerminalDevice::useAnswers(const TerminalAnswers& said) {
+  const ColourDepth depth = settings_.colours.value_or(AnsweredDepth(kind_.depth, said));
+  // Colours asked for, or found beyond what terminfo said, bring the symbols they can show.
+  const bool raised = depth != kind_.depth;
+  const SymbolSet symbols = !kind_.utf8 ? SymbolSet::Ascii : raised ? SymbolsFor(depth) : kind_.symbols;
+  const bool multiplexer = InMultiplexer(kind_.multiplexer, said);
+  const PixelMode found = said.kitty                   ? PixelMode::Kitty
+                          : said.sixel && !multiplexer ? PixelMode::Sixel
+                                                       : PixelMode::Off;
+  const PixelMode pixels = settings_.pixels.value_or(found);
+  painter_ = std::make_unique<ScreenPainter>(depth, pixels, symbols);
+  painter_->usePixels(pixels, said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
+  titles_ = TitleComesBack(kind_, said);
+  modesBack_.clear();
+  if (said.bracketedPaste == 1) modesBack_ += "\x1b[?2004h";
+  if (pixels == PixelMode::Sixel && said.sixelDisplay == 1) {
+    // Sixel images at the cursor, not all at the top left: the display mode off while it runs.
+    tty_.write("\x1b[?80l");
+    modesBack_ += "\x1b[?80h";
+  }
+  keepRestore();
 }
 
 bool TerminalDevice::start(std::string& error) {
   if (!tty_.enter(error)) return false;
-  if (!settings_.pixels) {
-    // Images only where the terminal itself says that it draws them.
-    const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs);
-    painter_.usePixels(said.kitty   ? PixelMode::Kitty
-                       : said.sixel ? PixelMode::Sixel
-                                    : PixelMode::Off,
-                       said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
-    for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
-  }
+  const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs, kind_.multiplexer);
+  useAnswers(said);
+  for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
   takeSize(nullptr);
   return true;
 }
@@ -100,7 +132,7 @@ void TerminalDevice::takeSize(DeviceInput* input) {
     columns = MinColumns;
     rows = MinRows;
   }
-  painter_.resize(columns, rows, pixelWidth, pixelHeight);
+  painter_->resize(columns, rows, pixelWidth, pixelHeight);
   if (input) input->redraw = true;
 }
 
@@ -123,10 +155,11 @@ void TerminalDevice::resume(DeviceInput& input) {
     tty_.retake();
   } else if (!tty_.enter(error)) {
     terminalGone_ = true;
-  } else if (!title_.empty()) {
-    tty_.write(std::string(TitlePush) + TitleSequence(title_));
+  } else {
+    if (!title_.empty()) tty_.write(std::string(TitlePush) + TitleSequence(title_, kind_.utf8));
+    keepRestore();
   }
-  painter_.invalidate();
+  painter_->invalidate();
   takeSize(&input);
 }
 
@@ -172,14 +205,16 @@ void TerminalDevice::play(machine::Speaker& speaker, double now) {
 }
 
 void TerminalDevice::present(const machine::Adapter& adapter) {
-  const std::string out = painter_.paint(adapter);
+  const std::string out = painter_->paint(adapter);
   if (!out.empty()) tty_.write(out);
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (!titles_) return;  // a title that would stay after the program: none
   const bool first = title_.empty();
   title_ = "Circulus - " + LessonNote(status, title);
-  tty_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_));
+  tty_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_, kind_.utf8));
+  if (first) keepRestore();
 }
 
 void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
@@ -208,7 +243,8 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
     escapeSince_ = -1;
   }
   EndIfInterrupted();
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
+  // A hang-up, said as the signal of one is.
+  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
 }
 
 bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/terminal/screen_painter.h"
+#include "frontends/terminal/terminal_detect.h"
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/tty.h"
 
@@ -16,11 +19,11 @@ namespace frontends::terminal {
 // the input and on the signals' pipes; a frame is one write of what changed.
 class TerminalDevice : public Device {
  public:
-  TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
-                 SymbolSet symbols = SymbolSet::Blocks);
+  TerminalDevice(const TerminalSettings& settings, int in, int out, const TerminalKind& kind);
   ~TerminalDevice() override;
 
-  // Takes the terminal; false, with `error` set, when it cannot.
+  // Takes the terminal and asks it what it shows (its colours, images, modes); false, with
+  // `error` set, when it cannot.
   bool start(std::string& error);
 
   // Ends the program on a noted SIGINT, SIGTERM or hang-up, and when the terminal has gone.
@@ -36,7 +39,7 @@ class TerminalDevice : public Device {
   // Back to the normal screen at once, where what the program said on the way out shows.
   bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
-  const ScreenPainter& painter() const { return painter_; }
+  const ScreenPainter& painter() const { return *painter_; }
 
  private:
   void handleSignals(DeviceInput& input);
@@ -45,19 +48,26 @@ class TerminalDevice : public Device {
   void resume(DeviceInput& input);
   void readKeys(const machine::Clock& clock, DeviceInput& input);
   void takeSize(DeviceInput* input);
+  // Chooses how to draw by what the terminal said, and sets the modes that needs.
+  void useAnswers(const TerminalAnswers& said);
+  // What putting the terminal back writes before the leave sequence, as things stand.
+  void keepRestore();
   // Gives the terminal back: images cleared, the title as it was, the normal screen.
   void leave();
 
   TerminalSettings settings_;
   Tty tty_;
   TerminalSignals signals_;
-  ScreenPainter painter_;
+  TerminalKind kind_;
+  std::unique_ptr<ScreenPainter> painter_;
   KeyDecoder decoder_;
   std::vector<machine::Key> typedEarly_;  // typed while the terminal was asked about itself
   bool terminalGone_ = false;  // the input has ended: nothing will ever come again
   double escapeSince_ = -1;  // clock time the pending Esc came; < 0: none pending
   double nextTone_ = -1;  // clock time the next of the speaker's notes begins; < 0: none
   std::string title_;  // the terminal's title while the program runs; empty: left alone
+  bool titles_ = true;  // the terminal puts its own title back after one the program set
+  std::string modesBack_;  // what puts back the modes the program changed
 };
 
 }  // namespace frontends::terminal
