@@ -101,7 +101,9 @@ ColourDepth AnsweredDepth(ColourDepth described, const TerminalAnswers& answers)
   const std::vector<int>& second = answers.secondary;
   const bool vte = second.size() >= 2 && second[0] == 65 && second[1] >= 5400;
   if (vte || NamesKittyImages(answers) || StartsWith(answers.version, "foot")) return ColourDepth::Full;
-  if (StartsWith(answers.version, "XTerm(") && described != ColourDepth::Colours256) return ColourDepth::Colours256;
+  // xterm has 256; so has tmux, which gives the terminal outside what it takes of them.
+  const bool has256 = StartsWith(answers.version, "XTerm(") || StartsWith(answers.version, "tmux");
+  if (has256) return ColourDepth::Colours256;
   return described;
 }
 

@@ -32,8 +32,9 @@ TerminalKind DetectTerminal(char** environment);
 bool LocaleIsUtf8(char** environment);
 
 // The colours of a terminal whose terminfo entry says fewer than it has (TERM=xterm, xterm's
-// own default, says eight), by what the terminal said of itself: xterm has 256, VTE and the
-// newer emulators that name themselves 24-bit colour. A terminal said to have none keeps none.
+// own default, says eight), by what the terminal said of itself: xterm and tmux have 256, VTE
+// and the newer emulators that name themselves 24-bit colour. A terminal said to have none
+// keeps none.
 ColourDepth AnsweredDepth(ColourDepth described, const TerminalAnswers& answers);
 
 // Whether the program may set the terminal's title: only where the title it had is put back

@@ -95,7 +95,8 @@ void TerminalDevice::keepRestore() {
 }
 
 void TerminalDevice::useAnswers(const TerminalAnswers& said) {
-  const ColourDepth depth = settings_.colours.value_or(AnsweredDepth(kind_.depth, said));
+  // (the Linux console answers nothing more; one said to be it is taken at its word)
+  const ColourDepth depth = settings_.colours.value_or(kind_.console ? kind_.depth : AnsweredDepth(kind_.depth, said));
   // Colours asked for, or found beyond what terminfo said, bring the symbols they can show.
   const bool raised = depth != kind_.depth;
   const SymbolSet symbols = !kind_.utf8 ? SymbolSet::Ascii : raised ? SymbolsFor(depth) : kind_.symbols;

@@ -130,6 +130,7 @@ TEST(DetectTerminal, TheColoursTheTerminalHasBeyondWhatTerminfoSays) {
       {ColourDepth::Colours8, "\x1bP>|XTerm(390)\x1b\\\x1b[?62;c", ColourDepth::Colours256},
       {ColourDepth::Colours8, "\x1b[>65;7600;1c\x1b[?65;1;9c", ColourDepth::Full},
       {ColourDepth::Colours16, "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", ColourDepth::Full},
+      {ColourDepth::Colours8, "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", ColourDepth::Colours256},
       {ColourDepth::Colours8, "\x1b[>1;115;0c\x1b[?62;c", ColourDepth::Colours8},
       {ColourDepth::Colours256, "\x1bP>|XTerm(390)\x1b\\\x1b[?62;c", ColourDepth::Colours256},
       {ColourDepth::None, "\x1bP>|XTerm(390)\x1b\\\x1b[?62;c", ColourDepth::None},
