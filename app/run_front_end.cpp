@@ -136,7 +136,7 @@ int PlotRecord(const Options& o) {
   if (figure.isFile(*o.plotRecordFile)) return SameFile("--plot-record", "--plot", *o.plotFile);
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
-  if (!trace) return Fail(error, 2);
+  if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "outputs/end_request.h"
 #include "outputs/standard_streams.h"
 
 namespace outputs {
@@ -24,12 +25,6 @@ constexpr std::size_t BufferBytes = 64 * 1024;
 constexpr int MaxLinks = 40;  // as the kernel allows in one path lookup
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// What tells a waiting write that the program is to end.
-int endWakeFd = -1;
-int (*endAsked)() = nullptr;
-
-bool EndAsked() { return endAsked != nullptr && endAsked() != 0; }
 
 constexpr std::string_view TempPrefix = ".circulus-";
 constexpr std::string_view TempSuffix = ".tmp";
@@ -332,7 +327,7 @@ bool OutputFile::write(std::string_view bytes) {
 bool OutputFile::waitUntilWritable() {
   for (;;) {
     const bool ending = EndAsked();
-    pollfd fds[2] = {{fd_, POLLOUT, 0}, {ending ? -1 : endWakeFd, POLLIN, 0}};
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {ending ? -1 : EndWakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, ending ? 0 : -1);
     if (ready < 0 && errno != EINTR) return true;  // the write tells what is wrong
     if (ready > 0 && fds[0].revents != 0) return true;
@@ -440,11 +435,6 @@ bool OutputFile::isFile(const std::string& input) const {
   struct stat st {};
   if (!missingName_.empty() || ::stat(input.c_str(), &st) != 0 || S_ISCHR(st.st_mode)) return false;
   return st.st_dev == device_ && st.st_ino == inode_;
-}
-
-void StopWaitingOn(int wakeFd, int (*asked)()) {
-  endWakeFd = wakeFd;
-  endAsked = asked;
 }
 
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "outputs/end_request.h"
+
 namespace outputs {
 
 // One output of the program (a screen text, a picture, the run record, ...), written so that
@@ -88,11 +90,6 @@ class OutputFile {
   std::string buffer_;
   std::string error_;
 };
-
-// What tells that the program was asked to end: `asked()` true, and `wakeFd` (when not -1)
-// readable from that moment. Set once, at the start of the program; until then a write waits
-// for its reader as long as it takes.
-void StopWaitingOn(int wakeFd, int (*asked)());
 
 // Writes `bytes` as the whole content of the output `path`; false with `error` set.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);
