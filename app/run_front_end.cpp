@@ -71,6 +71,7 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
+    if (out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
     const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
                         : &out.file == &results.file() ? results.open(*out.path, error)
                                                        : out.file.open(*out.path, error);
