@@ -62,7 +62,7 @@ std::vector<std::string> Wrapped(const std::string& text, int width) {
 }  // namespace
 
 ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols)
-    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth, symbols) {}
+    : depth_(depth), pixels_(pixels), differ_(depth, symbols == SymbolSet::Ascii), picture_(depth, symbols) {}
 
 CellArea ScreenPainter::pictureArea() const {
   // Cells are about twice as high as wide where the terminal does not say.

@@ -74,6 +74,7 @@ TerminalOpening OpenTerminal(const TerminalSettings& settings) {
 TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, const TerminalKind& kind)
     : settings_(settings),
       tty_(in, out),
+      output_(out),
       kind_(kind),
       painter_(std::make_unique<ScreenPainter>(settings.colours.value_or(kind.depth), PixelMode::Off, kind.symbols)) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
@@ -84,12 +85,15 @@ TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out
 TerminalDevice::~TerminalDevice() { leave(); }
 
 void TerminalDevice::leave() {
-  // (the title, the modes and the images go back on the way, as on every other way out)
+  // (what was kept of a frame is dropped, and the title, the modes and the images go back on
+  // the way, as on every other way out)
+  output_.discard();
   tty_.leave();
 }
 
 void TerminalDevice::keepRestore() {
-  std::string back = painter_->clearImages();
+  // A cancel first: a frame cut short would otherwise take what follows for its own.
+  std::string back = "\x18" + painter_->clearImages();
   if (!title_.empty()) back += TitlePop;
   tty_.restoreAlso(back + modesBack_);
 }
@@ -112,7 +116,7 @@ void TerminalDevice::useAnswers(const TerminalAnswers& said) {
   if (said.bracketedPaste == 1) modesBack_ += "\x1b[?2004h";
   if (pixels == PixelMode::Sixel && said.sixelDisplay == 1) {
     // Sixel images at the cursor, not all at the top left: the display mode off while it runs.
-    tty_.write("\x1b[?80l");
+    output_.send("\x1b[?80l");
     modesBack_ += "\x1b[?80h";
   }
   keepRestore();
@@ -122,6 +126,7 @@ bool TerminalDevice::start(std::string& error) {
   if (!tty_.enter(error)) return false;
   const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs, kind_.multiplexer);
   useAnswers(said);
+  output_.useAcknowledgements(said.status);
   for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
   takeSize(nullptr);
   return true;
@@ -157,7 +162,7 @@ void TerminalDevice::resume(DeviceInput& input) {
   } else if (!tty_.enter(error)) {
     terminalGone_ = true;
   } else {
-    if (!title_.empty()) tty_.write(std::string(TitlePush) + TitleSequence(title_, kind_.utf8));
+    if (!title_.empty()) output_.send(std::string(TitlePush) + TitleSequence(title_, kind_.utf8));
     keepRestore();
   }
   painter_->invalidate();
@@ -176,12 +181,13 @@ void TerminalDevice::handleSignals(DeviceInput& input) {
 }
 
 void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
-  const std::string bytes = tty_.read();
-  if (bytes.empty()) {
+  const std::string read = tty_.read();
+  if (read.empty()) {
     // Readable yet empty: the terminal has gone, as with a hang-up.
     terminalGone_ = true;
     return;
   }
+  const std::string bytes = output_.takeAnswers(read);
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (k == machine::Key{CtrlZ, 0}) {
       // Suspended as the terminal itself would suspend the job (its signal keys are off): the
@@ -202,24 +208,26 @@ void TerminalDevice::play(machine::Speaker& speaker, double now) {
     pending.pop_front();
   }
   nextTone_ = pending.empty() ? -1 : pending.front().start;
-  if (bell) tty_.write("\a");
+  if (bell) output_.send("\a");
 }
 
 void TerminalDevice::present(const machine::Adapter& adapter) {
-  const std::string out = painter_->paint(adapter);
-  if (!out.empty()) tty_.write(out);
+  if (!output_.ready()) {
+    dropped_ = true;
+    return;
+  }
+  output_.sendFrame(painter_->paint(adapter));
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
   if (!titles_) return;  // a title that would stay after the program: none
   const bool first = title_.empty();
   title_ = "Circulus - " + LessonNote(status, title);
-  tty_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_, kind_.utf8));
+  output_.send((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_, kind_.utf8));
   if (first) keepRestore();
 }
 
-void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
-  const double now = clock.now();
+int TerminalDevice::timeoutUntil(const machine::Clock& clock, double until) {
   double wake = until;
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
@@ -227,21 +235,36 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
   earlier(nextTone_);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
-  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - clock.now())));
+  // A dropped frame is looked after as soon as the terminal may be ready for it.
+  const int ready = dropped_ ? output_.msUntilReady() : -1;
+  if (ready >= 0 && (timeout < 0 || ready < timeout)) timeout = ready;
+  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
+  return InterruptSignal() != 0 ? 0 : timeout;
+}
+
+void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
+  const int timeout = timeoutUntil(clock, until);
   // Keys typed while the terminal was asked about itself.
   input.typed.insert(input.typed.end(), typedEarly_.begin(), typedEarly_.end());
   typedEarly_.clear();
-  pollfd fds[3] = {{tty_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
-  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
-  if (InterruptSignal() != 0) timeout = 0;
-  const int ready = ::poll(fds, 3, timeout);
+  pollfd fds[4] = {{tty_.in(), POLLIN, 0},
+                   {signals_.fd(), POLLIN, 0},
+                   {InterruptWakeFd(), POLLIN, 0},
+                   {output_.pollFd(), POLLOUT, 0}};
+  const int ready = ::poll(fds, 4, timeout);
   if (ready > 0) {
     if (fds[1].revents & POLLIN) handleSignals(input);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(clock, input);
+    if (fds[3].revents & POLLOUT) output_.flush();
   }
   if (escapeSince_ >= 0 && clock.now() - escapeSince_ >= EscapeMs) {
     for (const machine::Key& k : decoder_.expire()) input.typed.push_back(k);
     escapeSince_ = -1;
+  }
+  if (dropped_ && output_.ready()) {
+    dropped_ = false;
+    input.redraw = true;
   }
   EndIfInterrupted();
   // A hang-up, said as the signal of one is.

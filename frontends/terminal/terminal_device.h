@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontends/shared/device.h"
+#include "frontends/terminal/frame_output.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/terminal/screen_painter.h"
@@ -28,8 +29,10 @@ class TerminalDevice : public Device {
 
   // Ends the program on a noted SIGINT, SIGTERM or hang-up, and when the terminal has gone.
   void wait(machine::Clock& clock, double until, DeviceInput& input) override;
-  // At most one frame a step, and not more than a slow connection carries.
+  // At most one frame a step.
   double frameMs(const machine::Adapter& adapter) const override;
+  // Not while the terminal has not taken the last frame (a slow connection): the frame is
+  // dropped, and the next wait asks for a whole one once the terminal is ready.
   void present(const machine::Adapter& adapter) override;
   // The notes as the bell, each as it begins (none when quiet).
   void play(machine::Speaker& speaker, double now) override;
@@ -47,6 +50,8 @@ class TerminalDevice : public Device {
   void suspend(DeviceInput& input, bool wholeGroup);
   void resume(DeviceInput& input);
   void readKeys(const machine::Clock& clock, DeviceInput& input);
+  // The wait's timeout in ms for the clock time `until` (< 0: none), with the device's own times.
+  int timeoutUntil(const machine::Clock& clock, double until);
   void takeSize(DeviceInput* input);
   // Chooses how to draw by what the terminal said, and sets the modes that needs.
   void useAnswers(const TerminalAnswers& said);
@@ -57,6 +62,8 @@ class TerminalDevice : public Device {
 
   TerminalSettings settings_;
   Tty tty_;
+  FrameOutput output_;
+  bool dropped_ = false;  // a frame was dropped: one is wanted once the terminal is ready
   TerminalSignals signals_;
   TerminalKind kind_;
   std::unique_ptr<ScreenPainter> painter_;

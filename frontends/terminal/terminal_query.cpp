@@ -15,6 +15,7 @@ const char* const FirstQuestions =
     "\x1b[>0q"  // XTVERSION: the terminal's name and version
     "\x1b[>c"  // secondary device attributes
     "\x1b[16t"  // the cell size in pixels
+    "\x1b[5n"  // a status report, as each frame asks for one
     "\x1b[c";  // primary device attributes
 
 namespace {
@@ -63,6 +64,8 @@ bool ReadControl(std::string_view params, char final, TerminalAnswers& a) {
   } else if (final == 'y' && marker == '?' && params.back() == '$' && n.size() >= 2) {
     if (n[0] == 2004) a.bracketedPaste = n[1];
     if (n[0] == 80) a.sixelDisplay = n[1];
+  } else if (final == 'n' && !isPrivate && n[0] == 0) {
+    a.status = true;
   } else if (final == 't' && !isPrivate && n.size() >= 3 && n[0] == 6) {
     a.cellHeight = n[1];
     a.cellWidth = n[2];

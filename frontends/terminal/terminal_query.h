@@ -22,13 +22,14 @@ struct TerminalAnswers {
   // DECRQM's answers for bracketed paste (2004) and sixel display mode (80): 1 set, 2 reset,
   // 0 not said.
   int bracketedPaste = 0, sixelDisplay = 0;
+  bool status = false;  // it answers a status request (DSR 5)
   std::string typed;
 
   bool answered() const { return fences > 0; }
 };
 
 // The first round of questions, which every terminal takes without showing anything: XTVERSION,
-// the secondary and the cell size, and last the primary device attributes, which every terminal
+// the secondary and the cell size, a status request, and last the primary device attributes, which every terminal
 // answers.
 extern const char* const FirstQuestions;
 

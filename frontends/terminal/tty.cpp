@@ -39,14 +39,16 @@ struct Taken {
 };
 Taken g_taken;
 
-// The signals after which the process ends at once by their default: faults and those sent
-// (SIGINT, SIGTERM and SIGHUP are noted rather, and end the program at its next blocking
-// point). Each puts the terminal back first unless the program handles it otherwise.
+// The signals after which the process ends at once by their default: faults and those sent.
+// Each puts the terminal back first: the first six always (before a sanitizer's report of
+// them, which their earlier handling may be); the others unless the program handles or
+// ignores them otherwise (SIGINT, SIGTERM and SIGHUP are noted, to end the program at its next
+// blocking point; nohup ignores SIGHUP).
 constexpr int CrashSignals[] = {SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGINT,  SIGTERM, SIGHUP};
 constexpr std::size_t CrashCount = sizeof CrashSignals / sizeof CrashSignals[0];
+constexpr std::size_t AlwaysCaught = 6;
 struct sigaction g_previous[CrashCount];
-bool g_ours[CrashCount] = {};
 bool g_handlersInstalled = false;
 
 // Writes all of it, waiting while the terminal is slow; gives up when the terminal is gone, when
@@ -117,9 +119,9 @@ void InstallCrashHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
   for (std::size_t i = 0; i < CrashCount; ++i) {
-    // A signal already handled or ignored (the noted ones, nohup's) is left as it is.
-    if (::sigaction(CrashSignals[i], nullptr, &g_previous[i]) != 0 || g_previous[i].sa_handler != SIG_DFL) continue;
-    g_ours[i] = ::sigaction(CrashSignals[i], &sa, nullptr) == 0;
+    if (::sigaction(CrashSignals[i], nullptr, &g_previous[i]) != 0) continue;
+    if (i >= AlwaysCaught && g_previous[i].sa_handler != SIG_DFL) continue;
+    ::sigaction(CrashSignals[i], &sa, nullptr);
   }
 }
 

@@ -296,10 +296,17 @@ TEST(TtyDeathTest, ACrashOrAnEndingSignalPutsTheTerminalBack) {
     ::tcgetattr(slave, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
     EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
-    std::string out(8192, '\0');
-    const ssize_t n = ::read(master, out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    EXPECT_NE(out.find(std::string("\x1b[23;2t") + Tty::LeaveSequence), std::string::npos) << "signal " << sig;
+    // What the child wrote, as it arrives (in more than one piece, maybe).
+    const std::string restored = std::string("\x1b[23;2t") + Tty::LeaveSequence;
+    std::string out;
+    pollfd p{master, POLLIN, 0};
+    while (out.find(restored) == std::string::npos && ::poll(&p, 1, 5000) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(out.find(restored), std::string::npos) << "signal " << sig;
     ::close(slave);
     ::close(master);
   }
