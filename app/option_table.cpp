@@ -128,7 +128,8 @@ StoreOption OneMore(std::vector<std::string> Options::*field) {
 
 // To add an option: a field in `Options` for its value, and a row here. The row is all that the
 // parser, --help and the synopsis need; the manual page (doc/circulus.1) describes it too.
-const std::vector<OptionSpec>& OptionTable() {
+// A table of data, one row an option, however many rows it has.
+const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-size)
   using namespace runs;
   static const std::vector<OptionSpec> table = {
       {.name = "--window",
