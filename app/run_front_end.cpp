@@ -77,6 +77,7 @@ struct InputPlan {
 int OpenOutputs(const std::vector<OutputPlan>& plan, const std::optional<InputPlan>& input) {
   std::string error;
   for (const OutputPlan& out : plan) {
+    if (out.path && out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
     // A signal while waiting to open a pipe ends the program as any interruption does.
     if (out.path && !out.open(*out.path, error)) return FailUnlessInterrupted(error, 2);
   }
@@ -139,7 +140,7 @@ int PlotRecord(const Options& o) {
   if (figure.isFile(*o.plotRecordFile)) return SameFile("--plot-record", "--plot", *o.plotFile);
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
-  if (!trace) return Fail(error, 2);
+  if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);

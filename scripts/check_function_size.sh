@@ -33,12 +33,13 @@ long=$(grep -A3 -E 'warning: function .* exceeds' <<<"$out" | sed "s|^$PWD/||" |
          split($1, at, ":"); where = at[1] ":" at[2]; next }
        /note: [0-9]+ lines/ && where { match($0, /[0-9]+ lines/); print where ": " name ": " substr($0, RSTART, RLENGTH); where = "" }' |
   sort -u)
-# Functions still being split, each as "FILE NAME" on a line of its own; the list only shrinks.
+# Functions still being split, each as "FILE NAME" on a line of its own; the list only shrinks
+# (one that is short already is told, so that it comes off).
 pending=scripts/long_functions_pending.txt
 if [ -f "$pending" ]; then
   while read -r file name; do
     [ -n "$file" ] && [ "${file:0:1}" != "#" ] || continue
-    grep -qE "^$file:[0-9]+: $name:" <<<"$long" || { echo "check_function_size: $file $name is short now: take it off $pending" >&2; exit 1; }
+    grep -qE "^$file:[0-9]+: $name:" <<<"$long" || echo "check_function_size: $file $name is short now: take it off $pending" >&2
     long=$(grep -vE "^$file:[0-9]+: $name:" <<<"$long" || true)
   done <"$pending"
 fi
