@@ -227,29 +227,7 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   }
 }
 
-void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame) {
-  std::array<std::uint32_t, 4> colours{};
-  if (Wide(a)) {
-    colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
-  } else {
-    colours = machine::PictureColours(a.background(), a.palette());
-  }
-  if (!valid_ || colours != colours_ || a.mode() != lastMode_ || !(area == area_)) {
-    // Other colours or another mode give the same pixel keys another look.
-    if (colours != colours_ || a.mode() != lastMode_) symbols_.forget(colours);
-    colours_ = colours;
-    for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
-    area_ = area;
-    across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
-    down_ = LayRows(area.rows);
-    figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
-    exactRows_ = area.columns != 80               ? 0
-                 : area.rows == Adapter::Rows     ? area.rows
-                 : area.rows == Adapter::Rows - 1 ? area.rows - 1
-                                                  : 0;
-    figures_.clear();
-    valid_ = false;
-  }
+int PictureCells::findChanged(const Adapter& a) {
   // The text cells whose pixels or character changed: whole pixel rows compared first, the
   // bytes of a row only where it differs.
   const int columns = TextColumns(a);
@@ -279,7 +257,22 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
       readTextCell(a, r, c);
     }
   }
-  findFigures(a, !valid_ || count > ManyChanged);
+  return count;
+}
+
+bool PictureCells::touched(int row, int column) const {
+  for (int tr = down_.firstText[static_cast<std::size_t>(row)]; tr <= down_.lastText[static_cast<std::size_t>(row)];
+       ++tr) {
+    for (int tc = across_.firstText[static_cast<std::size_t>(column)];
+         tc <= across_.lastText[static_cast<std::size_t>(column)]; ++tc) {
+      if (changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)]) return true;
+    }
+  }
+  return false;
+}
+
+void PictureCells::redraw(const Adapter& a, const CellArea& area, CellFrame& frame) {
+  const int columns = TextColumns(a);
   std::array<bool, Adapter::Rows> rowChanged{};
   for (int r = 0; r < Adapter::Rows; ++r) {
     const auto& row = changed_[static_cast<std::size_t>(r)];
@@ -287,24 +280,44 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
         std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
   }
   for (int r = 0; r < area.rows; ++r) {
-    const int firstRow = down_.firstText[static_cast<std::size_t>(r)],
-              lastRow = down_.lastText[static_cast<std::size_t>(r)];
     bool any = false;
-    for (int tr = firstRow; tr <= lastRow; ++tr) any = any || rowChanged[static_cast<std::size_t>(tr)];
+    for (int tr = down_.firstText[static_cast<std::size_t>(r)]; tr <= down_.lastText[static_cast<std::size_t>(r)]; ++tr)
+      any = any || rowChanged[static_cast<std::size_t>(tr)];
     if (!any) continue;
     for (int c = 0; c < area.columns; ++c) {
-      bool touched = false;
-      for (int tr = firstRow; tr <= lastRow && !touched; ++tr) {
-        for (int tc = across_.firstText[static_cast<std::size_t>(c)];
-             tc <= across_.lastText[static_cast<std::size_t>(c)]; ++tc) {
-          touched = touched || changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)];
-        }
-      }
-      if (touched) frame.at(area.row + r, area.column + c) = cellAt(a, r, c);
+      if (touched(r, c)) frame.at(area.row + r, area.column + c) = cellAt(a, r, c);
     }
   }
+}
+
+void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame) {
+  std::array<std::uint32_t, 4> colours{};
+  if (Wide(a)) {
+    colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
+  } else {
+    colours = machine::PictureColours(a.background(), a.palette());
+  }
+  if (!valid_ || colours != colours_ || a.mode() != lastMode_ || !(area == area_)) {
+    // Other colours or another mode give the same pixel keys another look.
+    if (colours != colours_ || a.mode() != lastMode_) symbols_.forget(colours);
+    colours_ = colours;
+    for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
+    area_ = area;
+    across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
+    down_ = LayRows(area.rows);
+    figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
+    exactRows_ = area.columns != 80               ? 0
+                 : area.rows == Adapter::Rows     ? area.rows
+                 : area.rows == Adapter::Rows - 1 ? area.rows - 1
+                                                  : 0;
+    figures_.clear();
+    valid_ = false;
+  }
+  const int count = findChanged(a);
+  findFigures(a, !valid_ || count > ManyChanged);
+  redraw(a, area, frame);
   lastMode_ = a.mode();
-  if (!valid_) lastVideo_ = video;
+  if (!valid_) lastVideo_ = a.video();
   lastChars_ = a.chars();
   valid_ = true;
 }

@@ -51,6 +51,13 @@ class PictureCells {
     std::uint8_t ink = 0, paper = 0;
   };
   void readTextCell(const machine::Adapter& adapter, int textRow, int textColumn);
+  // Marks the text cells whose pixels or character changed since the last draw, and reads them
+  // again; returns how many.
+  int findChanged(const machine::Adapter& adapter);
+  // Whether a text cell that terminal cell (row, column) shows changed.
+  bool touched(int row, int column) const;
+  // Draws again the terminal cells of the changed text cells.
+  void redraw(const machine::Adapter& adapter, const CellArea& area, CellFrame& frame);
   void findFigures(const machine::Adapter& adapter, bool everywhere);
   Cell cellAt(const machine::Adapter& adapter, int row, int column);
   int sample(const machine::Adapter& adapter, int x, int y) const;

@@ -445,3 +445,17 @@ TEST(ScreenPainter, AnImageStaysAboveTheLastRowAndWithinTheLargestSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beside cells of 256 colours, the image's colours are the palette's that those cells show
+// (light blue as 0x5F5FFF), so that no seam shows between the border and the picture.
+TEST(ScreenPainter, AnImageTakesTheColoursOfTheCellsBesideIt) {
+  frontends::terminal::ScreenPainter p(frontends::terminal::ColourDepth::Colours256,
+                                       frontends::terminal::PixelMode::Sixel);
+  const std::string out = p.paint(PictureScreen());
+  EXPECT_NE(out.find("#0;2;37;37;100"), std::string::npos) << "light blue as the palette's 63";
+  EXPECT_EQ(out.find("#0;2;33;33;100"), std::string::npos);
+}
+
+}  // namespace
