@@ -146,6 +146,9 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
     }
     return Cell{U' ', colour(g.paper), colour(g.paper)};
   }
+  if (ascii_ && besideCharacter(row, column)) {
+    return Cell{U' ', colour(0), colour(0)};
+  }
   // A piece of the picture: chafa chooses the cell from its pixels, keyed by them.
   const bool wide = Wide(a);
   const int w = across_.samples, h = down_.samples;
@@ -227,6 +230,19 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   }
 }
 
+bool PictureCells::besideCharacter(int row, int column) const {
+  // A small figure in the next cell, or a character in the text cell on either side.
+  for (const int c : {column - 1, column + 1}) {
+    if (c >= 0 && c < area_.columns && figureAt_[static_cast<std::size_t>(row * area_.columns + c)] >= 0) return true;
+  }
+  const auto& glyphs = glyphs_[static_cast<std::size_t>(down_.ownText[static_cast<std::size_t>(row)])];
+  const int textColumn = across_.ownText[static_cast<std::size_t>(column)];
+  for (const int t : {textColumn - 1, textColumn + 1}) {
+    if (t >= 0 && t < static_cast<int>(glyphs.size()) && glyphs[static_cast<std::size_t>(t)].ch != 0) return true;
+  }
+  return false;
+}
+
 int PictureCells::findChanged(const Adapter& a) {
   // The text cells whose pixels or character changed: whole pixel rows compared first, the
   // bytes of a row only where it differs.
@@ -248,6 +264,15 @@ int PictureCells::findChanged(const Adapter& a) {
         changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
     }
     std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
+  }
+  if (ascii_) {
+    // The cells beside a changed one may have a character next to them, or no longer.
+    for (auto& row : changed_) {
+      const auto was = row;
+      for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
+        row[c] = was[c] || (c > 0 && was[c - 1]) || (c + 1 < static_cast<std::size_t>(columns) && was[c + 1]);
+      }
+    }
   }
   int count = 0;
   for (int r = 0; r < Adapter::Rows; ++r) {

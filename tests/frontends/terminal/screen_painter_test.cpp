@@ -191,6 +191,11 @@ TEST(ScreenPainter, EachDepthSendsOnlyWhatItAllows) {
         }
       }
     }
+    if (depth == ColourDepth::None) {
+      // In ASCII, the picture's labels stand clear of its drawing, a blank on either side.
+      EXPECT_EQ(vt.text(12).substr(0, 17), "  O 2   R I C H  ");
+      EXPECT_EQ(vt.text(14).substr(0, 17), "  O 2   P O O R  ");
+    }
     std::string readout = vt.text(20).substr(0, 17);
     std::replace(readout.begin(), readout.end(), '?', ' ');  // (at eight colours the ground is full blocks)
     EXPECT_EQ(readout, "S A P     9 2 . 9") << static_cast<int>(depth);
