@@ -226,8 +226,9 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
     int columns, rows;
     CellArea area;
   };
-  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}}, Case{160, 50, {0, 13, 50, 133}},
-                        Case{200, 40, {0, 46, 40, 107}}, Case{90, 60, {13, 0, 34, 90}}}) {
+  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}}, Case{160, 50, {0, 20, 50, 120}},
+                        Case{200, 40, {0, 40, 40, 120}}, Case{90, 60, {13, 5, 34, 80}}, Case{120, 40, {0, 0, 40, 120}},
+                        Case{250, 80, {0, 25, 80, 200}}}) {
     machine::Adapter a = PictureScreen();
     WriteOnPicture(a, 3, 1, "FUNCTION");
     WriteOnPicture(a, 21, 1, "SAP  92.9");
@@ -248,6 +249,20 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
         found = letters.find(text) != std::string::npos;
       }
       EXPECT_TRUE(found) << text << " at " << c.columns << " x " << c.rows;
+    }
+    // The readout's characters stand evenly apart.
+    for (int r = c.area.row; r < c.area.row + c.area.rows; ++r) {
+      const std::string row = vt.text(r);
+      const std::size_t at = row.find('S');
+      if (at == std::string::npos || row.find('.', at) == std::string::npos || row.find('P', at) == std::string::npos)
+        continue;
+      std::vector<std::size_t> places;
+      for (std::size_t i = at; i < row.size(); ++i) {
+        if (row[i] != ' ' && row[i] != '?') places.push_back(i);
+      }
+      for (std::size_t i = 4; i + 1 < places.size(); ++i) {
+        EXPECT_EQ(places[i + 1] - places[i], places[4] - places[3]) << row << " at " << c.columns << " x " << c.rows;
+      }
     }
     if (c.area.column > 0) {
       EXPECT_EQ(Plain(vt, c.rows / 2, 0), LightBlue) << "the border is the picture's background";
