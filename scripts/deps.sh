@@ -68,6 +68,8 @@ test_packages=(
   chromium
   # The layout check (scripts/check_format.sh).
   clang-format
+  # make test-under-load keeps every core busy beside the suite.
+  stress-ng
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )
