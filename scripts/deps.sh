@@ -23,6 +23,8 @@ run_packages=(
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev
+  # chafa's pkg-config module asks for glib's, which Debian's libchafa-dev does not bring.
+  libglib2.0-dev
   libncurses-dev
   # The command line read by CLI11.
   libcli11-dev
