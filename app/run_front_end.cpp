@@ -24,6 +24,7 @@
 #endif
 #include "outputs/png_writer.h"
 #include "outputs/progress_line.h"
+#include "picture/program_files.h"
 
 namespace app {
 
@@ -67,7 +68,7 @@ struct InputPlan {
 };
 
 int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results,
-                const std::optional<InputPlan>& input) {
+                const std::vector<InputPlan>& inputs) {
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
@@ -86,7 +87,9 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   }
   // A file the program reads is never one it writes.
   for (const OutputPlan& out : plan) {
-    if (out.path && input && out.file.isFile(input->path)) return SameFile(input->option, out.option, *out.path);
+    for (const InputPlan& input : inputs) {
+      if (out.path && out.file.isFile(input.path)) return SameFile(input.option, out.option, *out.path);
+    }
   }
   return 0;
 }
@@ -176,9 +179,13 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
       {"--plot", o.plotFile, figure},
       {"--save-keys", o.saveKeysFile, savedKeys},
   };
-  std::optional<InputPlan> keys;
-  if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
-  if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
+  // What the run reads: its keys (a lesson's file among them) and its picture.
+  std::vector<InputPlan> inputs;
+  if (o.keysFile) inputs.push_back({o.lesson ? "--lesson" : "--keys-file", *o.keysFile});
+  if (const auto picture = picture::PictureFileInUse("DISP4.BAS")) {
+    inputs.push_back({o.picture ? "--picture" : "the picture file", picture->string()});
+  }
+  if (const int status = OpenOutputs(plan, p.recorder, p.results, inputs); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = figure.isOpen();
