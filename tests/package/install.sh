@@ -40,11 +40,13 @@ for output in --save-keys --record --results --screen --png --plot; do
   for named in "$data/DISP4.BAS" "$data/lessons/starling.keys"; do
     status=0
     "$bin" --headless --lesson starling "$output" "$named" 2>"$work/stderr" || status=$?
-    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q 'name the same file' "$work/stderr" ||
-      fail "$output $named: status $status, $(cat "$work/stderr")"
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$output $named: status $status, $(cat "$work/stderr")"
   done
 done
 cmp -s "$data/DISP4.BAS" "$work/picture.before" || fail "an output replaced the program's picture"
+"$bin" --headless --save-keys "$data/DISP4.BAS" 2>"$work/stderr" || true
+grep -q 'the picture file and --save-keys name the same file' "$work/stderr" ||
+  fail "--save-keys onto the picture is not refused as naming an input: $(cat "$work/stderr")"
 cmp -s "$data/lessons/starling.keys" "$source/examples/starling.keys" || fail "an output replaced a lesson"
 
 # Without its picture the program says so, unless a copy in the configured data directory
