@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -74,6 +75,20 @@ class ProgramOutputs : public ::testing::Test {
     return 2000;
   }
   int run(const std::vector<std::string>& args) { return finish(start(args)); }
+  // Waits until the program sleeps where the kernel names one of `places` (a pipe's write, a
+  // poll for room, a FIFO's open waiting for its other end): the wait a signal is to end.
+  static void waitUntilAsleepIn(pid_t pid, std::initializer_list<const char*> places) {
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    for (int i = 0; i < 12000; ++i) {
+      std::ifstream in(wchan);
+      std::string where;
+      std::getline(in, where);
+      for (const char* place : places) {
+        if (where.find(place) != std::string::npos) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   // Waits until the program (past its exec) catches `signal`, as it does from its first
   // moment: a signal sent before would find the process without its handler, however long
   // a loaded machine takes to start it.
@@ -243,6 +258,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       const StalledPipe pipe(dir / "s.fifo", true);
       const pid_t pid = start({"--max-steps", "3", "--screen", "s.fifo"});
       waitUntilItCatches(pid, signal);
+      waitUntilAsleepIn(pid, {"pipe_write", "poll"});
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_TRUE(errors().ends_with(SignalLine(signal))) << errors();
@@ -256,6 +272,7 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
   ASSERT_EQ(::mkfifo((dir / "lesson.keys").c_str(), 0600), 0);
   const pid_t pid = start({"--keys-file", "lesson.keys", "--screen", "s.txt"});
   waitUntilItCatches(pid, SIGTERM);
+  waitUntilAsleepIn(pid, {"wait_for_partner", "fifo"});
   ::kill(pid, SIGTERM);
   EXPECT_EQ(finishWithin(pid), 128 + SIGTERM);
   EXPECT_EQ(errors(), SignalLine(SIGTERM));
