@@ -92,6 +92,8 @@ expect_version() {
     "$got") fail "--version printed '$got', not version $version" ;;
     '') [[ $version != *+* ]] || fail "--version of a build from git names no commit: $got" ;;
     " (commit "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]")") ;;
+    " (commit "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]", modified)")
+      [[ $version == *+*.* ]] || fail "--version says modified, but $version is a commit's: $got" ;;
     *) fail "--version printed '$got'" ;;
   esac
 }
