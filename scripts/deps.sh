@@ -58,9 +58,10 @@ test_packages=(
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev
-  # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
+  # The terminal front-end: an emulator in the tests' own process, tmux and GNU screen end to end.
   libvterm-dev
   tmux
+  screen
   # The installed program's desktop entry, metadata, completion and manual page checked, and
   # the package linted.
   desktop-file-utils
@@ -71,10 +72,12 @@ test_packages=(
   groff-base
   # The web page in a headless browser.
   chromium
-  # The layout check (scripts/check_format.sh).
+  # The layout check (scripts/check_format.sh) and the function-size check
+  # (scripts/check_function_size.sh).
   clang-format
   # make test-under-load keeps every core busy beside the suite.
   stress-ng
+  clang-tidy
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )
