@@ -155,7 +155,8 @@ int FailUnlessInterrupted(const std::string& message, int status) {
   return message.empty() ? status : Fail(message, status);
 }
 
-int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
+int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock,
+                    chart::ChartModel* liveChart) {
   auto program = std::make_unique<Program>(clock);
   Program& p = *program;
   if (o.maxSteps) {
@@ -181,7 +182,8 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
-  p.traceSession = figure.isOpen();
+  if (liveChart) p.events.listen([liveChart](const chart::SessionEvent& e) { liveChart->take(e); });
+  if (figure.isOpen()) p.events.listen([&p](const chart::SessionEvent& e) { p.trace.take(e); });
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   frontends::KeyLog keyLog;
   if (savedKeys.isOpen()) keyLog.listen(p.pc);
