@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "chart/chart_choice.h"
+
 #ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
 #endif
@@ -82,6 +84,15 @@ StoreOption RunChoice(std::optional<std::string> Options::*field) {
   };
 }
 
+// A list of the record's columns, in panels.
+StoreOption Panels(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+    if (!chart::ParsePanelChoice(value, chart::AllColumns(), error)) return false;
+    o.*field = value;
+    return true;
+  };
+}
+
 StoreOption OneMore(std::vector<std::string> Options::*field) {
   return [field](Options& o, const std::string& value, std::string&) {
     (o.*field).push_back(value);
@@ -130,6 +141,12 @@ const std::vector<OptionSpec>& OptionTable() {
        .help = "steps per second while a run is shown (default 20; 0: no limit)",
        .takenBy = Shown,
        .store = WholeNumber(&Options::speed, "a whole number of steps per second")},
+      {.name = "--chart",
+       .value = "LIST",
+       .help = "the live chart beside the screen shows these columns of the record, a panel for each kind "
+               "(SAP,RAP,VSV), or panels set apart with / (default SAP,PAP/RAP,PVP/RF,LF); F3 hides and shows it",
+       .takenBy = Shown,
+       .store = Panels(&Options::chart)},
       {.name = "--keys",
        .value = "TEXT",
        .help = "keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c} "

@@ -29,6 +29,7 @@ struct Options {
   std::vector<std::string> plotSteadyFiles;  // steady states of these results tables, nothing run
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
+  std::optional<std::string> chart;  // the live chart's quantities, as the record names them
   std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected
   std::optional<std::string> pixels;  // the terminal's pixels: "auto", "off", "sixel" or "kitty"
   bool quiet = false;  // the terminal rings no bell for the tune

@@ -1,13 +1,16 @@
 #pragma once
 #include "app/options.h"
+#include "chart/chart_model.h"
 #include "machine/pc.h"
 
 namespace app {
 
 // The one way the program is run, whatever presents it: the program set up from the options
 // (the clock the front-end wants, the step limit, the record), run over the front-end until one
-// of its ends, the end shown, the outputs written. Returns the exit status.
-int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock);
+// of its ends, the end shown, the outputs written; the live chart, where one is shown, fed with
+// the session's events. Returns the exit status.
+int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock,
+                    chart::ChartModel* liveChart = nullptr);
 
 // Draws the figure of an existing run record (--plot-record with --plot); runs nothing.
 // Returns the exit status.
