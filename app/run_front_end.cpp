@@ -13,6 +13,7 @@
 
 #include "app/figure_options.h"
 #include "app/program.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
 #include "machine/program_end.h"
@@ -153,6 +154,12 @@ int FailUnlessInterrupted(const std::string& message, int status) {
     return Fail("interrupted by " + frontends::SignalName(s), 128 + s);
   }
   return message.empty() ? status : Fail(message, status);
+}
+
+int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
+                  unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart) {
+  frontends::Driver driver(std::move(device), std::move(script), speed);
+  return RunOverFrontEnd(o, driver, clock, liveChart);
 }
 
 int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock,

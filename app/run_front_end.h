@@ -1,6 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "app/options.h"
 #include "chart/chart_model.h"
+#include "frontends/shared/device.h"
+#include "frontends/shared/key_script.h"
 #include "machine/pc.h"
 
 namespace app {
@@ -11,6 +15,11 @@ namespace app {
 // the session's events. Returns the exit status.
 int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock,
                     chart::ChartModel* liveChart = nullptr);
+
+// The one place where a platform's device gets its driver: the key script and the pace of the
+// options over the device, then run as RunOverFrontEnd runs.
+int RunOverDevice(const Options& options, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
+                  unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart = nullptr);
 
 // Draws the figure of an existing run record (--plot-record with --plot); runs nothing.
 // Returns the exit status.
