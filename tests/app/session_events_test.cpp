@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "chart/session_event.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "frontends/shared/key_script.h"
 #include "machine/program_end.h"
 
@@ -17,7 +17,7 @@ std::vector<chart::SessionEvent> EventsOf(const std::string& keys) {
   std::string error;
   auto script = frontends::KeyScript::Parse(keys, error);
   EXPECT_TRUE(script) << error;
-  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
+  frontends::headless::HeadlessDriver frontEnd(std::move(*script));
   app::Program program(machine::ClockKind::Virtual);
   program.pc.frontEnd = &frontEnd;
   program.maxSteps = 1000;
