@@ -22,6 +22,8 @@ run_packages=(
   libsdl2-dev
   libplplot-dev
   plplot-driver-cairo
+  # The live chart drawn by PLplot's extcairo driver into a cairo image of the program's own.
+  libcairo2-dev
   libchafa-dev
   libncurses-dev
   # The command line read by CLI11.

@@ -7,6 +7,7 @@
 
 #include "chart/chart_choice.h"
 #include "chart/chart_model.h"
+#include "chart/chart_room.h"
 #include "chart/session_event.h"
 
 namespace {
@@ -122,6 +123,31 @@ TEST(ChartModel, ScalesGrowTheFrameStaysAndTheWindowTurns) {
   model.setCaption("");  // no change
   model.toggle();
   EXPECT_EQ(model.version(), version + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartRoom, TheScreenKeepsItsAreaAndTheChartTakesTheRest) {
+  using chart::Rect;
+  struct Case {
+    int w, h;
+    bool shown;
+    Rect screen, chart;
+  };
+  const Case cases[] = {
+      {1920, 1080, true, {0, 0, 1440, 1080}, {1440, 0, 480, 1080}},
+      {1920, 1080, false, {240, 0, 1440, 1080}, {}},
+      {800, 1280, true, {0, 0, 800, 600}, {0, 600, 800, 680}},
+      {1024, 768, true, {0, 0, 1024, 768}, {}},  // 4:3: no room
+      {1100, 768, true, {38, 0, 1024, 768}, {}},  // too narrow a column
+  };
+  for (const Case& c : cases) {
+    const chart::ScreenAndChart got = chart::LayOut(c.w, c.h, c.shown, 160);
+    EXPECT_EQ(got.screen, c.screen) << c.w << "x" << c.h;
+    EXPECT_EQ(got.chart, c.chart) << c.w << "x" << c.h;
+  }
 }
 
 }  // namespace
