@@ -47,7 +47,7 @@ struct ChartPanel {
 // as a strip chart's paper moves on: the axes stay put in between.
 class ChartModel {
  public:
-  explicit ChartModel(const PanelChoice& panels = DefaultChartPanels(), std::uint64_t windowSteps = 600);
+  explicit ChartModel(const PanelChoice& panels = DefaultChartPanels(), std::uint64_t windowSteps = 1200);
 
   void take(const SessionEvent& e);
 

@@ -46,7 +46,7 @@ bool GrowingScale::refit(float lowest, float highest) {
   if (empty_ || !std::isfinite(lowest) || !std::isfinite(highest)) return false;
   GrowingScale fresh;
   fresh.fit(lowest, highest);
-  if (fresh.hi_ - fresh.lo_ >= (hi_ - lo_) / 3) return false;
+  if (fresh.hi_ - fresh.lo_ >= (hi_ - lo_) * 0.6) return false;
   *this = fresh;
   return true;
 }

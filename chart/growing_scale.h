@@ -10,7 +10,7 @@ class GrowingScale {
   // Takes a value (NaN and the infinities are ignored); true when the scale moved.
   bool take(float v);
   // Fits the scale afresh to the lowest and highest values still shown, when they would use
-  // less than a third of it (after a haemorrhage's fall has scrolled away); true when it moved.
+  // less than 60 % of it (after a haemorrhage's fall has scrolled away); true when it moved.
   bool refit(float lowest, float highest);
 
   bool empty() const { return empty_; }
