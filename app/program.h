@@ -61,7 +61,6 @@ class Program {
   picture::PictureDisplayState pictureDisplay_;
   std::uint64_t stepsShown_ = 0;
   SessionEventSource eventSource_{events};
-  long runsStarted_ = 0;  // every slot 1 starts a run, the continuous wrap's included
 };
 
 }  // namespace app
