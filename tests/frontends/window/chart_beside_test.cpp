@@ -14,6 +14,10 @@
 #include "frontends/window/window_device.h"
 #include "machine/screen_render.h"
 
+// The fonts that the chart's lettering brings in, and PLplot's driver loader, keep caches for
+// the life of the process; in the sanitizer build they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libltdl\n"; }
+
 namespace {
 
 using frontends::window::WindowDevice;
