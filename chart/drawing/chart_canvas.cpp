@@ -14,8 +14,9 @@ namespace chart::drawing {
 namespace {
 
 constexpr std::uint64_t Never = ~std::uint64_t{0};
-constexpr int LabelRows = 3;  // the marks' labels, staggered so that neighbours stay apart
+constexpr std::size_t LabelRows = 3;  // the marks' labels, staggered so that neighbours stay apart
 constexpr int CaptionLines = 4;
+constexpr double CharWidth = 0.6;  // of the lettering's height, an average for its proportional font
 
 // PLplot's dash patterns of the figure, in micrometres of its page.
 struct Pattern {
@@ -37,7 +38,14 @@ std::string ValueText(float v) {
   return text;
 }
 
-// The first `chars` characters of a UTF-8 text (an arrow is one).
+// Characters of a UTF-8 text (an arrow is one).
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The first `chars` characters of a UTF-8 text.
 std::string Cut(const std::string& text, std::size_t chars) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -281,16 +289,21 @@ void ChartCanvas::Drawing::marks(const ChartModel& m, std::size_t from) {
     const bool repeated = k > 0 && m.marks()[k - 1].label == mark.label &&
                           (x - xOf(m, m.marks()[k - 1].step + 1)) / span * g.labels.w < g.charPx * 3;
     if (repeated) continue;
-    int row = 0;
-    while (row < LabelRows - 1 && labelEnds[static_cast<std::size_t>(row)] > px) ++row;
-    const double room = g.labels.x + g.labels.w + g.values.front().w - px;
-    const std::size_t chars = static_cast<std::size_t>(std::max(0.0, room / (g.charPx * 0.55)));
+    // The first row with room at the mark, else the row that ends first, the label moved on
+    // past its neighbour.
+    std::size_t row = 0;
+    while (row < LabelRows && labelEnds[row] > px) ++row;
+    if (row == LabelRows)
+      row = static_cast<std::size_t>(std::min_element(labelEnds.begin(), labelEnds.end()) - labelEnds.begin());
+    const double at = std::max(px, labelEnds[row]);
+    const double room = g.labels.x + g.labels.w + g.values.front().w - at;
+    const std::size_t chars = static_cast<std::size_t>(std::max(0.0, room / (g.charPx * CharWidth)));
     const std::string label = Cut(mark.label, chars);
-    labelEnds[static_cast<std::size_t>(row)] = px + static_cast<double>(label.size()) * g.charPx * 0.55 + g.charPx;
+    labelEnds[row] = at + static_cast<double>(Characters(label)) * g.charPx * CharWidth + g.charPx * 0.8;
     over({0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}, 0,
          cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), 0);
     style({start ? Colour::Ink : Colour::Mark, Dash::Solid}, 1);
-    pls->ptex(px + 2, g.charPx * (1.35 * row + 1.3), 1, 0, 0, label.c_str());
+    pls->ptex(at + 2, g.charPx * (1.35 * static_cast<double>(row) + 1.3), 1, 0, 0, label.c_str());
   }
   marksDrawn = m.marks().size();
 }
@@ -324,7 +337,8 @@ void ChartCanvas::Drawing::captionText(const ChartModel& m) {
   const int W = cairo_image_surface_get_width(surface), H = cairo_image_surface_get_height(surface);
   over({0, 0, W, H}, 0, W, H, 0);
   style({Colour::Ink, Dash::Solid}, 1);
-  const std::size_t perLine = static_cast<std::size_t>(std::max(8.0, (g.caption.w - g.charPx) / (g.charPx * 0.55)));
+  const std::size_t perLine =
+      static_cast<std::size_t>(std::max(8.0, (g.caption.w - g.charPx) / (g.charPx * CharWidth)));
   std::string rest = caption;
   for (int line = 0; line < CaptionLines && !rest.empty(); ++line) {
     std::string piece = Cut(rest, perLine);
