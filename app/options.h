@@ -29,6 +29,7 @@ struct Options {
   std::optional<std::string> plotRecordFile;  // plot this run record instead of running
   std::optional<std::string> resultsFile;  // one CSV row per results screen, appended
   std::optional<std::string> plotFormat;  // png, svg or pdf, where --plot's name gives none
+  std::optional<std::string> plotVars;  // the figure's quantities, as the record names them
   std::optional<std::string> plotRuns;  // the runs the figure shows ("2-4")
   bool plotStartUp = false;  // the figure keeps the start-up run
   bool plotOverlay = false;  // the figure overlays its runs

@@ -205,9 +205,9 @@ TEST(SessionPlot, ChoosingRuns) {
   };
   const Case cases[] = {
       {{}, {2, 3}, {0, 0.2}},  // the start-up run left out
-      {{std::nullopt, {}, true, false}, {1, 2, 3}, {0, 0.399, 0.599}},
-      {{std::nullopt, {{1, 1}, {3, 3}}, false, false}, {1, 3}, {0, 0.399}},
-      {{std::nullopt, {{2, LONG_MAX}}, false, true}, {2, 3}, {0, 0}},  // overlaid
+      {{std::nullopt, {}, true, false, {}}, {1, 2, 3}, {0, 0.399, 0.599}},
+      {{std::nullopt, {{1, 1}, {3, 3}}, false, false, {}}, {1, 3}, {0, 0.399}},
+      {{std::nullopt, {{2, LONG_MAX}}, false, true, {}}, {2, 3}, {0, 0}},  // overlaid
   };
   for (const Case& c : cases) {
     std::vector<outputs::plot::Placed> placed;
@@ -221,7 +221,7 @@ TEST(SessionPlot, ChoosingRuns) {
   }
   std::vector<outputs::plot::Placed> placed;
   std::string error;
-  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false}, placed, error));
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false, {}}, placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
 
   struct Text {
@@ -272,7 +272,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   std::string error;
   outputs::SessionTrace trace = MadeSession();
   trace.title = "A made session";
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false, {}}, path, error)) << error;
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
   EXPECT_EQ(text.find("&#x"), std::string::npos);  // text as text
@@ -360,7 +360,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
 TEST(SessionPlot, NonNumbersAreGaps) {
   const std::string path = ::testing::TempDir() + "plot_gaps.svg";
   std::string error;
-  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false, {}}, path, error)) << error;
   const Svg svg = ReadSvg(ReadFile(path));
   int sapSegments = 0;
   double top = 1e9;
