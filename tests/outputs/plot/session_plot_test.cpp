@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "chart/session_event.h"
+#include "core/model_state.h"
+#include "machine/gcc_false_positives.h"
 #include "outputs/plot/session_plot.h"
 #include "tests/support/test_support.h"
 
@@ -195,6 +197,7 @@ TEST(SessionPlot, RunsAreWhatAPersonStartedAndTheirChanges) {
             std::vector<std::string>{"C sys vein 2.143 \u2192 2.25 (a key)"});
 }
 
+CIRCULUS_GCC12_MAYBE_UNINITIALIZED_BEGIN
 TEST(SessionPlot, ChoosingRuns) {
   const outputs::SessionTrace trace = MadeSession();
   using outputs::plot::PlotChoice;
@@ -243,6 +246,8 @@ TEST(SessionPlot, ChoosingRuns) {
 }
 
 // A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
+CIRCULUS_GCC12_MAYBE_UNINITIALIZED_END
+
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
   outputs::SessionTrace trace;
   const int steps = 1'000'000;
