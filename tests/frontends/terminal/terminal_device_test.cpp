@@ -199,6 +199,24 @@ TEST(TerminalDevice, AResizeAsksASixelTerminalForItsLargestImageAgain) {
   EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}, {'8', 0}}));
 }
 
+// F3, the front-ends' own key, hides and shows the live chart; the program never gets it.
+TEST(TerminalDevice, F3TogglesTheChartAndIsNoKeyOfTheProgram) {
+  Pty pty;
+  chart::ChartModel model;
+  TerminalSettings settings;
+  settings.chart = &model;
+  TerminalDevice fe(settings, pty.terminal(), pty.terminal(), FullColours());
+  std::string error;
+  ASSERT_TRUE(fe.start(error)) << error;
+  machine::Clock clock(machine::ClockKind::Real);
+  frontends::DeviceInput input;
+  pty.type("\x1bOR7");
+  while (input.typed.empty()) fe.wait(clock, clock.now() + 20, input);
+  EXPECT_FALSE(model.shown());
+  EXPECT_TRUE(input.redraw);
+  EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}}));
+}
+
 TEST(TerminalDevice, TypedBytesArriveAsPcKeys) {
   Pty pty;
   Started fe(pty);
