@@ -52,6 +52,23 @@ std::string Reading(float v) {
   return buffer;
 }
 
+// The row (of `rows`) where a label of its mark's column `line` fits whole: right of its line,
+// else ending at it, else across it to the right edge, on the first row where it meets no
+// other label (`free`: each row's first column not yet written; `free[2]` is set to the column
+// found); -1 where it fits nowhere.
+int Place(const std::string& label, int line, int free[3], int rows, int columns, bool ascii) {
+  const int length = Length(label, ascii);
+  for (int r = 0; r < rows; ++r) {
+    for (const int c : {line + 1, line - length, columns - length}) {
+      if (c >= free[r] && c >= 0 && c + length <= columns) {
+        free[2] = c;
+        return r;
+      }
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 // Dots over cells, each cell's dots in one colour (the last drawn there).
@@ -126,32 +143,33 @@ void ChartCells::labels(const chart::ChartModel& model, const CellArea& plot, Ce
   // Each mark's label on one of the top two rows of the first panel: right of its line where
   // it fits there, else ending at it, on the first row where it meets no other label.
   const int width = plot.columns * (ascii_ ? 1 : 2);
-  int free[2] = {0, 0};  // each row's first column not yet written
+  int free[3] = {0, 0, 0};  // each row's first column not yet written; the column placed at
   for (const chart::ChartMark& m : model.marks()) {
     const std::uint64_t at = m.kind == chart::MarkKind::RunStart ? m.step : m.step + 1;
     if (at < model.windowStart() || at > model.windowStart() + model.windowSteps()) continue;
     const int x =
         static_cast<int>((at - model.windowStart()) * static_cast<std::uint64_t>(width) / model.windowSteps());
-    const int line = x / (ascii_ ? 1 : 2), length = Length(m.label, ascii_);
-    int row = -1, column = 0;
-    for (int r = 0; r < std::min(2, plot.rows) && row < 0; ++r) {
-      // (last, across its line to the right edge: the whole label still beside its mark)
-      for (const int c : {line + 1, line - length, plot.columns - length}) {
-        if (row < 0 && c >= free[r] && c >= 0 && c + length <= plot.columns) {
-          row = r;
-          column = c;
-        }
-      }
+    const int line = x / (ascii_ ? 1 : 2);
+    // The whole label; else what changed without the run's number ("loop OFF → CLOSED").
+    std::string label = m.label;
+    int row = Place(label, line, free, std::min(2, plot.rows), plot.columns, ascii_);
+    const std::size_t colon = m.label.find(": ");
+    if (row < 0 && colon != std::string::npos) {
+      label = m.label.substr(colon + 2);
+      row = Place(label, line, free, std::min(2, plot.rows), plot.columns, ascii_);
     }
+    int column = row < 0 ? 0 : free[row];
     if (row < 0) {
       // Nowhere whole: cut at the edge, on the row with more room.
       row = free[1] < free[0] && plot.rows > 1 ? 1 : 0;
       column = std::max(free[row], line + 1);
       if (column >= plot.columns) continue;
+    } else {
+      column = free[2];
     }
     free[row] =
         column +
-        text(frame, plot.row + row, plot.column + column, plot.columns - column, m.label, Rgb(chart::Colour::Ink)) + 1;
+        text(frame, plot.row + row, plot.column + column, plot.columns - column, label, Rgb(chart::Colour::Ink)) + 1;
   }
 }
 
