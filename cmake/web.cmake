@@ -65,8 +65,8 @@ set(web_link_options
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode','_circulus_screen_cursor','_circulus_saved_keys']"
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode','_circulus_screen_cursor','_circulus_saved_keys','_circulus_shown_text']"
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
   "SHELL:--shell-file ${web_source}/circulus_shell.html"
   ${web_pre_js})
 

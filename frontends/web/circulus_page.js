@@ -50,6 +50,12 @@
   window.circulus = state;
 
   function showStatus(text) { statusLine.textContent = text; }
+  // Outside text (a link's value, a lesson's title, a message that repeats them) as the program
+  // shows such text: one line, no control characters, cut to length.
+  function shown(text) {
+    if (!Module.calledRun) return String(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, '?').slice(0, 120);
+    return Module.ccall('circulus_shown_text', 'string', ['string'], [String(text)]);
+  }
   function showProblem(text) {
     problemBox.textContent = text;
     problemBox.hidden = false;
@@ -486,7 +492,7 @@
     },
     // The lesson's title while it plays (its first comment line; the name when it has none).
     lessonPlaying: function (title) {
-      if (state.lesson) showStatus('Lesson: ' + (title || state.lesson));
+      if (state.lesson) showStatus('Lesson: ' + shown(title || state.lesson));
     },
     // The student typed while the lesson played: the key acted, and the lesson ended there.
     lessonLeft: function () {
@@ -502,9 +508,9 @@
       loadingNote.hidden = true;
       followProgram();
       if (refused) {
-        showProblem('Nothing was started: ' + message);
+        showProblem('Nothing was started: ' + shown(message));
       } else {
-        showStatus(message ? 'Ended: ' + message + ' (reload the page to start again)'
+        showStatus(message ? 'Ended: ' + shown(message) + ' (reload the page to start again)'
                            : 'Ended (reload the page to start again)');
       }
     }
