@@ -207,8 +207,7 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
     for (const machine::Key& k : decoder_.expire()) input.typed.push_back(k);
     escapeSince_ = -1;
   }
-  EndIfInterrupted();
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
+  if (terminalGone_) input.end = machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
 }
 
 bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {
