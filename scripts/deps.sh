@@ -70,6 +70,8 @@ test_packages=(
   # (scripts/check_function_size.sh).
   clang-format
   clang-tidy
+  # make test-under-load keeps every core busy beside the suite.
+  stress-ng
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )

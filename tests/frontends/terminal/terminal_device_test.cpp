@@ -280,9 +280,17 @@ TEST(TtyDeathTest, ACrashPutsTheTerminalBack) {
     ::tcgetattr(slave, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
     EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
-    std::string out(8192, '\0');
-    const ssize_t n = ::read(master, out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    // The pty hands the child's bytes on in its own time: read until the leave sequence or
+    // until nothing more has come for long enough that nothing will.
+    std::string out;
+    while (out.find(Tty::LeaveSequence) == std::string::npos) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0) break;
+      char buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
     EXPECT_NE(out.find(Tty::LeaveSequence), std::string::npos) << "signal " << sig;
     ::close(slave);
     ::close(master);
