@@ -41,7 +41,7 @@ pane() { t capture-pane -p -t e2e | sed 's/ *$//'; }
 
 # How long one wait may go on before the test gives up: only a fault ever reaches it, since
 # every wait ends as soon as its condition holds, however busy the machine is.
-patience=${CIRCULUS_TEST_PATIENCE:-300}
+patience=${CIRCULUS_TEST_PATIENCE:-120}
 
 # The pane matched by PATTERN in any locale: grep runs on bytes, and each character beyond
 # ASCII (a block of the picture's ground) counts as one, as '.' in PATTERN means.
