@@ -155,8 +155,7 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
   }
   // A chart that moved without the screen (a caption) is shown at the next frame.
   if (chart_ && chart_->behind()) input.redraw = true;
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
+  if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
