@@ -164,7 +164,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!entry.store(o, value, complaint)) return fail(name + " " + complaint);
     }
   }
-  if (o.help || o.version) return o;
+  if (o.help || o.version || o.lessonSyntax) return o;
 
   // The run asked for: a figure of a record or of tables above all, else the one front-end
   // named, else the window or the terminal, whichever the program finds.
