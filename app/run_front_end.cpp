@@ -13,6 +13,7 @@
 
 #include "app/figure_options.h"
 #include "app/program.h"
+#include "app/saved_session.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
@@ -191,7 +192,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   p.traceSession = figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   frontends::KeyLog keyLog;
-  if (savedKeys.isOpen()) keyLog.listen(p.pc);
+  if (savedKeys.isOpen()) KeepSessionKeys(p, keyLog);
 
   // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
   std::unique_ptr<outputs::ProgressLine> progress;
