@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "frontends/shared/device.h"
 #include "frontends/shared/driver.h"
@@ -28,12 +27,9 @@ class HeadlessDevice : public Device {
   void present(const machine::Adapter&) override {}
   void play(machine::Speaker&, double) override {}
   void showLesson(LessonStatus, const std::string&) override {}
-  // Nobody watches: a lesson's pauses are passed at once, and its captions kept for a test.
-  void showCaption(const LessonCaption& caption) override { captions.push_back(caption); }
+  // Nobody watches: a lesson's pauses are passed at once.
   bool holdsPauses() const override { return false; }
   bool showEnd(const machine::Adapter&, const machine::ProgramEnd&) override { return false; }
-
-  std::vector<LessonCaption> captions;
 };
 
 // The headless front-end: the one driver over no device, unpaced.

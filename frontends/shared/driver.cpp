@@ -24,7 +24,7 @@ void Driver::followLesson() {
 }
 
 void Driver::tellCaption() {
-  const bool waiting = script_.paused() && device_->holdsPauses();
+  const bool waiting = script_.paused() && holdsPauses();
   if (script_.captionCount() == captionShown_ && waiting == waitingShown_) return;
   captionShown_ = script_.captionCount();
   waitingShown_ = waiting;
@@ -34,7 +34,7 @@ void Driver::tellCaption() {
 
 std::optional<machine::Key> Driver::scriptPoll() {
   auto k = script_.nextForPoll();
-  while (!k && script_.paused() && !device_->holdsPauses()) {
+  while (!k && script_.paused() && !holdsPauses()) {
     script_.goOn();
     k = script_.nextForPoll();
   }
@@ -44,7 +44,7 @@ std::optional<machine::Key> Driver::scriptPoll() {
 void Driver::holdPauses(machine::Pc& pc) {
   for (script_.reachForWait(); script_.paused(); script_.reachForWait()) {
     followLesson();
-    if (!device_->holdsPauses()) script_.goOn();
+    if (!holdsPauses()) script_.goOn();
     while (script_.paused()) {
       presentIfDue(pc);
       waitEvents(pc, -1);

@@ -31,6 +31,9 @@ class Driver : public machine::FrontEnd {
   bool scriptPlays() const { return !script_.usedUp(); }
   // Tells the device of the lesson at the first blocking point, and when its last key is given.
   void followLesson();
+  // A lesson waits at its pauses where a person watches it at its pace; where nobody does, or
+  // it plays as fast as it can (speed 0), it passes them at once.
+  bool holdsPauses() const { return pace_.paced() && device_->holdsPauses(); }
   // Tells the device of the caption and of a pause, when either has changed since last told.
   void tellCaption();
   // The script's key for a poll; where nobody watches, pauses are passed through at once.

@@ -231,7 +231,7 @@ namespace {
 // A pause holds the lesson until a person types a key, which goes no further; the caption is
 // told as the script reaches it, with the pause, and stays after the lesson ends.
 TEST(Driver, APauseWaitsForAKeyWhileARunGoesOn) {
-  Rig rig("#: watch\n{idle 1}S{pause}{wait}#: after\n{pause}0{enter}", 0, {{500, Key{'x', 0}}, {900, Key{'y', 0}}});
+  Rig rig("#: watch\n{idle 1}S{pause}{wait}#: after\n{pause}0{enter}", 20, {{500, Key{'x', 0}}, {900, Key{'y', 0}}});
   EXPECT_EQ(rig.poll(), "");
   EXPECT_EQ(rig.poll(), "S");
   EXPECT_EQ(rig.poll(), "");
@@ -245,14 +245,15 @@ TEST(Driver, APauseWaitsForAKeyWhileARunGoesOn) {
   EXPECT_EQ(rig.device->lesson, (std::vector{LessonStatus::Playing, LessonStatus::Ended}));
 }
 
-TEST(Driver, WhereNobodyWatchesPausesArePassedAtOnce) {
+TEST(Driver, WhereNobodyWatchesOrAtNoPacePausesArePassedAtOnce) {
   // The same keys at the same reads as without the pauses: a headless session is unchanged.
   for (const char* keys : {"{idle 1}S{wait}0{enter}", "{idle 1}{pause}S{pause}{wait}{pause}0{pause}{enter}{pause}"}) {
-    Rig rig(keys, 0, {}, false);
-    std::string got;
-    for (const char read : std::string("pppwww")) got += read == 'p' ? rig.poll() : rig.wait();
-    EXPECT_EQ(got, "S0\rend") << keys;
-    EXPECT_EQ(rig.pc.clock.now(), 0);
+    for (const auto& [speed, watched] : {std::pair{20u, false}, std::pair{0u, true}}) {
+      Rig rig(keys, speed, {}, watched);
+      std::string got;
+      for (const char read : std::string("pppwww")) got += read == 'p' ? rig.poll() : rig.wait();
+      EXPECT_EQ(got, "S0\rend") << keys << " at speed " << speed;
+    }
   }
 }
 
