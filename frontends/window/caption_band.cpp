@@ -51,10 +51,11 @@ std::vector<std::string> CaptionBand::lines(int outWidth, int outHeight) const {
 }
 
 int CaptionBand::height(int outWidth, int outHeight) const {
-  const auto shown = lines(outWidth, outHeight);
-  if (shown.empty()) return 0;
+  if (lines(outWidth, outHeight).empty()) return 0;
   const int scale = GlyphScale(outHeight);
-  const int count = static_cast<int>(shown.size());
+  // Room for the longest caption whatever this one's length, so that the picture keeps its
+  // size from one caption to the next.
+  const int count = static_cast<int>(MaxLines);
   // Never more than a third of the window: the picture keeps the rest.
   return std::min(outHeight / 3, (2 * Margin + count * 8 + (count - 1) * Leading) * scale);
 }
