@@ -35,6 +35,8 @@ EM_JS(void, circulus_page_caption, (const char* text, int waiting), {
       document.body.appendChild(box);
     }
   }
+  // The page's state knows a pause: a key then goes on, and clears no answer the lesson typed.
+  if (window.circulus) window.circulus.lessonWaits = !!waiting;
   var words = UTF8ToString(text);
   document.getElementById("lesson-caption-text").textContent =
       waiting ? (words ? words + " " : "") + "(press a key to go on)" : words;
