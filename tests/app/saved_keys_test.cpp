@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lessons.h"
+
 extern char** environ;
 
 namespace {
@@ -114,6 +116,18 @@ TEST(SavedKeys, TheFileBeginsWithAHeaderAndReadsAsTheSessionWent) {
   EXPECT_EQ(rest,
             "{idle 3}S\n{wait}{item continuous}\n01{enter}\n9{enter}\n{item stressed-volume}8{enter}\n"
             "{item calculate}\n# run 2: continuous off; stressed volume 10.26 \u2192 8\n");
+}
+
+TEST(Lessons, OneThatCannotBeReadIsListedWithWhy) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "lessons_unreadable";
+  fs::create_directories(dir);
+  std::ofstream(dir / "good.keys") << "# A good lesson\n{idle 3}S\n";
+  std::ofstream(dir / "bad.keys") << "# A broken one\n{no such key}\n";
+  const auto lessons = app::LessonsIn(dir.string());
+  ASSERT_EQ(lessons.size(), 2u);
+  EXPECT_EQ(lessons[0].name, "bad");
+  EXPECT_TRUE(lessons[0].title.starts_with("(cannot be read: ")) << lessons[0].title;
+  EXPECT_EQ(lessons[1].title, "A good lesson");
 }
 
 TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
