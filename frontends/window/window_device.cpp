@@ -83,6 +83,7 @@ void WindowDevice::showNote(const std::string& note, double now) {
 }
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the title stays the program's own
   title_ = settings_.title + " - " + LessonNote(status, title);
   if (titleResetAt_ < 0) window_->setTitle(title_);
 }
@@ -155,8 +156,7 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
   }
   // A chart that moved without the screen (a caption) is shown at the next frame.
   if (chart_ && chart_->behind()) input.redraw = true;
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
+  if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
