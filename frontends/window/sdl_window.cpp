@@ -68,6 +68,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::forgetTextures() {
+  caption_.forgetTexture();
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (view_ != nullptr) SDL_DestroyTexture(view_);
@@ -96,15 +97,24 @@ bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& view
 }
 
 void SdlWindow::draw(const machine::Adapter& adapter) {
+  drawPicture(adapter);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  caption_.draw(renderer_, outW, outH);
+}
+
+void SdlWindow::drawPicture(const machine::Adapter& adapter) {
   machine::RgbImage image = machine::RenderScreen(adapter);
   DrawCursorMark(image, adapter);
 
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  viewport_ = AspectViewport(outW, outH);
+  // The caption's band at the foot, the screen and the chart in what is above it.
+  const int band = caption_.height(outW, outH);
+  viewport_ = AspectViewport(outW, outH - band);
   chart::Rect room;
   if (beside_ != nullptr) {
-    const chart::ScreenAndChart lay = beside_->layOut(outW, outH);
+    const chart::ScreenAndChart lay = beside_->layOut(outW, outH - band);
     if (!lay.chart.empty()) viewport_ = {lay.screen.x, lay.screen.y, lay.screen.w, lay.screen.h};
     room = lay.chart;
   }
