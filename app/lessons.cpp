@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "frontends/shared/key_script.h"
+#include "machine/shown_text.h"
 #include "picture/graphics_screen.h"
 
 namespace app {
@@ -44,7 +45,8 @@ std::vector<Lesson> LessonsIn(const fs::path& folder) {
     if (p.extension() != ".keys" || !IsLessonName(p.stem().string()) || !entry.is_regular_file(ec)) continue;
     Lesson lesson{p.stem().string(), p.string(), ""};
     std::string error;
-    if (auto script = frontends::KeyScript::Load(lesson.path, error)) lesson.title = script->title();
+    if (auto script = frontends::KeyScript::Load(lesson.path, error))
+      lesson.title = machine::ShownText(script->title());
     lessons.push_back(std::move(lesson));
   }
   std::sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) { return a.name < b.name; });
@@ -69,7 +71,7 @@ std::optional<std::string> FindLesson(const std::string& name, std::string& erro
       if (fs::is_regular_file(file, ec)) return file.string();
     }
   }
-  error = "no lesson named \"" + name + "\" (--lesson list names them)";
+  error = "no lesson named \"" + machine::ShownText(name) + "\" (--lesson list names them)";
   return std::nullopt;
 }
 

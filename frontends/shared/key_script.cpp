@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/shared/interrupt.h"
+#include "machine/shown_text.h"
 
 namespace frontends {
 
@@ -127,7 +128,7 @@ std::optional<KeyScript> KeyScript::ParseLocated(const Located& source, std::str
       std::uint64_t n = 0;
       auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
       if (count.empty() || ec != std::errc() || end != count.data() + count.size()) {
-        problem = "bad count in {" + std::string(name) + "}";
+        problem = "bad count in {" + machine::ShownText(name) + "}";
         return std::nullopt;
       }
       if (n > 0) script.items_.push_back({machine::Key{}, n});
@@ -136,7 +137,7 @@ std::optional<KeyScript> KeyScript::ParseLocated(const Located& source, std::str
     } else if (auto k = NamedKey(name)) {
       script.items_.push_back({*k});
     } else {
-      problem = "unknown key {" + std::string(name) + "}";
+      problem = "unknown key {" + machine::ShownText(name) + "}";
       return std::nullopt;
     }
     i = close;
@@ -225,6 +226,17 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
   ::close(fd);
   if (failure != 0) return refuse(std::strerror(failure));
   if (tooLong) return refuse("longer than 16 MiB, which no lesson is");
+  // A line of a lesson is a few keys and a comment; a message repeats no more of one than this.
+  constexpr std::size_t MaxLineBytes = 64 * 1024;
+  std::size_t line = 1;
+  for (std::size_t at = 0; at < text.size(); ++line) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end - at > MaxLineBytes) {
+      error = path + ":" + std::to_string(line) + ": a line longer than " + std::to_string(MaxLineBytes) + " bytes";
+      return std::nullopt;
+    }
+    at = end + 1;
+  }
   return ParseFile(text, path, error);
 }
 

@@ -13,6 +13,7 @@
 #include "frontends/terminal/terminal_detect.h"
 #include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
+#include "machine/shown_text.h"
 
 extern char** environ;
 
@@ -37,11 +38,7 @@ constexpr const char* TitlePop = "\x1b[23;2t";
 
 // The title as an OSC 2 sequence. A lesson's title is text from a file: a control character in
 // it could end the sequence and send the rest to the terminal as commands, so none goes through.
-std::string TitleSequence(const std::string& title) {
-  std::string out = "\x1b]2;";
-  for (const char c : title) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
-  return out + "\x07";
-}
+std::string TitleSequence(const std::string& title) { return "\x1b]2;" + machine::ShownText(title) + "\x07"; }
 
 }  // namespace
 

@@ -19,6 +19,8 @@ const char* const TerminalQuestions =
 
 namespace {
 
+constexpr std::size_t MaxAnswerBytes = 64 * 1024;
+
 std::vector<int> Numbers(std::string_view params) {
   std::vector<int> n;
   std::size_t at = 0;
@@ -102,7 +104,8 @@ TerminalAnswers AskTerminal(int in, int out, int timeoutMs) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
-    if (ReadAnswers(bytes).answered) break;
+    // The answers are a few dozen bytes; a terminal that sends more is not answering.
+    if (bytes.size() > MaxAnswerBytes || ReadAnswers(bytes).answered) break;
   }
   return ReadAnswers(bytes);
 }

@@ -7,6 +7,7 @@
 
 #include "frontends/shared/key_log.h"
 #include "machine/screen_text.h"
+#include "machine/shown_text.h"
 
 // The page's side of each call lives in circulus_page.js (Module.circulusPage); these stubs only
 // carry the arguments across.
@@ -104,7 +105,10 @@ void ShowRunning() { circulus_page_running(); }
 
 void ShowScriptDone() { circulus_page_script_done(); }
 
-void ShowLessonPlaying(const std::string& title) { circulus_page_lesson_playing(title.c_str()); }
+// The page's status line shows the lesson's title as text: nothing from its file beyond that.
+void ShowLessonPlaying(const std::string& title) {
+  circulus_page_lesson_playing(machine::ShownText(title, machine::ShownTextChars, true).c_str());
+}
 
 void ShowLessonLeft() { circulus_page_lesson_left(); }
 
