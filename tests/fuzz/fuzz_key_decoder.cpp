@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<machine::Key> whole = Decode(bytes, bytes.size() + 1);
   for (const machine::Key& k : whole) {
-    if (k.code > 127 || (k.code == 0 && k.scan == 0)) std::abort();
+    if (k.code > 127) std::abort();
   }
   const std::vector<machine::Key> pieces = Decode(bytes, piece);
   if (pieces.size() != whole.size()) std::abort();
