@@ -1,6 +1,7 @@
 #include "frontends/shared/key_script.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +196,21 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
   return script;
 }
 
+namespace {
+
+// True once `fd` (a pipe or a device) has bytes or its end; false once a signal is noted. A FIFO
+// no writer has opened yet reads as ended: its poll waits for the writer.
+bool WaitReadable(int fd) {
+  for (;;) {
+    if (InterruptSignal() != 0) return false;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, -1);
+    if ((ready > 0 && fds[0].revents != 0) || (ready < 0 && errno != EINTR)) return true;
+  }
+}
+
+}  // namespace
+
 std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& error) {
   // Far beyond any lesson, and a bound on what a wrong file (a device, a log) costs.
   constexpr std::size_t MaxBytes = std::size_t{16} << 20;
@@ -202,7 +218,8 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
     error = "cannot read " + path + ": " + why;
     return std::nullopt;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Not blocking, so that a FIFO without a writer yet is waited for where a signal is seen.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return refuse(std::strerror(errno));
   std::string text;
   struct stat st {};
@@ -210,11 +227,12 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
   bool tooLong = false;
   char chunk[64 * 1024];
   while (failure == 0) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (!S_ISREG(st.st_mode) && !WaitReadable(fd)) failure = EINTR;
+    const ssize_t n = failure != 0 ? -1 : ::read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0) {
       // A signal that ends the program ends the reading too (a pipe may never be written).
-      if (errno != EINTR || InterruptSignal() != 0) failure = errno;
+      if (failure == 0 && ((errno != EINTR && errno != EAGAIN) || InterruptSignal() != 0)) failure = errno;
       continue;
     }
     if (text.size() + static_cast<std::size_t>(n) > MaxBytes) {

@@ -77,6 +77,26 @@ class ProgramOutputs : public ::testing::Test {
     return 2000;
   }
   int run(const std::vector<std::string>& args) { return finish(start(args)); }
+  // Waits until the program has `name` (in `dir`) open itself with `access` (O_RDONLY or
+  // O_WRONLY; one the test holds is inherited open for both): its signals are noted by then.
+  bool waitForOpen(pid_t pid, const std::string& name, int access) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (int i = 0; i < 12000; ++i) {
+      std::error_code e;
+      for (const auto& fd : fs::directory_iterator(proc + "/fd", e)) {
+        if (fs::read_symlink(fd.path(), e) != dir / name) continue;
+        std::ifstream info(proc + "/fdinfo/" + fd.path().filename().string());
+        std::string field;
+        int flags = -1;
+        while (info >> field && field != "flags:") {
+        }
+        info >> std::oct >> flags;
+        if (flags >= 0 && (flags & O_ACCMODE) == access) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
   // Waits until the run has written a good part of its record (a temporary file in `dir`, which
   // may have no name: found among the files the process has open).
   bool waitForRecordRows(pid_t pid) {
@@ -210,7 +230,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       fs::remove(dir / "s.txt");
       const StalledPipe pipe(dir / "r.fifo", false);
       const pid_t pid = start({"--max-steps", "100000000", "--record", "r.fifo", "--screen", "s.txt"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(waitForOpen(pid, "r.fifo", O_WRONLY));
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_EQ(errors(), SignalLine(signal));
@@ -222,7 +242,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       // The run is over; its screen waits for the reader when the signal comes.
       const StalledPipe pipe(dir / "s.fifo", true);
       const pid_t pid = start({"--max-steps", "3", "--screen", "s.fifo"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(waitForOpen(pid, "s.fifo", O_WRONLY));
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_TRUE(errors().ends_with(SignalLine(signal))) << errors();
@@ -235,7 +255,7 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
   // A pipe that no one writes: the program waits to read it before anything else.
   ASSERT_EQ(::mkfifo((dir / "lesson.keys").c_str(), 0600), 0);
   const pid_t pid = start({"--keys-file", "lesson.keys", "--screen", "s.txt"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(waitForOpen(pid, "lesson.keys", O_RDONLY));
   ::kill(pid, SIGTERM);
   EXPECT_EQ(finishWithin(pid), 128 + SIGTERM);
   EXPECT_EQ(errors(), SignalLine(SIGTERM));
