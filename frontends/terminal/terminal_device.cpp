@@ -228,6 +228,7 @@ void TerminalDevice::present(const machine::Adapter& adapter) {
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the terminal's title is left alone
   if (!titles_) return;  // a title that would stay after the program: none
   const bool first = title_.empty();
   title_ = "Circulus - " + LessonNote(status, title);
@@ -274,9 +275,8 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
     dropped_ = false;
     input.redraw = true;
   }
-  EndIfInterrupted();
   // A hang-up, said as the signal of one is.
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
+  if (terminalGone_) input.end = machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
 }
 
 bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {

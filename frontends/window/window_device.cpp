@@ -80,6 +80,7 @@ void WindowDevice::showNote(const std::string& note, double now) {
 }
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the title stays the program's own
   // A window's title takes UTF-8 whatever the locale; controls from the lesson's file go nowhere.
   title_ = settings_.title + " - " + LessonNote(status, machine::ShownText(title, machine::ShownTextChars, true));
   if (titleResetAt_ < 0) window_->setTitle(title_);
@@ -138,8 +139,7 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
     window_->setTitle(title_);
     titleResetAt_ = -1;
   }
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
+  if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
