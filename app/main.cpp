@@ -113,6 +113,10 @@ int Main(int argc, char** argv) {
   if (options->lesson) {
     if (options->keysFile) return app::Fail("--lesson and --keys-file each name a lesson: give one (try --help)", 2);
     if (*options->lesson == "list") {
+      // It runs nothing: an option beside it would be silently ignored.
+      if (args != std::vector<std::string>{"--lesson", "list"} && args != std::vector<std::string>{"--lesson=list"}) {
+        return app::Fail("--lesson list names the lessons and takes no other option", 2);
+      }
       const auto lessons = app::ShippedLessons();
       if (lessons.empty()) return app::Fail("no lessons were found beside the program's picture file", 1);
       std::fputs(app::LessonList(lessons).c_str(), stdout);

@@ -21,6 +21,7 @@
 #include "machine/program_end.h"
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
+#include "machine/shown_text.h"
 #include "outputs/output_file.h"
 #ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
@@ -33,6 +34,9 @@ namespace app {
 
 namespace {
 
+// The most of a message said, outside text and all.
+constexpr std::size_t MessageChars = 1000;
+
 // Runs the program on the front-end until one of its ends, which is told on stderr when it
 // carries a message.
 machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs::ProgressLine* progress) {
@@ -44,7 +48,7 @@ machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs
     result = end;
   }
   if (progress) progress->finish();  // before anything else is said on stderr
-  if (!result.message.empty()) std::fprintf(stderr, "circulus: %s\n", result.message.c_str());
+  if (!result.message.empty()) Fail(result.message, 0);
   frontEnd.showEnd(p.pc, result);
   p.pc.frontEnd = nullptr;
   return result;
@@ -152,7 +156,9 @@ int PlotRecord(const Options& o) {
 }
 
 int Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "circulus: %s\n", message.c_str());
+  // A message may repeat outside text (a field, a name, a key): nothing in it reaches the
+  // terminal as a command, and it stays one line.
+  std::fprintf(stderr, "circulus: %s\n", machine::ShownText(message, MessageChars).c_str());
   return status;
 }
 

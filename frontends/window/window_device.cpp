@@ -13,6 +13,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
 #include "machine/program_end.h"
+#include "machine/shown_text.h"
 
 namespace frontends::window {
 
@@ -84,7 +85,8 @@ void WindowDevice::showNote(const std::string& note, double now) {
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
   if (status == LessonStatus::None) return;  // the title stays the program's own
-  title_ = settings_.title + " - " + LessonNote(status, title);
+  // A window's title takes UTF-8 whatever the locale; controls from the lesson's file go nowhere.
+  title_ = settings_.title + " - " + LessonNote(status, machine::ShownText(title, machine::ShownTextChars, true));
   if (titleResetAt_ < 0) window_->setTitle(title_);
 }
 

@@ -530,10 +530,14 @@ bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<
     }
     return false;
   };
+  // A run named that the session does not have is refused, at either end of a range ("3-" is to
+  // the last run, whichever that is).
   for (const RunRange& r : choice.runs) {
-    if (r.first > static_cast<long>(runs.size())) {
-      error = "--plot-runs: the session has no run " + std::to_string(r.first) + " (it has " +
-              std::to_string(runs.size()) + ")";
+    const long count = static_cast<long>(runs.size());
+    const long missing = r.first > count ? r.first : r.last != LONG_MAX && r.last > count ? r.last : 0;
+    if (missing != 0) {
+      error =
+          "--plot-runs: the session has no run " + std::to_string(missing) + " (it has " + std::to_string(count) + ")";
       return false;
     }
   }

@@ -226,6 +226,8 @@ TEST(SessionPlot, ChoosingRuns) {
   std::string error;
   EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false, {}}, placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{2, 9}}, false, false, {}}, placed, error));
+  EXPECT_EQ(error, "--plot-runs: the session has no run 9 (it has 3)");
 
   struct Text {
     const char* text;
