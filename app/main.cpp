@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/shared/pace.h"
@@ -41,9 +41,10 @@ int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
   if (!frontends::terminal::StandardStreamsAreTerminals()) {
     return app::Fail("--terminal needs standard input and output to be a terminal; try --headless", 1);
   }
-  auto terminal = frontends::terminal::OpenTerminal(TerminalSettingsOf(o), std::move(script));
-  if (!terminal.frontEnd) return app::Fail(terminal.error, 1);
-  return app::RunOverFrontEnd(o, *terminal.frontEnd, machine::ClockKind::Real);
+  const frontends::terminal::TerminalSettings settings = TerminalSettingsOf(o);
+  auto terminal = frontends::terminal::OpenTerminal(settings);
+  if (!terminal.device) return app::Fail(terminal.error, 1);
+  return app::RunOverDevice(o, std::move(terminal.device), std::move(script), settings.speed, machine::ClockKind::Real);
 }
 
 // Which front-end shows the program: headless or the terminal when asked for, else the window
@@ -55,23 +56,20 @@ int RunChosenFrontEnd(const app::Options& o) {
   if (!script) return app::FailUnlessInterrupted(error, 2);
 
   if (o.frontEnd == app::FrontEndChoice::Headless) {
-    frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
-    return app::RunOverFrontEnd(o, frontEnd, machine::ClockKind::Virtual);
+    return app::RunOverDevice(o, std::make_unique<frontends::headless::HeadlessDevice>(), std::move(*script), 0,
+                              machine::ClockKind::Virtual);
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
-  frontends::window::WindowSettings settings;
-  settings.speed = o.speed.value_or(frontends::DefaultSpeed);
-  // The script goes to the window if it opens, else to the terminal.
-  const frontends::KeyScript kept = *script;
-  auto window = frontends::window::OpenWindow(settings, std::move(*script));
-  if (!window.frontEnd) {
+  auto window = frontends::window::OpenWindow(frontends::window::WindowSettings{});
+  if (!window.device) {
     if (window.noDisplay && o.frontEnd == app::FrontEndChoice::Automatic &&
         frontends::terminal::StandardStreamsAreTerminals()) {
-      return RunInTerminal(o, kept);
+      return RunInTerminal(o, std::move(*script));
     }
     return app::Fail(window.noDisplay ? "no display: " + window.error + "; try --headless" : window.error, 1);
   }
-  return app::RunOverFrontEnd(o, *window.frontEnd, machine::ClockKind::Real);
+  return app::RunOverDevice(o, std::move(window.device), std::move(*script), o.speed.value_or(frontends::DefaultSpeed),
+                            machine::ClockKind::Real);
 }
 
 // The program from its options on.

@@ -13,6 +13,7 @@
 
 #include "app/figure_options.h"
 #include "app/program.h"
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
 #include "machine/program_end.h"
@@ -71,6 +72,7 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
+    if (out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
     const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
                         : &out.file == &results.file() ? results.open(*out.path, error)
                                                        : out.file.open(*out.path, error);
@@ -136,7 +138,7 @@ int PlotRecord(const Options& o) {
   if (figure.isFile(*o.plotRecordFile)) return SameFile("--plot-record", "--plot", *o.plotFile);
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
-  if (!trace) return Fail(error, 2);
+  if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
 #ifdef CIRCULUS_WITH_PLOT
@@ -158,6 +160,12 @@ int FailUnlessInterrupted(const std::string& message, int status) {
     return Fail("interrupted by " + frontends::SignalName(s), 128 + s);
   }
   return message.empty() ? status : Fail(message, status);
+}
+
+int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
+                  unsigned speed, machine::ClockKind clock) {
+  frontends::Driver driver(std::move(device), std::move(script), speed);
+  return RunOverFrontEnd(o, driver, clock);
 }
 
 int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {

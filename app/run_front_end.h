@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "app/options.h"
+#include "frontends/shared/device.h"
+#include "frontends/shared/key_script.h"
 #include "machine/pc.h"
 
 namespace app {
@@ -8,6 +12,11 @@ namespace app {
 // (the clock the front-end wants, the step limit, the record), run over the front-end until one
 // of its ends, the end shown, the outputs written. Returns the exit status.
 int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock);
+
+// The one place where a platform's device gets its driver: the key script and the pace of the
+// options over the device, then run as RunOverFrontEnd runs.
+int RunOverDevice(const Options& options, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
+                  unsigned speed, machine::ClockKind clock);
 
 // Draws the figure of an existing run record (--plot-record with --plot); runs nothing.
 // Returns the exit status.

@@ -8,7 +8,7 @@
 #include "frontends/shared/driver.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/web/page_bridge.h"
-#include "frontends/web/web_front_end.h"
+#include "frontends/web/web_device.h"
 
 // The program in a browser page. The page gives the command line: the key script of a link
 // (--keys-file for a lesson, --keys for a script of the link's own), the pace (--speed) and the device that collects
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
   settings.speed = options->speed.value_or(settings.speed);
   // With no keys to give, the page's student has the keyboard from the start.
   const bool noKeys = script->usedUp();
-  auto device = std::make_unique<frontends::web::WebFrontEnd>(settings);
-  const frontends::web::WebFrontEnd& page = *device;
+  auto device = std::make_unique<frontends::web::WebDevice>(settings);
+  const frontends::web::WebDevice& page = *device;
   frontends::Driver frontEnd(std::move(device), std::move(*script), settings.speed);
   frontends::web::ShowRunning();
   if (noKeys) frontends::web::ShowScriptDone();

@@ -6,7 +6,7 @@
 #include "core/integration_step.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "machine/pc.h"
 #include "screens/numeric_display.h"
 
@@ -18,7 +18,7 @@ namespace {
 void BM_NumericStep(benchmark::State& state) {
   machine::Pc pc;
   std::string error;
-  frontends::headless::HeadlessFrontEnd frontEnd(*frontends::KeyScript::Parse("", error));
+  frontends::headless::HeadlessDriver frontEnd(*frontends::KeyScript::Parse("", error));
   pc.frontEnd = &frontEnd;
   console::TextConsole con(pc);
   core::Model m;

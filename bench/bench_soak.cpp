@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "frontends/shared/key_script.h"
 #include "machine/program_end.h"
 
@@ -40,7 +40,7 @@ class SoakFrontEnd : public machine::FrontEnd {
   const app::Program& program_;
   std::uint64_t sampleAt_;
   std::string error_;
-  frontends::headless::HeadlessFrontEnd inner_;
+  frontends::headless::HeadlessDriver inner_;
 };
 
 // Ten million steps of the start-up run: continuous, in picture display, wrapping at every slot

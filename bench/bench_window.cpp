@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "frontends/shared/driver.h"
 #include "frontends/window/video_start.h"
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_device.h"
 
 // The window front-end's costs: a frame at 1280 x 960 in each mode, the processor used while
 // waiting at the menu, the time to the first frame and the program's peak memory. With no
@@ -22,7 +22,7 @@
 
 namespace {
 
-using frontends::window::WindowFrontEnd;
+using frontends::window::WindowDevice;
 
 void ChooseDrivers() {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -33,7 +33,7 @@ void ChooseDrivers() {
 
 // The window under the driver, unpaced (so that a poll returns at once).
 struct Opened {
-  WindowFrontEnd* window = nullptr;
+  WindowDevice* window = nullptr;
   std::unique_ptr<frontends::Driver> driver;
 };
 
@@ -41,7 +41,7 @@ Opened Open(std::string& error) {
   ChooseDrivers();
   if (!frontends::window::StartVideo(error)) return {};
   frontends::window::WindowSettings settings;
-  auto device = WindowFrontEnd::Open(settings, error);
+  auto device = WindowDevice::Open(settings, error);
   if (!device) return {};
   Opened opened{device.get(), nullptr};
   opened.driver = std::make_unique<frontends::Driver>(std::move(device), frontends::KeyScript{}, 0);
@@ -85,7 +85,7 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  WindowFrontEnd* fe = opened->window;
+  WindowDevice* fe = opened->window;
   SDL_SetWindowSize(SDL_GetWindowFromID(fe->window().id()), 1280, 960);
   SDL_PumpEvents();
   machine::Adapter a;

@@ -3,7 +3,7 @@
 #include "core/integration_step.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "machine/pc.h"
 #include "picture/picture_display.h"
 
@@ -37,7 +37,7 @@ struct PictureRig {
     }
   }
 
-  frontends::headless::HeadlessFrontEnd frontEnd{frontends::KeyScript{}};
+  frontends::headless::HeadlessDriver frontEnd{frontends::KeyScript{}};
   machine::Pc pc;
   console::TextConsole con{pc};
   core::Model start;

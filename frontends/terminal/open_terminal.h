@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "frontends/shared/key_script.h"
+#include "frontends/shared/device.h"
 #include "frontends/shared/pace.h"
 #include "frontends/terminal/colour_depth.h"
 #include "frontends/terminal/screen_painter.h"
@@ -18,18 +18,17 @@ struct TerminalSettings {
   std::optional<PixelMode> pixels;  // nothing: real pixels where the terminal has them
 };
 
-// The outcome of taking the terminal: the front-end, or why there is none.
+// The outcome of taking the terminal: its device, or why there is none.
 struct TerminalOpening {
-  std::unique_ptr<machine::FrontEnd> frontEnd;
+  std::unique_ptr<Device> device;
   std::string error;
 };
 
 // True when standard input and output are both terminals, so that the program can run in one.
 bool StandardStreamsAreTerminals();
 
-// Takes the terminal of standard input and output and presents the machine in it, the
-// script's keys fed before the typed ones. The terminal is put back when the front-end is
-// destroyed (and on every other way out).
-TerminalOpening OpenTerminal(const TerminalSettings& settings, KeyScript script);
+// Takes the terminal of standard input and output to present the machine in. The terminal is
+// put back when the device is destroyed (and on every other way out).
+TerminalOpening OpenTerminal(const TerminalSettings& settings);
 
 }  // namespace frontends::terminal

@@ -1,202 +1,219 @@
 #include "frontends/terminal/terminal_device.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <memory>
 
+#include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/terminal/terminal_detect.h"
+#include "frontends/terminal/terminal_query.h"
+#include "machine/program_end.h"
+
+extern char** environ;
 
 namespace frontends::terminal {
 
-// Alternate screen, attributes reset, screen cleared, cursor hidden, bracketed paste off.
-const char* const TerminalDevice::EnterSequence = "\x1b[?1049h\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?2004l";
-// Attributes reset, cursor shown, back to the normal screen.
-const char* const TerminalDevice::LeaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
-
 namespace {
 
-// What putting the terminal back needs, kept where a signal handler can reach it. Only
-// async-signal-safe calls touch it from a handler.
-struct Taken {
-  volatile sig_atomic_t active = 0;
-  int in = -1;
-  int out = -1;
-  termios saved{};
-  int savedError = -1;  // the real standard error while it is kept aside; -1: not kept
-  int keptError = -1;  // the file it is kept in
-};
-Taken g_taken;
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key; long
+// enough for a sequence split over a slow connection, short enough not to be noticed.
+constexpr double EscapeMs = 50;
+// The most frames a second, whatever the pace: more would only fill a slow connection.
+constexpr double MinFrameMs = 1000.0 / 60;
+// How long the terminal's answers about its images are waited for at the start, at most: they
+// come at once, but over a slow connection a round trip takes its time.
+constexpr int AnswerMs = 400;
+// Ctrl+Z, which the terminal sends as a byte in raw mode.
+constexpr std::uint8_t CtrlZ = 26;
 
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-struct sigaction g_previous[sizeof CrashSignals / sizeof CrashSignals[0]];
-bool g_handlersInstalled = false;
+// The terminal's title is kept on its own stack while the program sets it, and put back after.
+constexpr const char* TitlePush = "\x1b[22;2t";
+constexpr const char* TitlePop = "\x1b[23;2t";
 
-// Writes all of it, waiting while the terminal is slow; gives up when the terminal is gone, when
-// the program is to end (output that waits on a terminal that takes nothing, a stalled
-// connection, is then abandoned: the ending signals interrupt the wait), and after `patienceMs`
-// without progress (< 0: no limit).
-void WriteAll(int fd, const char* data, std::size_t length, int patienceMs, bool abandonable) {
-  const auto abandoned = [&] { return abandonable && frontends::InterruptSignal() != 0; };
-  while (length > 0) {
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, patienceMs);
-    if (ready < 0 && errno == EINTR) {
-      if (abandoned()) return;
-      continue;
-    }
-    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0) {
-      if ((errno == EINTR && !abandoned()) || errno == EAGAIN) continue;
-      return;
-    }
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
-// Puts the terminal back; async-signal-safe.
-void Restore() {
-  if (!g_taken.active) return;
-  g_taken.active = 0;
-  // A terminal that takes nothing for a while is not waited for: the settings come back anyway.
-  WriteAll(g_taken.out, TerminalDevice::LeaveSequence, std::strlen(TerminalDevice::LeaveSequence), 250, false);
-  ::tcsetattr(g_taken.in, TCSANOW, &g_taken.saved);
-  if (g_taken.savedError >= 0) {
-    ::dup2(g_taken.savedError, STDERR_FILENO);
-    char buffer[4096];
-    off_t at = 0;
-    for (;;) {
-      const ssize_t n = ::pread(g_taken.keptError, buffer, sizeof buffer, at);
-      if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n), 250, false);
-      at += n;
-    }
-    ::close(g_taken.keptError);
-    ::close(g_taken.savedError);
-    g_taken.savedError = g_taken.keptError = -1;
-  }
-}
-
-void OnCrash(int sig, siginfo_t* info, void*) {
-  Restore();
-  // The signal's own handling follows: a fault strikes again on return; a signal that was sent
-  // (kill, abort, raise) is sent again.
-  for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
-    if (CrashSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
-  }
-  if (info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGQUIT) ::raise(sig);
-}
-
-void InstallCrashHandlers() {
-  if (g_handlersInstalled) return;
-  g_handlersInstalled = true;
-  std::atexit(Restore);
-  struct sigaction sa {};
-  sa.sa_sigaction = OnCrash;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
-    ::sigaction(CrashSignals[i], &sa, &g_previous[i]);
-  }
-}
-
-// Standard error kept aside in an unnamed file while it would write into the alternate screen.
-void KeepStandardError() {
-  if (!::isatty(STDERR_FILENO)) return;
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return;
-  const int kept = ::dup(::fileno(file));
-  std::fclose(file);
-  const int saved = ::dup(STDERR_FILENO);
-  if (kept < 0 || saved < 0 || ::dup2(kept, STDERR_FILENO) < 0) {
-    if (kept >= 0) ::close(kept);
-    if (saved >= 0) ::close(saved);
-    return;
-  }
-  g_taken.keptError = kept;
-  g_taken.savedError = saved;
+// The title as an OSC 2 sequence. A lesson's title is text from a file: a control character in
+// it could end the sequence and send the rest to the terminal as commands, so none goes through.
+std::string TitleSequence(const std::string& title) {
+  std::string out = "\x1b]2;";
+  for (const char c : title) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
+  return out + "\x07";
 }
 
 }  // namespace
 
-bool TerminalDevice::enter(std::string& error) {
-  if (entered_) return true;
-  if (g_taken.active) {
-    error = "the terminal is already in use";
-    return false;
+bool StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+TerminalOpening OpenTerminal(const TerminalSettings& settings) {
+  TerminalOpening opening;
+  const TerminalKind kind = DetectTerminal(environ);
+  if (!kind.refusal.empty()) {
+    opening.error = kind.refusal;
+    return opening;
   }
-  termios saved{};
-  if (::tcgetattr(in_, &saved) != 0) {
-    error = std::string("the input is no terminal (") + std::strerror(errno) + ")";
-    return false;
-  }
-  termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 0;  // a read returns what is there, at once: waiting is poll's
-  raw.c_cc[VTIME] = 0;
-  InstallCrashHandlers();
-  g_taken.in = in_;
-  g_taken.out = out_;
-  g_taken.saved = saved;
-  if (::tcsetattr(in_, TCSANOW, &raw) != 0) {
-    error = std::string("cannot set the terminal's raw mode (") + std::strerror(errno) + ")";
-    return false;
-  }
-  g_taken.active = 1;
-  entered_ = true;
-  raw_ = raw;
-  KeepStandardError();
-  write(EnterSequence);
-  return true;
+  const ColourDepth depth = settings.colours.value_or(kind.depth);
+  auto device = std::make_unique<TerminalDevice>(settings, STDIN_FILENO, STDOUT_FILENO, depth,
+                                                 settings.pixels.value_or(PixelMode::Off), kind.symbols);
+  if (device->start(opening.error)) opening.device = std::move(device);
+  return opening;
 }
 
-void TerminalDevice::retake() {
-  if (!entered_) return;
-  ::tcsetattr(in_, TCSANOW, &raw_);
-  write(EnterSequence);
+TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
+                               SymbolSet symbols)
+    : settings_(settings), tty_(in, out), painter_(depth, pixels, symbols) {
+  // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
+  // back on the way out.
+  NoteInterrupts();
 }
+
+TerminalDevice::~TerminalDevice() { leave(); }
 
 void TerminalDevice::leave() {
-  if (!entered_) return;
-  entered_ = false;
-  Restore();
-}
-
-void TerminalDevice::write(std::string_view bytes) const { WriteAll(out_, bytes.data(), bytes.size(), -1, true); }
-
-std::string TerminalDevice::read() const {
-  std::string bytes;
-  char buffer[1024];
-  for (;;) {
-    const ssize_t n = ::read(in_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  if (tty_.entered()) {
+    tty_.write(painter_.clearImages());
+    if (!title_.empty()) tty_.write(TitlePop);
   }
-  return bytes;
+  tty_.leave();
 }
 
-bool TerminalDevice::size(int& columns, int& rows, int& pixelWidth, int& pixelHeight) const {
-  winsize ws{};
-  if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-  columns = ws.ws_col;
-  rows = ws.ws_row;
-  pixelWidth = ws.ws_xpixel;
-  pixelHeight = ws.ws_ypixel;
+bool TerminalDevice::start(std::string& error) {
+  if (!tty_.enter(error)) return false;
+  if (!settings_.pixels) {
+    // Images only where the terminal itself says that it draws them.
+    const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs);
+    painter_.usePixels(said.kitty   ? PixelMode::Kitty
+                       : said.sixel ? PixelMode::Sixel
+                                    : PixelMode::Off,
+                       said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
+    for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
+  }
+  takeSize(nullptr);
   return true;
+}
+
+void TerminalDevice::takeSize(DeviceInput* input) {
+  int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
+  if (!tty_.size(columns, rows, pixelWidth, pixelHeight)) {
+    columns = MinColumns;
+    rows = MinRows;
+  }
+  painter_.resize(columns, rows, pixelWidth, pixelHeight);
+  if (input) input->redraw = true;
+}
+
+double TerminalDevice::frameMs(const machine::Adapter& adapter) const {
+  (void)adapter;  // (an image goes in the tiles that changed, as characters go in their cells)
+  return settings_.speed == 0 ? MinFrameMs : std::max(MinFrameMs, 1000.0 / settings_.speed);
+}
+
+void TerminalDevice::suspend(DeviceInput& input, bool wholeGroup) {
+  // The shell gets its terminal back as it was before anything stops, since a shell that sees
+  // the job stop takes the terminal at once; on resume the screen is drawn afresh.
+  leave();
+  TerminalSignals::Suspend(wholeGroup);
+  resume(input);
+}
+
+void TerminalDevice::resume(DeviceInput& input) {
+  std::string error;
+  if (tty_.entered()) {
+    tty_.retake();
+  } else if (!tty_.enter(error)) {
+    terminalGone_ = true;
+  } else if (!title_.empty()) {
+    tty_.write(std::string(TitlePush) + TitleSequence(title_));
+  }
+  painter_.invalidate();
+  takeSize(&input);
+}
+
+void TerminalDevice::handleSignals(DeviceInput& input) {
+  for (const int sig : signals_.take()) {
+    switch (sig) {
+      case SIGTSTP: suspend(input, false); break;
+      case SIGCONT: resume(input); break;
+      case SIGWINCH: takeSize(&input); break;
+      default: break;
+    }
+  }
+}
+
+void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
+  const std::string bytes = tty_.read();
+  if (bytes.empty()) {
+    // Readable yet empty: the terminal has gone, as with a hang-up.
+    terminalGone_ = true;
+    return;
+  }
+  for (const machine::Key& k : decoder_.feed(bytes)) {
+    if (k == machine::Key{CtrlZ, 0}) {
+      // Suspended as the terminal itself would suspend the job (its signal keys are off): the
+      // whole process group stops, so that a script around the program stops with it.
+      suspend(input, true);
+      continue;
+    }
+    input.typed.push_back(k);
+  }
+  escapeSince_ = decoder_.pending() ? clock.now() : -1;
+}
+
+void TerminalDevice::play(machine::Speaker& speaker, double now) {
+  auto& pending = speaker.pending;
+  bool bell = false;
+  while (!pending.empty() && pending.front().start <= now) {
+    bell = bell || (pending.front().frequency > 0 && !settings_.quiet);
+    pending.pop_front();
+  }
+  nextTone_ = pending.empty() ? -1 : pending.front().start;
+  if (bell) tty_.write("\a");
+}
+
+void TerminalDevice::present(const machine::Adapter& adapter) {
+  const std::string out = painter_.paint(adapter);
+  if (!out.empty()) tty_.write(out);
+}
+
+void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
+  const bool first = title_.empty();
+  title_ = "Circulus - " + LessonNote(status, title);
+  tty_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_));
+}
+
+void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
+  const double now = clock.now();
+  double wake = until;
+  auto earlier = [&](double t) {
+    if (t >= 0 && (wake < 0 || t < wake)) wake = t;
+  };
+  earlier(nextTone_);
+  if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
+  int timeout = -1;
+  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  // Keys typed while the terminal was asked about itself.
+  input.typed.insert(input.typed.end(), typedEarly_.begin(), typedEarly_.end());
+  typedEarly_.clear();
+  pollfd fds[3] = {{tty_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
+  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
+  if (InterruptSignal() != 0) timeout = 0;
+  const int ready = ::poll(fds, 3, timeout);
+  if (ready > 0) {
+    if (fds[1].revents & POLLIN) handleSignals(input);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(clock, input);
+  }
+  if (escapeSince_ >= 0 && clock.now() - escapeSince_ >= EscapeMs) {
+    for (const machine::Key& k : decoder_.expire()) input.typed.push_back(k);
+    escapeSince_ = -1;
+  }
+  EndIfInterrupted();
+  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
+}
+
+bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {
+  leave();
+  return false;
 }
 
 }  // namespace frontends::terminal

@@ -1,55 +1,63 @@
 #pragma once
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include <termios.h>
+#include "frontends/shared/device.h"
+#include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/open_terminal.h"
+#include "frontends/terminal/screen_painter.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "frontends/terminal/tty.h"
 
 namespace frontends::terminal {
 
-// The terminal that the program runs in, as the front-end uses it: raw mode (no echo, no line
-// editing, no signal keys, so Ctrl+C arrives as a byte), the alternate screen, the cursor hidden
-// and bracketed paste off; and everything put back as it was found by `leave`, on every way out:
-// the destructor, exit(), and from the handler of a crash signal (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGQUIT), which then lets the signal take its course. While the terminal is
-// taken, what the program writes on standard error (when that is a terminal too) is kept aside
-// and shown on the normal screen when the terminal is left, so that a message outlives the
-// alternate screen. One device may be entered at a time in a process.
-class TerminalDevice {
+// The terminal as the driver's device: the adapter drawn in the terminal's cells (or pixels),
+// the keys decoded from its bytes, the speaker's notes as the bell. Every wait sleeps in poll on
+// the input and on the signals' pipes; a frame is one write of what changed.
+class TerminalDevice : public Device {
  public:
-  TerminalDevice(int in, int out) : in_(in), out_(out) {}
-  ~TerminalDevice() { leave(); }
-  TerminalDevice(const TerminalDevice&) = delete;
-  TerminalDevice& operator=(const TerminalDevice&) = delete;
+  TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
+                 SymbolSet symbols = SymbolSet::Blocks);
+  ~TerminalDevice() override;
 
-  // Takes the terminal; false, with `error` set, when the input is no terminal.
-  bool enter(std::string& error);
-  // Puts the terminal back as `enter` found it (also when it was never entered: nothing).
-  void leave();
-  // After the process was stopped and continued: raw mode and the alternate screen again, in
-  // case the shell changed them meanwhile (the screen is cleared).
-  void retake();
-  bool entered() const { return entered_; }
+  // Takes the terminal; false, with `error` set, when it cannot.
+  bool start(std::string& error);
 
-  // Writes all of `bytes` (waiting in poll while the terminal is slow, but not once SIGINT,
-  // SIGTERM or a hang-up has come); a terminal that is gone is no error here: the hang-up ends
-  // the program on its own.
-  void write(std::string_view bytes) const;
-  // Reads what is waiting, without blocking; empty when nothing is.
-  std::string read() const;
-  // The size in cells, and in pixels where the terminal tells it (else 0); false when unknown.
-  bool size(int& columns, int& rows, int& pixelWidth, int& pixelHeight) const;
+  // Ends the program on a noted SIGINT, SIGTERM or hang-up, and when the terminal has gone.
+  void wait(machine::Clock& clock, double until, DeviceInput& input) override;
+  // At most one frame a step, and not more than a slow connection carries.
+  double frameMs(const machine::Adapter& adapter) const override;
+  void present(const machine::Adapter& adapter) override;
+  // The notes as the bell, each as it begins (none when quiet).
+  void play(machine::Speaker& speaker, double now) override;
+  // In the terminal's title (OSC 2), which terminals and tmux show; the title the terminal had
+  // is put back when the program leaves it.
+  void showLesson(LessonStatus status, const std::string& title) override;
+  // Back to the normal screen at once, where what the program said on the way out shows.
+  bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
-  int in() const { return in_; }
-  int out() const { return out_; }
-
-  // What `enter` writes after taking raw mode, and what `leave` writes before giving it back.
-  static const char* const EnterSequence;
-  static const char* const LeaveSequence;
+  const ScreenPainter& painter() const { return painter_; }
 
  private:
-  int in_, out_;
-  bool entered_ = false;
-  termios raw_{};
+  void handleSignals(DeviceInput& input);
+  // Stops with the terminal given back, and takes it again when continued.
+  void suspend(DeviceInput& input, bool wholeGroup);
+  void resume(DeviceInput& input);
+  void readKeys(const machine::Clock& clock, DeviceInput& input);
+  void takeSize(DeviceInput* input);
+  // Gives the terminal back: images cleared, the title as it was, the normal screen.
+  void leave();
+
+  TerminalSettings settings_;
+  Tty tty_;
+  TerminalSignals signals_;
+  ScreenPainter painter_;
+  KeyDecoder decoder_;
+  std::vector<machine::Key> typedEarly_;  // typed while the terminal was asked about itself
+  bool terminalGone_ = false;  // the input has ended: nothing will ever come again
+  double escapeSince_ = -1;  // clock time the pending Esc came; < 0: none pending
+  double nextTone_ = -1;  // clock time the next of the speaker's notes begins; < 0: none
+  std::string title_;  // the terminal's title while the program runs; empty: left alone
 };
 
 }  // namespace frontends::terminal

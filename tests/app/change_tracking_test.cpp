@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "frontends/shared/key_script.h"
 #include "machine/adapter.h"
 #include "machine/program_end.h"
@@ -25,20 +25,20 @@ bool SameScreen(const Adapter& a, const Adapter& b) {
 // A headless front-end that, wherever a real one would present the screen, checks that the
 // screen has not changed unless the change count has moved: a write that bypassed the count
 // would leave a window showing a stale screen.
-class WatchingFrontEnd : public frontends::headless::HeadlessFrontEnd {
+class WatchingFrontEnd : public frontends::headless::HeadlessDriver {
  public:
-  using HeadlessFrontEnd::HeadlessFrontEnd;
+  using HeadlessDriver::HeadlessDriver;
   void poll(machine::Pc& pc) override {
     look(pc);
-    HeadlessFrontEnd::poll(pc);
+    HeadlessDriver::poll(pc);
   }
   void waitForKey(machine::Pc& pc) override {
     look(pc);
-    HeadlessFrontEnd::waitForKey(pc);
+    HeadlessDriver::waitForKey(pc);
   }
   void waitUntil(machine::Pc& pc, double time) override {
     look(pc);
-    HeadlessFrontEnd::waitUntil(pc, time);
+    HeadlessDriver::waitUntil(pc, time);
   }
   int looks = 0;
   int stale = 0;

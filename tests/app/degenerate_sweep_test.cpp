@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "frontends/shared/key_log.h"
 #include "frontends/shared/key_script.h"
 #include "machine/program_end.h"
@@ -114,7 +114,7 @@ TEST(DegenerateSweep, EverySessionReturnsToTheResultsScreen) {
 
     auto program = std::make_unique<app::Program>(machine::ClockKind::Virtual);
     program->maxSteps = 20000;  // far more than the runs of a session take: a run that never ends
-    frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
+    frontends::headless::HeadlessDriver frontEnd(std::move(*script));
     program->pc.frontEnd = &frontEnd;
     machine::ProgramEnd end{-1, "no end"};
     try {
@@ -148,7 +148,7 @@ Played Play(const std::string& keys, frontends::KeyLog* log) {
   const std::string record = ::testing::TempDir() + "round_trip_record.csv";
   EXPECT_TRUE(program->recorder.open(record, error)) << error;
   if (log) log->listen(program->pc);
-  frontends::headless::HeadlessFrontEnd frontEnd(std::move(*script));
+  frontends::headless::HeadlessDriver frontEnd(std::move(*script));
   program->pc.frontEnd = &frontEnd;
   try {
     app::RunProgram(*program);

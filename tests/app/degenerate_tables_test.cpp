@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "machine/program_end.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct Session {
     auto script = frontends::KeyScript::Parse(keys, error);
     EXPECT_TRUE(script) << error;
     frontEnd =
-        std::make_unique<frontends::headless::HeadlessFrontEnd>(script ? std::move(*script) : frontends::KeyScript{});
+        std::make_unique<frontends::headless::HeadlessDriver>(script ? std::move(*script) : frontends::KeyScript{});
     program->pc.frontEnd = frontEnd.get();
     program->maxSteps = 5000;
     try {
@@ -40,7 +40,7 @@ struct Session {
   }
 
   std::unique_ptr<app::Program> program;
-  std::unique_ptr<frontends::headless::HeadlessFrontEnd> frontEnd;
+  std::unique_ptr<frontends::headless::HeadlessDriver> frontEnd;
   machine::ProgramEnd end{-1, "still running"};
 };
 

@@ -10,7 +10,7 @@
 #include "app/program.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
-#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/headless_driver.h"
 #include "machine/program_end.h"
 #include "screens/results_screen.h"
 
@@ -19,13 +19,13 @@ namespace {
 using core::Model;
 using core::Real;
 using frontends::KeyScript;
-using frontends::headless::HeadlessFrontEnd;
+using frontends::headless::HeadlessDriver;
 
-std::unique_ptr<HeadlessFrontEnd> FrontEndFor(std::string_view keys) {
+std::unique_ptr<HeadlessDriver> FrontEndFor(std::string_view keys) {
   std::string error;
   auto script = KeyScript::Parse(keys, error);
   EXPECT_TRUE(script) << error;
-  return std::make_unique<HeadlessFrontEnd>(script ? std::move(*script) : KeyScript{});
+  return std::make_unique<HeadlessDriver>(script ? std::move(*script) : KeyScript{});
 }
 
 std::string RowOf(const machine::Adapter& a, int row) {
@@ -59,7 +59,7 @@ struct Session {
   std::string Field(int row, int first, int last) const { return FieldOf(screen(), row, first, last); }
 
   std::unique_ptr<app::Program> program;
-  std::unique_ptr<HeadlessFrontEnd> frontEnd;
+  std::unique_ptr<HeadlessDriver> frontEnd;
 };
 
 // What each of the items 1 to 25 changes.

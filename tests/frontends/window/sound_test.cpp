@@ -15,18 +15,18 @@
 #include "app/program.h"
 #include "frontends/shared/driver.h"
 #include "frontends/window/video_start.h"
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_device.h"
 
 namespace {
 
-using frontends::window::WindowFrontEnd;
+using frontends::window::WindowDevice;
 
 // The window under the driver; `device` is set to the window itself.
-std::unique_ptr<frontends::Driver> OpenWindow(WindowFrontEnd*& device) {
+std::unique_ptr<frontends::Driver> OpenWindow(WindowDevice*& device) {
   std::string why;
   EXPECT_TRUE(frontends::window::StartVideo(why)) << why;
   std::string error;
-  auto fe = WindowFrontEnd::Open(frontends::window::WindowSettings{}, error);
+  auto fe = WindowDevice::Open(frontends::window::WindowSettings{}, error);
   EXPECT_TRUE(fe) << error;
   device = fe.get();
   if (!fe) return nullptr;
@@ -66,7 +66,7 @@ TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
     app::Program p(machine::ClockKind::Real);
-    WindowFrontEnd* window = nullptr;
+    WindowDevice* window = nullptr;
     auto fe = OpenWindow(window);
     ASSERT_TRUE(fe && window->hasSound());
     p.pc.frontEnd = fe.get();
@@ -103,7 +103,7 @@ TEST(Sound, NoAudioDeviceMeansSilenceAndOneLine) {
   ::testing::internal::CaptureStderr();
   {
     app::Program p(machine::ClockKind::Real);
-    WindowFrontEnd* window = nullptr;
+    WindowDevice* window = nullptr;
     auto fe = OpenWindow(window);
     ASSERT_TRUE(fe);
     EXPECT_FALSE(window->hasSound());

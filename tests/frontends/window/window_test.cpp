@@ -19,13 +19,13 @@
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/window/video_start.h"
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_device.h"
 #include "machine/screen_render.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-using frontends::window::WindowFrontEnd;
+using frontends::window::WindowDevice;
 
 // The window under SDL's dummy video and audio drivers: no display and no sound card needed.
 class Window : public ::testing::Test {
@@ -49,7 +49,7 @@ class Window : public ::testing::Test {
     auto script =
         lessonFile ? frontends::KeyScript::ParseFile(keys, "l.keys", error) : frontends::KeyScript::Parse(keys, error);
     ASSERT_TRUE(script) << error;
-    auto device = WindowFrontEnd::Open(frontends::window::WindowSettings{}, error);
+    auto device = WindowDevice::Open(frontends::window::WindowSettings{}, error);
     ASSERT_TRUE(device) << error;
     window = device.get();
     frontEnd = std::make_unique<frontends::Driver>(std::move(device), std::move(*script), 0);
@@ -115,7 +115,7 @@ class Window : public ::testing::Test {
 
   int checked = 0;  // pixels compared by the last mismatches()
   app::Program program{machine::ClockKind::Real};
-  WindowFrontEnd* window = nullptr;
+  WindowDevice* window = nullptr;
   std::unique_ptr<frontends::Driver> frontEnd;
 };
 

@@ -15,10 +15,10 @@ struct WebSettings {
 // Audio, the keys from the page's key events, the lesson on the page's status line. Every wait
 // yields to the browser, so the page stays alive while the program waits, and no wait spins: the
 // browser wakes the program for a key or at the time it asked for.
-class WebFrontEnd : public Device {
+class WebDevice : public Device {
  public:
-  explicit WebFrontEnd(const WebSettings& settings) : settings_(settings) {}
-  ~WebFrontEnd() override;
+  explicit WebDevice(const WebSettings& settings) : settings_(settings) {}
+  ~WebDevice() override;
 
   // Yields to the browser, but a look without waiting only once a frame.
   void wait(machine::Clock& clock, double until, DeviceInput& input) override;

@@ -1,4 +1,4 @@
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_device.h"
 
 #include <SDL2/SDL.h>
 
@@ -39,9 +39,8 @@ bool CloseOnHangUp() {
 }
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& settings, std::string& error,
-                                                     bool* noDisplay) {
-  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd(settings));
+std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings, std::string& error, bool* noDisplay) {
+  std::unique_ptr<WindowDevice> fe(new WindowDevice(settings));
   if (!StartVideo(error)) {
     if (noDisplay != nullptr) *noDisplay = true;
     return nullptr;
@@ -57,7 +56,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowSettings& setti
   return fe;
 }
 
-WindowFrontEnd::~WindowFrontEnd() {
+WindowDevice::~WindowDevice() {
   if (!videoStarted_) return;
   SDL_StopTextInput();
   speaker_.close();
@@ -68,24 +67,23 @@ WindowFrontEnd::~WindowFrontEnd() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-WindowOpening OpenWindow(const WindowSettings& settings, KeyScript script) {
+WindowOpening OpenWindow(const WindowSettings& settings) {
   WindowOpening opening;
-  auto device = WindowFrontEnd::Open(settings, opening.error, &opening.noDisplay);
-  if (device) opening.frontEnd = std::make_unique<Driver>(std::move(device), std::move(script), settings.speed);
+  opening.device = WindowDevice::Open(settings, opening.error, &opening.noDisplay);
   return opening;
 }
 
-void WindowFrontEnd::showNote(const std::string& note, double now) {
+void WindowDevice::showNote(const std::string& note, double now) {
   window_->setTitle(title_ + " - " + note);
   titleResetAt_ = now + TitleNoteMs;
 }
 
-void WindowFrontEnd::showLesson(LessonStatus status, const std::string& title) {
+void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
   title_ = settings_.title + " - " + LessonNote(status, title);
   if (titleResetAt_ < 0) window_->setTitle(title_);
 }
 
-void WindowFrontEnd::screenshot(const machine::Clock& clock) {
+void WindowDevice::screenshot(const machine::Clock& clock) {
   std::string error = "nothing shown yet";
   const std::string name = shown_ ? SaveScreenshot(*shown_, std::time(nullptr), error) : "";
   if (name.empty()) {
@@ -96,7 +94,7 @@ void WindowFrontEnd::screenshot(const machine::Clock& clock) {
   }
 }
 
-void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, DeviceInput& input) {
+void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, DeviceInput& input) {
   switch (e.type) {
     case SDL_QUIT: closed_ = true; return;
     case SDL_WINDOWEVENT:
@@ -124,7 +122,7 @@ void WindowFrontEnd::handle(const SDL_Event& e, const machine::Clock& clock, Dev
   }
 }
 
-void WindowFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& input) {
+void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
   const double now = clock.now();
   double wake = until;
   if (titleResetAt_ >= 0 && (wake < 0 || titleResetAt_ < wake)) wake = titleResetAt_;
@@ -142,7 +140,7 @@ void WindowFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& inpu
   if (closed_) throw machine::ProgramEnd{0, ""};
 }
 
-bool WindowFrontEnd::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
+bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
   // A signal does not wait for a key either: it was the end, or it ends the wait.
   if (end.status == 0 || closed_ || InterruptSignal() != 0) return false;
   window_->setTitle(settings_.title + " - " + (end.message.empty() ? "ended" : end.message) +

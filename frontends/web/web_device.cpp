@@ -1,4 +1,4 @@
-#include "frontends/web/web_front_end.h"
+#include "frontends/web/web_device.h"
 
 #include <algorithm>
 
@@ -8,11 +8,11 @@
 
 namespace frontends::web {
 
-WebFrontEnd::~WebFrontEnd() {
+WebDevice::~WebDevice() {
   if (attached_) ExposeScreen(nullptr);
 }
 
-void WebFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& input) {
+void WebDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
   const double now = clock.now();
   // A turn of the browser costs more than a step: a look without waiting gives it one only
   // once a frame, which is enough for the page to stay alive in a run at full speed.
@@ -23,7 +23,7 @@ void WebFrontEnd::wait(machine::Clock& clock, double until, DeviceInput& input) 
   while (auto k = TakePageKey()) input.typed.push_back(*k);
 }
 
-void WebFrontEnd::present(const machine::Adapter& adapter) {
+void WebDevice::present(const machine::Adapter& adapter) {
   if (!attached_) {
     attached_ = true;
     ExposeScreen(&adapter);
@@ -33,7 +33,7 @@ void WebFrontEnd::present(const machine::Adapter& adapter) {
   PresentImage(image);
 }
 
-void WebFrontEnd::play(machine::Speaker& speaker, double now) {
+void WebDevice::play(machine::Speaker& speaker, double now) {
   while (!speaker.pending.empty()) {
     const machine::Tone t = speaker.pending.front();
     speaker.pending.pop_front();
@@ -45,7 +45,7 @@ void WebFrontEnd::play(machine::Speaker& speaker, double now) {
   }
 }
 
-void WebFrontEnd::showLesson(LessonStatus status, const std::string& title) {
+void WebDevice::showLesson(LessonStatus status, const std::string& title) {
   switch (status) {
     case LessonStatus::Playing: ShowLessonPlaying(title); break;
     case LessonStatus::Ended: ShowScriptDone(); break;
@@ -56,7 +56,7 @@ void WebFrontEnd::showLesson(LessonStatus status, const std::string& title) {
   }
 }
 
-bool WebFrontEnd::showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) {
+bool WebDevice::showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) {
   present(adapter);
   KeepLastScreen(adapter);
   attached_ = false;

@@ -1,4 +1,4 @@
-#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/terminal/terminal_device.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -86,7 +86,7 @@ struct Started {
     settings.quiet = quiet;
     settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
     auto fe =
-        std::make_unique<TerminalFrontEnd>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
+        std::make_unique<TerminalDevice>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
     std::string error;
     EXPECT_TRUE(fe->start(error)) << error;
     device = fe.get();
@@ -97,7 +97,7 @@ struct Started {
   frontends::Driver& operator*() { return *driver; }
   const ScreenPainter& painter() const { return device->painter(); }
 
-  TerminalFrontEnd* device = nullptr;
+  TerminalDevice* device = nullptr;
   std::unique_ptr<frontends::Driver> driver;
 };
 
@@ -110,7 +110,7 @@ std::vector<machine::Key> Keys(machine::Pc& pc, frontends::Driver& fe, std::size
   return keys;
 }
 
-TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
+TEST(TerminalDevice, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   Pty pty;
   termios before{};
   ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
@@ -131,13 +131,13 @@ TEST(TerminalFrontEnd, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   EXPECT_EQ(after.c_cflag, before.c_cflag);
   EXPECT_EQ(0, std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc));
   const std::string out = pty.output();
-  EXPECT_EQ(out.find(TerminalDevice::EnterSequence), 0u);
-  EXPECT_EQ(out.rfind(TerminalDevice::LeaveSequence), out.size() - std::strlen(TerminalDevice::LeaveSequence));
+  EXPECT_EQ(out.find(Tty::EnterSequence), 0u);
+  EXPECT_EQ(out.rfind(Tty::LeaveSequence), out.size() - std::strlen(Tty::LeaveSequence));
 }
 
 // Left to choose, the front-end asks the terminal, and takes images only where it says it draws
 // them; what is typed while it asks is kept.
-TEST(TerminalFrontEnd, ImagesWhereTheTerminalSaysItDrawsThem) {
+TEST(TerminalDevice, ImagesWhereTheTerminalSaysItDrawsThem) {
   struct Case {
     std::string answer;
     PixelMode mode;
@@ -146,7 +146,7 @@ TEST(TerminalFrontEnd, ImagesWhereTheTerminalSaysItDrawsThem) {
        {Case{"7\x1b[?63;1;4c", PixelMode::Sixel}, Case{"7\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelMode::Kitty},
         Case{"7\x1b[?1;2c", PixelMode::Off}}) {
     Pty pty;
-    TerminalFrontEnd fe(TerminalSettings{}, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
+    TerminalDevice fe(TerminalSettings{}, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
     std::thread answer([&] {
       while (pty.output().find(TerminalQuestions) == std::string::npos) {
       }
@@ -165,7 +165,7 @@ TEST(TerminalFrontEnd, ImagesWhereTheTerminalSaysItDrawsThem) {
   }
 }
 
-TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeys) {
+TEST(TerminalDevice, TypedBytesArriveAsPcKeys) {
   Pty pty;
   Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
@@ -177,7 +177,7 @@ TEST(TerminalFrontEnd, TypedBytesArriveAsPcKeys) {
 
 // The lesson's title in the terminal's title while it plays, what became of it after, and the
 // title the terminal had put back at the end. A control character of the file goes no further.
-TEST(TerminalFrontEnd, TheTitleFollowsTheLesson) {
+TEST(TerminalDevice, TheTitleFollowsTheLesson) {
   Pty pty;
   auto title = [&pty] {
     VtermScreen shown(80, 25);
@@ -196,10 +196,10 @@ TEST(TerminalFrontEnd, TheTitleFollowsTheLesson) {
   }
   const std::string out = pty.output();
   EXPECT_NE(out.find("\x1b[22;2t"), std::string::npos);  // kept aside
-  EXPECT_LT(out.rfind("\x1b[23;2t"), out.rfind(TerminalDevice::LeaveSequence));  // and put back
+  EXPECT_LT(out.rfind("\x1b[23;2t"), out.rfind(Tty::LeaveSequence));  // and put back
 }
 
-TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
+TEST(TerminalDevice, ALoneEscIsTheEscKeyAfterAMoment) {
   Pty pty;
   Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
@@ -210,7 +210,7 @@ TEST(TerminalFrontEnd, ALoneEscIsTheEscKeyAfterAMoment) {
   EXPECT_GE(pc.clock.now() - typed, 40.0);
 }
 
-TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
+TEST(TerminalDevice, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     Pty pty;
     Started fe(pty);
@@ -227,7 +227,7 @@ TEST(TerminalFrontEnd, AnInterruptOrTerminationEndsTheProgramWithItsStatus) {
   }
 }
 
-TEST(TerminalFrontEnd, AResizeRedrawsAtTheNewSize) {
+TEST(TerminalDevice, AResizeRedrawsAtTheNewSize) {
   Pty pty;
   Started fe(pty);
   machine::Pc pc(machine::ClockKind::Real);
@@ -239,7 +239,7 @@ TEST(TerminalFrontEnd, AResizeRedrawsAtTheNewSize) {
   EXPECT_EQ(fe.painter().rows(), 40);
 }
 
-TEST(TerminalFrontEnd, TheTuneRingsTheBellUnlessQuiet) {
+TEST(TerminalDevice, TheTuneRingsTheBellUnlessQuiet) {
   for (bool quiet : {false, true}) {
     Pty pty;
     Started fe(pty, quiet);
@@ -261,7 +261,7 @@ namespace {
 
 // A crash while the terminal is taken: the handler puts it back before the signal ends the
 // process (by the signal itself, or by the sanitizers' report of it).
-TEST(TerminalDeviceDeathTest, ACrashPutsTheTerminalBack) {
+TEST(TtyDeathTest, ACrashPutsTheTerminalBack) {
   GTEST_FLAG_SET(death_test_style, "fast");
   for (int sig : {SIGSEGV, SIGABRT}) {
     int master = -1, slave = -1;
@@ -270,7 +270,7 @@ TEST(TerminalDeviceDeathTest, ACrashPutsTheTerminalBack) {
     ::tcgetattr(slave, &before);
     EXPECT_EXIT(
         {
-          TerminalDevice device(slave, slave);
+          Tty device(slave, slave);
           std::string error;
           if (!device.enter(error)) std::_Exit(0);
           std::raise(sig);
@@ -283,7 +283,7 @@ TEST(TerminalDeviceDeathTest, ACrashPutsTheTerminalBack) {
     std::string out(8192, '\0');
     const ssize_t n = ::read(master, out.data(), out.size());
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    EXPECT_NE(out.find(TerminalDevice::LeaveSequence), std::string::npos) << "signal " << sig;
+    EXPECT_NE(out.find(Tty::LeaveSequence), std::string::npos) << "signal " << sig;
     ::close(slave);
     ::close(master);
   }

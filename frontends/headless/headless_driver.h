@@ -31,9 +31,9 @@ class HeadlessDevice : public Device {
 };
 
 // The headless front-end: the one driver over no device, unpaced.
-class HeadlessFrontEnd : public Driver {
+class HeadlessDriver : public Driver {
  public:
-  explicit HeadlessFrontEnd(KeyScript script) : Driver(std::make_unique<HeadlessDevice>(), std::move(script), 0) {}
+  explicit HeadlessDriver(KeyScript script) : Driver(std::make_unique<HeadlessDevice>(), std::move(script), 0) {}
 };
 
 }  // namespace frontends::headless

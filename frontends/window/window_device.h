@@ -15,13 +15,13 @@ namespace frontends::window {
 // The window as the driver's device: the adapter in a window, the speaker through SDL audio,
 // the keys from window events, the lesson and any notes in the title bar. Every wait sleeps in
 // SDL's event wait.
-class WindowFrontEnd : public Device {
+class WindowDevice : public Device {
  public:
   // Starts video and opens the window; nothing, with `error` set, when either fails. No sound
   // device is no error: the program runs silently with one line on stderr.
-  static std::unique_ptr<WindowFrontEnd> Open(const WindowSettings& settings, std::string& error,
-                                              bool* noDisplay = nullptr);
-  ~WindowFrontEnd() override;
+  static std::unique_ptr<WindowDevice> Open(const WindowSettings& settings, std::string& error,
+                                            bool* noDisplay = nullptr);
+  ~WindowDevice() override;
 
   // Ends the program (ProgramEnd, status 0) once the window is closed.
   void wait(machine::Clock& clock, double until, DeviceInput& input) override;
@@ -39,7 +39,7 @@ class WindowFrontEnd : public Device {
   bool hasSound() const { return speaker_.isOpen(); }
 
  private:
-  explicit WindowFrontEnd(const WindowSettings& settings) : settings_(settings), title_(settings.title) {}
+  explicit WindowDevice(const WindowSettings& settings) : settings_(settings), title_(settings.title) {}
 
   void handle(const SDL_Event& event, const machine::Clock& clock, DeviceInput& input);
   void screenshot(const machine::Clock& clock);

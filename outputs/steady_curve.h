@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace outputs::plot {
+namespace outputs {
 
 // One steady state of a results table: the NEW right atrial pressure and right heart output of
 // a row, its OLD ones (none for a session's first row), and the swept value it belongs to.
@@ -29,7 +29,7 @@ struct SteadyModel {
 struct SteadyCurve {
   std::string name;  // the table's file name without its ending, blanks for underscores
   std::string swept;  // the swept column, empty for one session
-  std::string loop;  // the reflex loop of its rows ("OFF", or "OFF, CLOSED" where it changed)
+  std::string loop;  // the reflex loop of its rows ("OFF", or "OFF / CLOSED" where it changed)
   std::string lesson;  // the lesson its sessions played, without ".keys"; empty for none
   bool sweep = false;  // several sessions
   std::vector<SteadyPoint> points;
@@ -37,14 +37,17 @@ struct SteadyCurve {
   // and what the model makes of it.
   std::optional<SteadyPoint> before;
   std::optional<SteadyModel> model;
+  // What was left out of the table, one line each (a row cut short by a full disk).
+  std::vector<std::string> notes;
   // The sweep varied a heart (its slope, intercept or maximum): the curve is one of venous
   // return; else (the stressed volume, say) the hearts' own line is one of cardiac function.
   bool heartSwept() const { return swept.rfind("right_", 0) == 0 || swept.rfind("left_", 0) == 0; }
 };
 
 // Reads a results table written by --results (several sessions appended, repeated header lines
-// of tables gathered from standard output skipped). On a fault returns nothing, with `error`
-// naming the file and line.
+// of tables gathered from standard output skipped). Only what the curve shows is kept: a
+// session's first and last rows, and every row of the first session. On a fault returns
+// nothing, with `error` naming the file and line.
 std::optional<SteadyCurve> ReadSteadyCurve(const std::string& path, std::string& error);
 
-}  // namespace outputs::plot
+}  // namespace outputs
