@@ -197,70 +197,69 @@ std::string Fit(const std::string& text, std::size_t chars) {
   return out + "\u2026";
 }
 
-bool WriteFigure(PlotFormat format, OutputFile& out, const std::function<void(plstream&, const Page&)>& draw,
-                 std::string& error) {
-  Page page = PageOf(format);
+namespace {
+
+// Draws the figure into the file `scratch` through a stream of its own, which finishes the file
+// when it ends. Empty, or what PLplot refused.
+std::string DrawInto(const std::string& scratch, Page page, const std::function<void(plstream&, const Page&)>& draw) {
   PLINT refused = 0;
   char refusal[320] = "";
-  if (!HasDevice(page.device)) {
-    error = std::string("cannot draw ") + out.path() + ": PLplot has no " + page.device +
-            " driver (install plplot-driver-cairo)";
+  plstream pls;
+  pls.sdev(page.device);
+  pls.sfnam(scratch.c_str());
+  pls.spage(0, 0, page.width, page.height, 0, 0);
+  pls.scmap0n(ColourCount + ColourCount * DashCount);
+  for (int c = 0; c < ColourCount; ++c) {
+    pls.scol0(c, Palette[c].r, Palette[c].g, Palette[c].b);
+    for (int d = 0; d < DashCount; ++d) {
+      const Rgb twin = TwinOf(static_cast<Colour>(c), static_cast<Dash>(d));
+      pls.scol0(TwinIndex(static_cast<Colour>(c), static_cast<Dash>(d)), twin.r, twin.g, twin.b);
+    }
+  }
+  // PLplot's refusals (a frame with no room) are noted here rather than printed and passed
+  // over: a figure that lost a part is not written.
+  pls.sError(&refused, refusal);
+  pls.init();
+  pls.schr(0, page.charScale);
+  pls.adv(0);
+  PLFLT x0, x1, y0, y1;
+  pls.gspa(x0, x1, y0, y1);
+  page.widthMm = x1 - x0;
+  draw(pls, page);
+  std::string why = refused != 0 ? refusal : "";
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  return refused != 0 && why.empty() ? "no reason given" : why;
+}
+
+}  // namespace
+
+bool WriteFigure(PlotFormat format, OutputFile& out, const std::function<void(plstream&, const Page&)>& draw,
+                 std::string& error) {
+  const Page page = PageOf(format);
+  auto fail = [&](const std::string& why) {
+    error = "cannot draw " + out.path() + ": " + why;
     out.discard();
     return false;
-  }
+  };
+  if (!HasDevice(page.device))
+    return fail(std::string("PLplot has no ") + page.device + " driver (install plplot-driver-cairo)");
   // PLplot draws into a scratch file of its own, which it opens by name and closes at its end
   // (it ends the program on a file it cannot open, so the file is made here first); the figure
   // then goes out as a whole.
   const char* tmp = std::getenv("TMPDIR");
   std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/circulus-plot-XXXXXX";
   const int fd = mkstemp(scratch.data());
-  if (fd < 0) {
-    error = "cannot draw " + out.path() + ": no scratch file: " + std::strerror(errno);
-    out.discard();
-    return false;
-  }
+  if (fd < 0) return fail(std::string("no scratch file: ") + std::strerror(errno));
   close(fd);
-  {
-    plstream pls;
-    pls.sdev(page.device);
-    pls.sfnam(scratch.c_str());
-    pls.spage(0, 0, page.width, page.height, 0, 0);
-    pls.scmap0n(ColourCount + ColourCount * DashCount);
-    for (int c = 0; c < ColourCount; ++c) {
-      pls.scol0(c, Palette[c].r, Palette[c].g, Palette[c].b);
-      for (int d = 0; d < DashCount; ++d) {
-        const Rgb twin = TwinOf(static_cast<Colour>(c), static_cast<Dash>(d));
-        pls.scol0(TwinIndex(static_cast<Colour>(c), static_cast<Dash>(d)), twin.r, twin.g, twin.b);
-      }
-    }
-    // PLplot's refusals (a frame with no room) are noted here rather than printed and passed
-    // over: a figure that lost a part is not written.
-    pls.sError(&refused, refusal);
-    pls.init();
-    pls.schr(0, page.charScale);
-    pls.adv(0);
-    PLFLT x0, x1, y0, y1;
-    pls.gspa(x0, x1, y0, y1);
-    page.widthMm = x1 - x0;
-    draw(pls, page);
-  }  // the stream ends here and finishes the figure
-  if (refused != 0) {
-    error = "cannot draw " + out.path() + ": PLplot refused a part of it (" + refusal + ")";
-    std::remove(scratch.c_str());
-    out.discard();
-    return false;
-  }
+  const std::string refused = DrawInto(scratch, page, draw);
   std::ifstream in(scratch, std::ios::binary);
   std::ostringstream figure;
   figure << in.rdbuf();
   const bool read = static_cast<bool>(in) || in.eof();
   in.close();
   std::remove(scratch.c_str());
-  if (!read || figure.str().empty()) {
-    error = "cannot draw " + out.path() + ": the figure could not be read back";
-    out.discard();
-    return false;
-  }
+  if (!refused.empty()) return fail("PLplot refused a part of it (" + refused + ")");
+  if (!read || figure.str().empty()) return fail("the figure could not be read back");
   out.write(format == PlotFormat::Svg ? DashedPaths(PlainText(figure.str())) : figure.str());
   return out.commit(error);
 }
