@@ -206,25 +206,31 @@ std::optional<Sessions> ReadSessions(const std::string& path, std::vector<std::s
     error = path + ":" + std::to_string(in.line()) + ": " + what;
     return std::nullopt;
   };
-  const std::size_t columns = ResultsColumns().size();
+  // A table of this version, or of an earlier one, whose columns are the first of this one's
+  // (columns are only ever added at the end): the columns it lacks read as empty.
+  std::size_t columns = ResultsColumns().size();
   std::vector<std::string> f;
   CsvReader::Result got = in.next(f, error);
   if (got == CsvReader::Result::Fault) return std::nullopt;
-  auto isHeader = [&] {
-    if (f.size() != columns) return false;
-    for (std::size_t i = 0; i < columns; ++i) {
+  auto isHeader = [&](std::size_t width) {
+    if (f.size() != width || width > ResultsColumns().size()) return false;
+    for (std::size_t i = 0; i < width; ++i) {
       if (f[i] != ResultsColumns()[i].name) return false;
     }
     return true;
   };
   if (got == CsvReader::Result::End) return fault("no header line (is this a results table?)");
-  if (!isHeader()) return fault("the header is not that of a results table of this version");
+  if (f.size() <= Column("display") || !isHeader(f.size())) {
+    return fault("the header is not that of a results table of this version");
+  }
+  columns = f.size();
   Sessions sessions;
   while ((got = in.next(f, error)) == CsvReader::Result::Row) {
-    if (isHeader() || Cut(in, f.size(), columns, path, notes)) continue;  // tables gathered from several outputs
+    if (isHeader(columns) || Cut(in, f.size(), columns, path, notes)) continue;  // tables gathered from several outputs
     if (f.size() != columns) {
       return fault(std::to_string(f.size()) + " fields where the header has " + std::to_string(columns));
     }
+    f.resize(ResultsColumns().size());
     double v;
     for (std::string_view name : {"new_RAP", "new_RF"}) {
       const std::string& field = f[Column(name)];

@@ -11,6 +11,7 @@
 
 #include "core/model_state.h"
 #include "outputs/plot/steady_plot.h"
+#include "outputs/results_format.h"
 #include "outputs/results_table.h"
 
 namespace {
@@ -165,6 +166,26 @@ TEST(SteadyPlot, FaultsAreNamed) {
     EXPECT_FALSE(ReadSteadyCurve(path, error)) << c.text;
     EXPECT_EQ(error, path + c.error);
   }
+}
+
+// A table of an earlier version, whose header ends at the run's modes, is read: the columns it
+// lacks are empty.
+TEST(SteadyPlot, ATableOfAnEarlierVersionIsRead) {
+  const std::string path = ::testing::TempDir() + "steady_older.csv";
+  const auto columns = outputs::ResultsColumns();
+  const std::size_t width = outputs::CsvColumnIndex(columns, "display") + 1;
+  std::string header, row;
+  for (std::size_t i = 0; i < width; ++i) {
+    header += (i ? "," : "") + std::string(columns[i].name);
+    const std::string name(columns[i].name);
+    row += (i ? "," : "") + std::string(name == "run" ? "1" : name == "new_RAP" ? "1.5" : name == "new_RF" ? "90" : "");
+  }
+  std::ofstream(path) << header << "\n" << row << "\n";
+  std::string error;
+  const auto curve = ReadSteadyCurve(path, error);
+  ASSERT_TRUE(curve) << error;
+  ASSERT_EQ(curve->points.size(), 1u);
+  EXPECT_EQ(curve->points[0].output, 90);
 }
 
 }  // namespace
