@@ -19,6 +19,7 @@
 #include "frontends/window/open_window.h"
 #include "outputs/output_file.h"
 #include "outputs/standard_streams.h"
+#include "picture/program_files.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int Main(int argc, char** argv) {
                                          : "circulus " CIRCULUS_VERSION);
     return 0;
   }
+  if (options->picture) picture::UsePictureFile(*options->picture);
   if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
   if (options->lesson) {
