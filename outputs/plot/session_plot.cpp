@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 
+#include "chart/chart_style.h"
 #include "outputs/plot/figure_key.h"
 #include "outputs/plot/figure_page.h"
 
@@ -21,14 +22,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Series {
   Quantity quantity;
-  const char* label;
+  std::string label;
   Colour colour;
   Dash dash;
 };
 
 struct Panel {
-  const char* heading;
-  const char* axis;
+  std::string heading;
+  std::string axis;
   std::vector<Series> series;
 };
 
@@ -53,7 +54,6 @@ const Panel Panels[] = {
       {Quantity::VPA, "VPA pulm. artery", Blue, Dash::DashDot},
       {Quantity::VPV, "VPV pulm. vein", SkyBlue, Dash::Long}}},
 };
-constexpr int PanelCount = 4;
 // Overlaid runs are told apart by their dashes, one of its own for each.
 Dash RunDash(std::size_t r) { return static_cast<Dash>(r % DashCount); }
 
@@ -263,6 +263,70 @@ std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs
   return notes;
 }
 
+// A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
+// and dashes are the figure's, in the same order), headed by the kind of its quantities.
+Panel PanelOf(const std::vector<Quantity>& quantities) {
+  Panel panel;
+  std::vector<chart::Column> columns;
+  for (Quantity q : quantities) columns.push_back(*chart::ColumnNamed(QuantityNames[Index(q)]));
+  bool oneFamily = true, oneUnit = true;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const chart::Column c = columns[i];
+    const chart::LineStyle style = chart::StyleOf(c);
+    panel.series.push_back({quantities[i], std::string(chart::NameOf(c)) + " " + std::string(chart::MeaningOf(c)),
+                            static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
+    oneFamily = oneFamily && chart::FamilyOf(c) == chart::FamilyOf(columns[0]);
+    oneUnit = oneUnit && chart::UnitOf(chart::FamilyOf(c)) == chart::UnitOf(chart::FamilyOf(columns[0]));
+    panel.heading += (i == 0 ? "" : ", ") + std::string(chart::NameOf(c));
+  }
+  if (columns.empty()) return panel;
+  if (oneFamily) panel.heading = chart::HeadingOf(chart::FamilyOf(columns[0]));
+  if (oneUnit) panel.axis = chart::UnitOf(chart::FamilyOf(columns[0]));
+  return panel;
+}
+
+// The figure's panels: the four above, or those chosen.
+std::vector<Panel> PanelsOf(const PlotChoice& choice) {
+  if (choice.panels.empty()) return {std::begin(Panels), std::end(Panels)};
+  std::vector<Panel> out;
+  for (const std::vector<Quantity>& quantities : choice.panels) out.push_back(PanelOf(quantities));
+  return out;
+}
+
+}  // namespace
+
+std::span<const chart::Column> PlottedColumns() {
+  static const std::vector<chart::Column> columns = [] {
+    std::vector<chart::Column> c;
+    for (std::string_view name : QuantityNames) c.push_back(*chart::ColumnNamed(name));
+    return c;
+  }();
+  return columns;
+}
+
+std::vector<std::vector<Quantity>> PlottedPanels(const chart::PanelChoice& choice) {
+  std::vector<std::vector<Quantity>> out;
+  for (const std::vector<chart::Column>& panel : choice) {
+    std::vector<Quantity> quantities;
+    for (chart::Column c : panel) {
+      for (std::size_t q = 0; q < QuantityCount; ++q) {
+        if (QuantityNames[q] == chart::NameOf(c)) quantities.push_back(static_cast<Quantity>(q));
+      }
+    }
+    out.push_back(std::move(quantities));
+  }
+  return out;
+}
+
+namespace {
+
+bool Holds(const Panel& panel, Quantity q) {
+  for (const Series& s : panel.series) {
+    if (s.quantity == q) return true;
+  }
+  return false;
+}
+
 // Where everything of a session's figure goes: the title, the band of notes or of the run key
 // under it, and the four panels below.
 struct SessionLayout {
@@ -272,12 +336,15 @@ struct SessionLayout {
   std::vector<Note> notes;  // above the run starts: what changed, or only the run numbers
   std::vector<KeyEntry> key;  // the overlay's runs, or every run where notes would crowd
   KeyLayout keyLayout;
+  std::vector<Panel> panels;  // the four, or those chosen
   double panelsTop = 0, panelHeight = 0;
+  int panelCount() const { return static_cast<int>(panels.size()); }
 };
 
 void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay, SessionLayout& l) {
   const double line = LineHeight(page.keyScale);
-  const double room = l.bandTop - Bottom - (PanelCount - 1) * PanelGap - PanelCount * LeastPanel - 0.012;
+  const int panels = l.panelCount();
+  const double room = l.bandTop - Bottom - (panels - 1) * PanelGap - panels * LeastPanel - 0.012;
   const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(room / line)));
   double bandBottom = l.bandTop;
   auto notes = overlay ? std::nullopt : NotesThatFit(page, runs, l.xmax, std::min(lines, MaxNoteLines));
@@ -298,11 +365,14 @@ void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay,
     bandBottom = l.keyLayout.bottom();
   }
   l.panelsTop = bandBottom - 0.012;
-  l.panelHeight = (l.panelsTop - Bottom - (PanelCount - 1) * PanelGap) / PanelCount;
+  l.panelHeight = (l.panelsTop - Bottom - (panels - 1) * PanelGap) / std::max(1, panels);
 }
 
-SessionLayout LayOut(const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs, bool overlay) {
+SessionLayout LayOut(const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
+                     const PlotChoice& choice) {
+  const bool overlay = choice.overlay;
   SessionLayout l;
+  l.panels = PanelsOf(choice);
   l.xmax = 0;
   for (const Placed& p : runs) l.xmax = std::max(l.xmax, p.start + static_cast<double>(p.run->steps) * DT);
   if (!(l.xmax > 0)) l.xmax = 1;
@@ -392,7 +462,7 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
 
 void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const std::vector<Placed>& runs, int p,
                bool overlay) {
-  const Panel& panel = Panels[p];
+  const Panel& panel = l.panels[static_cast<std::size_t>(p)];
   PanelLines pl = LinesOf(panel, runs, overlay);
   double lo, hi;
   RangeOf(pl.lines, lo, hi);
@@ -418,12 +488,14 @@ void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const st
   SetLine(pls, page, Ink, Dash::Solid);
   pls.width(page.thin);
   // Times in plain decimals, never with an exponent apart from the numbers.
-  pls.box(p == PanelCount - 1 ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-  const std::string axis =
-      exponent == 0 ? panel.axis : std::string(panel.axis) + " (\u00d710#u" + std::to_string(exponent) + "#d)";
+  const bool last = p == l.panelCount() - 1;
+  pls.box(last ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
+  const std::string axis = exponent == 0 ? panel.axis : panel.axis + " (\u00d710#u" + std::to_string(exponent) + "#d)";
   pls.mtex("l", 4.4, 0.5, 0.5, axis.c_str());
-  if (p == PanelCount - 1) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
-  DrawLegend(pls, page, panel, y0, y1, overlay, p == 1 && SameLine(runs, Quantity::SVP, Quantity::RAP));
+  if (last) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
+  const bool svpOnRap =
+      Holds(panel, Quantity::SVP) && Holds(panel, Quantity::RAP) && SameLine(runs, Quantity::SVP, Quantity::RAP);
+  DrawLegend(pls, page, panel, y0, y1, overlay, svpOnRap);
 }
 
 // The legend beside its panel: the heading and each quantity's colour and dash, at the key
@@ -443,7 +515,7 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
   pls.schr(0, scale);
   pls.col0(Ink);
   double y = 1 - step * (heading ? 0.6 : -0.4);
-  if (heading) pls.ptex(0.0, y, 1, 0, 0, panel.heading);
+  if (heading) pls.ptex(0.0, y, 1, 0, 0, panel.heading.c_str());
   for (const Series& s : panel.series) {
     y -= step;
     const double xs[] = {0.0, 0.17}, ys[] = {y, y};
@@ -451,7 +523,7 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
     SetLine(pls, page, s.colour, overlay ? Dash::Solid : s.dash);
     pls.line(2, xs, ys);
     SetLine(pls, page, Ink, Dash::Solid);
-    pls.ptex(0.2, y, 1, 0, 0, s.label);
+    pls.ptex(0.2, y, 1, 0, 0, s.label.c_str());
     if (s.quantity == Quantity::SVP && svpOnRap) {
       // One line hides the other: the venous resistance is 0, so no pressure falls across it.
       y -= step * 0.8;
@@ -464,10 +536,12 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
   pls.schr(0, page.charScale);
 }
 
-void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs, bool overlay) {
-  const SessionLayout l = LayOut(page, trace, runs, overlay);
+void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
+          const PlotChoice& choice) {
+  const bool overlay = choice.overlay;
+  const SessionLayout l = LayOut(page, trace, runs, choice);
   DrawHead(pls, page, l);
-  for (int p = 0; p < PanelCount; ++p) DrawPanel(pls, page, l, runs, p, overlay);
+  for (int p = 0; p < l.panelCount(); ++p) DrawPanel(pls, page, l, runs, p, overlay);
 }
 
 }  // namespace
@@ -576,7 +650,7 @@ bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, OutputFile& 
     return false;
   }
   return WriteFigure(
-      *format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice.overlay); }, error);
+      *format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice); }, error);
 }
 
 bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, const std::string& path, std::string& error) {
