@@ -151,6 +151,11 @@ int PlotRecord(const Options& o) {
   if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
+#ifdef CIRCULUS_WITH_PLOT
+  // So is a choice of runs that the record cannot give.
+  std::vector<outputs::plot::Placed> placed;
+  if (!outputs::plot::PlaceRuns(*trace, PlotChoiceOf(o), placed, error)) return Fail(error, 2);
+#endif
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);
   return FailUnlessInterrupted("", 0);
 }

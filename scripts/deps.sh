@@ -56,6 +56,8 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The figures' PDF read back (pdftocairo) to see its dashes.
+  poppler-utils
   x11-utils
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
