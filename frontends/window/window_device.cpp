@@ -136,8 +136,7 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
     window_->setTitle(title_);
     titleResetAt_ = -1;
   }
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
+  if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
