@@ -79,6 +79,7 @@ void WindowDevice::showNote(const std::string& note, double now) {
 }
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the title stays the program's own
   title_ = settings_.title + " - " + LessonNote(status, title);
   if (titleResetAt_ < 0) window_->setTitle(title_);
 }
