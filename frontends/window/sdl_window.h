@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/window/caption_band.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
 #include "machine/adapter.h"
@@ -25,8 +26,10 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
-  // Draws the screen into the back buffer (with the cursor mark) without showing it.
+  // Draws the screen into the back buffer (with the cursor mark) without showing it, and the
+  // lesson's caption under it.
   void draw(const machine::Adapter& adapter);
+  CaptionBand& captionBand() { return caption_; }
   // Draws and shows the screen.
   void present(const machine::Adapter& adapter);
   // The back buffer as 0xRRGGBB pixels, as last drawn; false when the renderer cannot read.
@@ -47,6 +50,7 @@ class SdlWindow {
   SdlWindow() = default;
   bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
   void drawByProcessor(const machine::RgbImage& image);
+  void drawPicture(const machine::Adapter& adapter);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -58,6 +62,7 @@ class SdlWindow {
   int nativeWidth_ = 0, nativeHeight_ = 0;
   Scale scale_;
   Rect viewport_;
+  CaptionBand caption_;
 };
 
 }  // namespace frontends::window

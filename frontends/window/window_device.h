@@ -32,6 +32,7 @@ class WindowDevice : public Device {
   }
   void play(machine::Speaker& speaker, double now) override { speaker_.take(speaker, now); }
   void showLesson(LessonStatus status, const std::string& title) override;
+  void showCaption(const LessonCaption& caption) override { window_->captionBand().set(caption); }
   // An end with an error keeps its message on the screen until a key; the title says so.
   bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
