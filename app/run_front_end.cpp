@@ -164,9 +164,9 @@ int FailUnlessInterrupted(const std::string& message, int status) {
 }
 
 int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
-                  unsigned speed, machine::ClockKind clock) {
+                  unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart) {
   frontends::Driver driver(std::move(device), std::move(script), speed);
-  return RunOverFrontEnd(o, driver, clock);
+  return RunOverFrontEnd(o, driver, clock, liveChart);
 }
 
 namespace {
@@ -200,7 +200,7 @@ int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
   if (const int status = OpenOutputs(plan, inputs); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
-  p.traceSession = out.figure.isOpen();
+  if (out.figure.isOpen()) p.events.listen([&p](const chart::SessionEvent& e) { p.trace.take(e); });
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   if (out.savedKeys.isOpen()) KeepSessionKeys(p, out.keyLog);
   return 0;
@@ -243,7 +243,8 @@ int WriteOutputs(const Options& o, Program& p, SessionOutputs& out, int status) 
 
 }  // namespace
 
-int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
+int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock,
+                    chart::ChartModel* liveChart) {
   auto program = std::make_unique<Program>(clock);
   Program& p = *program;
   if (o.maxSteps) {
@@ -253,6 +254,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   }
   SessionOutputs out;
   if (const int status = OpenSessionOutputs(o, p, out); status != 0) return status;
+  if (liveChart) p.events.listen([liveChart](const chart::SessionEvent& e) { liveChart->take(e); });
   const auto progress = StartProgress(p, clock);
   int status = RunUntilEnd(p, frontEnd, progress.get()).status;
   status = WriteOutputs(o, p, out, status);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/chart_model.h"
 #include "frontends/shared/device.h"
 #include "machine/pc.h"
 
@@ -9,6 +10,7 @@ namespace frontends::window {
 
 struct WindowSettings {
   std::string title = "Circulus";
+  chart::ChartModel* chart = nullptr;  // the live chart beside the screen; none: no chart
 };
 
 // The outcome of opening the window: its device, or why there is none. `noDisplay` tells

@@ -11,21 +11,21 @@ namespace frontends::window {
 namespace {
 
 // 1280 x 960 where it fits, else the largest 4:3 size that leaves room for the desktop's
-// panels and the window's frame.
-void DefaultSize(int& width, int& height) {
-  width = 1280;
+// panels and the window's frame; with room for a chart beside the screen, a third wider.
+void DefaultSize(int& width, int& height, bool roomBeside) {
+  width = roomBeside ? 1706 : 1280;
   height = 960;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
   const int roomW = usable.w * 19 / 20, roomH = usable.h * 9 / 10;
   if (width <= roomW && height <= roomH) return;
-  height = std::min(roomH, roomW * 3 / 4);
-  width = height * 4 / 3;
+  height = std::min(roomH, roomW * 3 / (roomBeside ? 5 : 4));
+  width = height * (roomBeside ? 5 : 4) / 3;
 }
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool roomBeside) {
   // The picture is made by the processor and shown through the plain window surface: a frame
   // costs about a millisecond, and no graphics driver (tens of megabytes, and a shader compiler
   // where there is no GPU) is loaded. SDL_RENDER_DRIVER, set by the user, still chooses a GPU.
@@ -33,7 +33,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   int width = 0, height = 0;
-  DefaultSize(width, height);
+  DefaultSize(width, height, roomBeside);
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (w->window_ == nullptr) {
@@ -73,6 +73,7 @@ void SdlWindow::forgetTextures() {
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (view_ != nullptr) SDL_DestroyTexture(view_);
   source_ = scaled_ = view_ = nullptr;
+  if (beside_ != nullptr) beside_->forgetTexture();
   nativeWidth_ = nativeHeight_ = 0;
 }
 
@@ -108,7 +109,15 @@ void SdlWindow::drawPicture(const machine::Adapter& adapter) {
 
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  viewport_ = AspectViewport(outW, outH - caption_.height(outW, outH));
+  // The caption's band at the foot, the screen and the chart in what is above it.
+  const int band = caption_.height(outW, outH);
+  viewport_ = AspectViewport(outW, outH - band);
+  chart::Rect room;
+  if (beside_ != nullptr) {
+    const chart::ScreenAndChart lay = beside_->layOut(outW, outH - band);
+    if (!lay.chart.empty()) viewport_ = {lay.screen.x, lay.screen.y, lay.screen.w, lay.screen.h};
+    room = lay.chart;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (software_ && viewport_.w > 0 && viewport_.h > 0) {
@@ -123,6 +132,7 @@ void SdlWindow::drawPicture(const machine::Adapter& adapter) {
   } else {
     SDL_RenderClear(renderer_);
   }
+  if (beside_ != nullptr) beside_->draw(renderer_, room);
   if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
   if (software_) {
     drawByProcessor(image);

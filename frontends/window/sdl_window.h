@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/window/caption_band.h"
+#include "frontends/window/chart_beside.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
 #include "machine/adapter.h"
@@ -21,7 +22,8 @@ namespace frontends::window {
 // be started.
 class SdlWindow {
  public:
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
+  // With `roomBeside`, the window opens wide enough for a chart beside the screen.
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool roomBeside = false);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
@@ -39,6 +41,8 @@ class SdlWindow {
   void setTitle(const std::string& title);
   // The textures are gone (a renderer reset); they are made again at the next draw.
   void forgetTextures();
+  // The live chart, drawn in the room the screen leaves; none: the screen alone.
+  void setBeside(ChartBeside* beside) { beside_ = beside; }
 
   // The display's refresh rate in Hz (60 when it does not say).
   int refreshRate() const;
@@ -62,6 +66,7 @@ class SdlWindow {
   int nativeWidth_ = 0, nativeHeight_ = 0;
   Scale scale_;
   Rect viewport_;
+  ChartBeside* beside_ = nullptr;
   CaptionBand caption_;
 };
 

@@ -47,8 +47,12 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings,
   }
   fe->videoStarted_ = true;
   fe->closesOnHangUp_ = CloseOnHangUp();
-  fe->window_ = SdlWindow::Open(settings.title, error);
+  fe->window_ = SdlWindow::Open(settings.title, error, settings.chart != nullptr);
   if (!fe->window_) return nullptr;
+  if (settings.chart != nullptr) {
+    fe->chart_ = std::make_unique<ChartBeside>(*settings.chart);
+    fe->window_->setBeside(fe->chart_.get());
+  }
   fe->frameMs_ = 1000.0 / fe->window_->refreshRate();
   std::string why;
   if (!fe->speaker_.open(why)) std::fprintf(stderr, "circulus: no sound (%s); running silently\n", why.c_str());
@@ -116,10 +120,23 @@ void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, Devic
       } else if (t.action == WindowAction::Screenshot) {
         screenshot(clock);
       }
-      input.typed.insert(input.typed.end(), t.keys.begin(), t.keys.end());
+      for (const machine::Key k : t.keys) {
+        if (const std::optional<OwnKey> own = OwnKeyOf(k)) {
+          ownKey(*own, input);
+        } else {
+          input.typed.push_back(k);
+        }
+      }
       return;
     }
     default: return;
+  }
+}
+
+void WindowDevice::ownKey(OwnKey key, DeviceInput& input) {
+  if (key == OwnKey::ToggleChart && chart_) {
+    chart_->model().toggle();
+    input.redraw = true;  // the screen moves aside for the chart, or back
   }
 }
 
@@ -137,6 +154,8 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
     window_->setTitle(title_);
     titleResetAt_ = -1;
   }
+  // A chart that moved without the screen (a caption) is shown at the next frame.
+  if (chart_ && chart_->behind()) input.redraw = true;
   if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 

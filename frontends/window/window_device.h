@@ -5,6 +5,8 @@
 #include <string>
 
 #include "frontends/shared/device.h"
+#include "frontends/shared/own_keys.h"
+#include "frontends/window/chart_beside.h"
 #include "frontends/window/key_translation.h"
 #include "frontends/window/open_window.h"
 #include "frontends/window/sdl_window.h"
@@ -43,11 +45,14 @@ class WindowDevice : public Device {
   explicit WindowDevice(const WindowSettings& settings) : settings_(settings), title_(settings.title) {}
 
   void handle(const SDL_Event& event, const machine::Clock& clock, DeviceInput& input);
+  // A key of the front-end's own: what it does beside the screen.
+  void ownKey(OwnKey key, DeviceInput& input);
   void screenshot(const machine::Clock& clock);
   // A note in the title for a while (a screenshot saved), then the title as it was.
   void showNote(const std::string& note, double now);
 
   WindowSettings settings_;
+  std::unique_ptr<ChartBeside> chart_;  // before the window, which draws it
   std::unique_ptr<SdlWindow> window_;
   SpeakerOutput speaker_;
   KeyTranslator translator_;
