@@ -149,7 +149,7 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
        .chooses = Window,
        .store = FrontEnd(FrontEndChoice::Window)},
       {.name = "--terminal",
-       .help = "the simulator in this terminal, 80 x 25 or more (the default without a display)",
+       .help = "the simulator in this terminal, 80 x 24 or more (the default without a display)",
        .takenBy = Terminal,
        .chooses = Terminal,
        .store = FrontEnd(FrontEndChoice::Terminal)},
