@@ -288,7 +288,7 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
 // session ends by SIGXFSZ as by any other signal, telling which file it could not write.
 TEST_F(ProgramOutputs, AFileSizeLimitLeavesOnlyWholeRows) {
   const auto limited = [] {
-    const rlimit limit{3000, 3000};
+    const rlimit limit{6000, 6000};  // a session's rows fit twice (the header and two rows), not thrice
     ::setrlimit(RLIMIT_FSIZE, &limit);
   };
   std::vector<int> statuses;
