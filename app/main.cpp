@@ -17,6 +17,7 @@
 #include "frontends/shared/pace.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
+#include "frontends/window/window_memory.h"
 #include "outputs/output_file.h"
 #include "outputs/standard_streams.h"
 
@@ -34,6 +35,15 @@ frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) 
   if (o.pixels == "off") settings.pixels = PixelMode::Off;
   if (o.pixels == "sixel") settings.pixels = PixelMode::Sixel;
   if (o.pixels == "kitty") settings.pixels = PixelMode::Kitty;
+  return settings;
+}
+
+// The window's settings: the sound, the shipped lessons that F2 offers, where its size is kept.
+frontends::window::WindowSettings WindowSettingsOf(const app::Options& o) {
+  frontends::window::WindowSettings settings;
+  settings.quiet = o.quiet;
+  for (const app::Lesson& l : app::ShippedLessons()) settings.lessons.push_back({l.name, l.title, l.path});
+  settings.memoryFile = frontends::window::WindowMemoryFile();
   return settings;
 }
 
@@ -60,7 +70,7 @@ int RunChosenFrontEnd(const app::Options& o) {
                               machine::ClockKind::Virtual);
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
-  auto window = frontends::window::OpenWindow(frontends::window::WindowSettings{});
+  auto window = frontends::window::OpenWindow(WindowSettingsOf(o));
   if (!window.device) {
     if (window.noDisplay && o.frontEnd == app::FrontEndChoice::Automatic &&
         frontends::terminal::StandardStreamsAreTerminals()) {

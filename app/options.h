@@ -31,7 +31,7 @@ struct Options {
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
   std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected
   std::optional<std::string> pixels;  // the terminal's pixels: "auto", "off", "sixel" or "kitty"
-  bool quiet = false;  // the terminal rings no bell for the tune
+  bool quiet = false;  // no sound: the terminal rings no bell, the window starts muted
   bool help = false;
   bool version = false;
 

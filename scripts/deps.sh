@@ -20,6 +20,8 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  # The window watches its X display itself, so that losing it ends the program cleanly.
+  libx11-dev
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev

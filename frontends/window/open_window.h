@@ -1,14 +1,19 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/shared/device.h"
+#include "frontends/window/lesson_picker.h"
 #include "machine/pc.h"
 
 namespace frontends::window {
 
 struct WindowSettings {
   std::string title = "Circulus";
+  bool quiet = false;  // the sound starts off (the mute key turns it on)
+  std::vector<LessonEntry> lessons;  // what F2 offers
+  std::string memoryFile;  // where the window's size is remembered; empty: nowhere
 };
 
 // The outcome of opening the window: its device, or why there is none. `noDisplay` tells

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
+#include "frontends/window/window_memory.h"
 #include "machine/adapter.h"
 
 namespace frontends::window {
@@ -20,19 +22,31 @@ namespace frontends::window {
 // be started.
 class SdlWindow {
  public:
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error);
+  // At the remembered size and full-screen state, or else 4:3 at two thirds of the screen's
+  // height (less where the screen is narrow).
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, const std::optional<WindowMemory>& remembered,
+                                         std::string& error);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
   // Draws the screen into the back buffer (with the cursor mark) without showing it.
   void draw(const machine::Adapter& adapter);
+  // Draws a picture of the screen (at any size) into the 4:3 area, without showing it.
+  void drawImage(const machine::RgbImage& image);
+  void show() { SDL_RenderPresent(renderer_); }
   // Draws and shows the screen.
   void present(const machine::Adapter& adapter);
   // The back buffer as 0xRRGGBB pixels, as last drawn; false when the renderer cannot read.
   bool readBack(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
   void toggleFullScreen();
+  bool fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  // The size and state to remember: the size out of full screen, as last seen.
+  WindowMemory memory() const;
+  // Notes the size out of full screen after a change of size.
+  void sizeChanged();
+  SDL_Window* handle() const { return window_; }
   void setTitle(const std::string& title);
   // The textures are gone (a renderer reset); they are made again at the next draw.
   void forgetTextures();
@@ -58,6 +72,7 @@ class SdlWindow {
   int nativeWidth_ = 0, nativeHeight_ = 0;
   Scale scale_;
   Rect viewport_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of full screen
 };
 
 }  // namespace frontends::window

@@ -91,6 +91,11 @@ std::size_t SpeakerOutput::samplesFor(double ms) const {
   return ms <= 0 ? 0 : static_cast<std::size_t>(std::llround(ms * rate_ / 1000.0));
 }
 
+void SpeakerOutput::silence() {
+  if (device_ != 0) SDL_ClearQueuedAudio(device_);
+  queueEnd_ = 0;
+}
+
 void SpeakerOutput::take(machine::Speaker& speaker, double now) {
   if (device_ == 0) {
     speaker.pending.clear();
