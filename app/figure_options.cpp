@@ -39,16 +39,17 @@ int PlotSteady(const Options& o) {
 #ifdef CIRCULUS_WITH_PLOT
   std::string error;
   outputs::OutputFile figure;
-  if (!figure.open(*o.plotFile, error)) return Fail(error, 2);
+  if (!figure.open(*o.plotFile, error)) return FailUnlessInterrupted(error, 2);
   std::vector<outputs::plot::SteadyCurve> curves;
   for (const std::string& table : o.plotSteadyFiles) {
     // A table that cannot be read is a fault of what was given, as a bad key file is.
-    auto curve = outputs::plot::ReadSteadyCurve(table, error);
-    if (!curve) return Fail(error, 2);
+    auto curve = outputs::ReadSteadyCurve(table, error);
+    if (!curve) return FailUnlessInterrupted(error, 2);
+    for (const std::string& note : curve->notes) Fail(note, 0);
     curves.push_back(std::move(*curve));
   }
-  if (!outputs::plot::WriteSteadyPlot(curves, PlotChoiceOf(o), figure, error)) return Fail(error, 1);
-  return 0;
+  if (!outputs::plot::WriteSteadyPlot(curves, PlotChoiceOf(o), figure, error)) return FailUnlessInterrupted(error, 1);
+  return FailUnlessInterrupted("", 0);
 #else
   (void)o;
   return Fail("--plot-steady: this build draws no figures", 2);

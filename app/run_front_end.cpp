@@ -73,6 +73,7 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recor
   std::string error;
   for (const OutputPlan& out : plan) {
     if (!out.path) continue;
+    if (out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
     const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
                         : &out.file == &results.file() ? results.open(*out.path, error)
                                                        : out.file.open(*out.path, error);
@@ -138,7 +139,7 @@ int PlotRecord(const Options& o) {
   if (figure.isFile(*o.plotRecordFile)) return SameFile("--plot-record", "--plot", *o.plotFile);
   // A record that cannot be read is a fault of what was given, as a bad key file is.
   auto trace = outputs::SessionTrace::ReadRecord(*o.plotRecordFile, error);
-  if (!trace) return Fail(error, 2);
+  if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);

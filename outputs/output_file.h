@@ -1,29 +1,28 @@
 #pragma once
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "outputs/end_request.h"
+#include "outputs/output_destination.h"
 
 namespace outputs {
 
 // One output of the program (a screen text, a picture, the run record, ...), written so that
-// nothing is ever destroyed or cut:
-// - a regular file, or a name not yet there, is written to a temporary file beside it, which
-//   replaces it only when everything was written (commit); a failure, or an output never
-//   committed, leaves what was there before. Symbolic links are followed: the file they lead to
-//   is replaced, the link stays. The replacement keeps the old file's permissions. The temporary
-//   file has no name until the commit where the file system allows it, so that a process killed
-//   outright leaves nothing behind; elsewhere it is named `.circulus-PID-N.tmp`, and such files
-//   of processes that are gone are removed when an output is next opened in their directory;
+// nothing is ever destroyed or cut. Where it goes is one of the kinds of OutputDestination:
+// - a regular file, or a name not yet there, is replaced only when everything was written
+//   (ReplacedFile; symbolic links are followed: the file they lead to is replaced, the link
+//   stays), or for a log appended to, piece by piece (AppendedLog);
 // - anything else (a device, a pipe, "-" for standard output) is written directly and is never
-//   removed. A write there that would wait for a reader gives up once the program is asked to
-//   end (see StopWaitingOn), after writing what the reader still takes.
+//   removed (DirectStream, StandardOutput). A write there that would wait for a reader gives up
+//   once the program is asked to end (see StopWaitingOn), after writing what the reader still
+//   takes.
 // Opening checks everything that can be checked before the program runs: the directory is there
 // and writable, the name is not a directory, an existing file may be written.
 class OutputFile {
  public:
   OutputFile() = default;
-  OutputFile(OutputFile&& other) noexcept;
+  OutputFile(OutputFile&& other) noexcept = default;
   OutputFile& operator=(OutputFile&& other) noexcept;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -35,15 +34,13 @@ class OutputFile {
   // yet there, is never replaced but appended to through append(), and made at the first piece.
   // Anything else is written directly, as by open(). False with `error` set.
   bool openLog(const std::string& path, std::string& error);
-  bool isOpen() const { return fd_ >= 0 || log_; }
-  // For a log: `bytes` go to the end of the file whole, in one write, under the lock that every
-  // program appending to the file takes (flock), so that two sessions writing one file at once
-  // never mix their lines; `header` goes first into a file that is still empty (and to a
-  // device or pipe, once). A regular file that does not end its last line gets a line end
-  // first. Nothing is kept back: what was appended stays, however the program ends.
+  bool isOpen() const { return to_ != nullptr; }
+  // For a log: `bytes` go to the end of the file whole or not at all (see AppendedLog);
+  // `header` goes first into a file that is still empty (and to a device or pipe, once).
+  // Nothing is kept back: what was appended stays, however the program ends.
   bool append(std::string_view bytes, std::string_view header);
   // For a log: true when it is a regular file (which may already hold lines) or a new one.
-  bool isLogFile() const { return log_; }
+  bool isLogFile() const { return to_ && to_->isLogFile(); }
   const std::string& path() const { return path_; }
 
   // Buffered; false once anything could not be written (then error() tells why, and every later
@@ -69,30 +66,14 @@ class OutputFile {
 
  private:
   bool fail(const std::string& why);
-  bool waitUntilWritable();
-  bool putInPlace();
+  bool opened(std::unique_ptr<OutputDestination> to, const std::string& why, std::string& error);
 
   std::string path_;  // as the user gave it
-  std::string target_;  // the file a commit replaces (links followed); empty when direct
-  std::string temp_;  // the named temporary file beside the target; empty when direct or unnamed
-  bool unnamed_ = false;  // the temporary file has no name yet (it is given one at the commit)
-  bool waits_ = false;  // a pipe, a device or a socket: a write may wait for the reader
-  int fd_ = -1;
-  bool ownsFd_ = false;  // false for standard output, which is never closed
-  dev_t device_ = 0;  // identity of the target (of its directory while it does not exist)
-  ino_t inode_ = 0;
-  std::string missingName_;  // the target's name within that directory while it does not exist
-  bool isCharDevice_ = false;
-  bool log_ = false;  // a regular log file, appended to at target_
-  bool headerDone_ = false;  // a log on a device or pipe has had its header
+  std::unique_ptr<OutputDestination> to_;
+  FileIdentity identity_;  // kept once the output is closed, for sameAs and isFile
   std::string buffer_;
   std::string error_;
 };
-
-// What tells that the program was asked to end: `asked()` true, and `wakeFd` (when not -1)
-// readable from that moment. Set once, at the start of the program; until then a write waits
-// for its reader as long as it takes.
-void StopWaitingOn(int wakeFd, int (*asked)());
 
 // Writes `bytes` as the whole content of the output `path`; false with `error` set.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);

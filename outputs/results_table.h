@@ -5,16 +5,10 @@
 #include "core/model_state.h"
 #include "core/run_hooks.h"
 #include "outputs/output_file.h"
+#include "outputs/results_format.h"
 
 namespace outputs {
 
-// What tells one session's rows from another's in a table that gathers several: when the
-// session started (ISO 8601, local time with its offset from UTC, to the microsecond) and the
-// file name of the lesson it played (empty when none).
-struct SessionStamp {
-  std::string started;
-  std::string lesson;
-};
 // The stamp of a session starting now, playing the key file `keysFile` (if any). Sessions that
 // write one `table` (a file) never get one stamp, however close together they start.
 SessionStamp SessionStampNow(const std::string* keysFile, const std::string* table = nullptr);
@@ -22,11 +16,9 @@ SessionStamp SessionStampNow(const std::string* keysFile, const std::string* tab
 // The results screens of a session as a table for a lab report: one CSV row per summary shown,
 // appended to the file as soon as its screen appears, so that one table gathers several
 // sessions (even at once) and a row written stays, however the program ends. A new or empty
-// file gets the header first.
+// file gets the header first. Its columns are those of ResultsColumns().
 class ResultsTable {
  public:
-  static const char* const Header;
-
   // Opens the output for appending; refuses a file whose first line is not this table's
   // header (a table of other columns, or no table at all). False with `error` set.
   bool open(const std::string& path, std::string& error);

@@ -1,5 +1,6 @@
 #include "outputs/session_trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,19 +10,13 @@
 #include <fstream>
 #include <limits>
 
+#include "machine/shown_text.h"
+#include "outputs/csv_reader.h"
+#include "outputs/record_format.h"
+
 namespace outputs {
 
 namespace {
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  for (;;) {
-    const std::size_t comma = line.find(',');
-    out.push_back(line.substr(0, comma));
-    if (comma == std::string_view::npos) return out;
-    line.remove_prefix(comma + 1);
-  }
-}
 
 // A number of the record: digits, or a spelling of NaN or an infinity.
 bool ReadReal(std::string_view text, float& out) {
@@ -260,56 +255,41 @@ void SessionTrace::coarsen() {
 }
 
 std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  auto fault = [&](std::size_t line, const std::string& what) {
-    error = path + ":" + std::to_string(line) + ": " + what;
+  CsvReader in(RecordBounds);
+  if (!in.open(path, error)) return std::nullopt;
+  auto fault = [&](const std::string& what) {
+    error = path + ":" + std::to_string(in.line()) + ": " + what;
     return std::nullopt;
   };
-  std::string line;
-  if (!std::getline(in, line)) return fault(1, "no header line (is this a run record?)");
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::vector<std::string_view> header = Fields(line);
-  auto column = [&](std::string_view name) -> std::optional<std::size_t> {
-    for (std::size_t i = 0; i < header.size(); ++i) {
-      if (header[i] == name) return i;
-    }
-    return std::nullopt;
-  };
+  std::vector<std::string> header, f;
+  CsvReader::Result got = in.next(header, error);
+  if (got == CsvReader::Result::Fault) return std::nullopt;
+  if (got == CsvReader::Result::End) return error = path + ":1: no header line (is this a run record?)", std::nullopt;
+  // The columns a figure draws, found by their names.
   std::array<std::size_t, QuantityCount + 2> at{};
-  const std::string_view names[] = {"run", "n"};
-  for (std::size_t i = 0; i < 2 + QuantityCount; ++i) {
-    const std::string_view name = i < 2 ? names[i] : QuantityNames[i - 2];
-    auto c = column(name);
-    if (!c) return fault(1, "the header has no column " + std::string(name) + " (is this a run record?)");
-    at[i] = *c;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const std::string_view name = i < 2 ? RecordColumns()[i].name : QuantityNames[i - 2];
+    at[i] = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    if (at[i] == header.size())
+      return fault("the header has no column " + std::string(name) + " (is this a run record?)");
   }
-
   SessionTrace trace;
-  std::size_t lineNo = 1;
   long lastRun = 0;
   unsigned lastSlot = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    const std::vector<std::string_view> f = Fields(line);
+  while ((got = in.next(f, error)) == CsvReader::Result::Row) {
     if (f.size() != header.size()) {
-      return fault(lineNo, std::to_string(f.size()) + " fields where the header has " + std::to_string(header.size()));
+      return fault(std::to_string(f.size()) + " fields where the header has " + std::to_string(header.size()));
     }
     long run = 0;
     unsigned n = 0;
-    if (!ReadWhole(f[at[0]], run) || run < 1) return fault(lineNo, "bad run number '" + std::string(f[at[0]]) + "'");
+    if (!ReadWhole(f[at[0]], run) || run < 1) return fault("bad run number '" + machine::ShownText(f[at[0]]) + "'");
     if (!ReadWhole(f[at[1]], n) || n < 1 || n > static_cast<unsigned>(core::LastSlot)) {
-      return fault(lineNo, "bad slot '" + std::string(f[at[1]]) + "'");
+      return fault("bad slot '" + machine::ShownText(f[at[1]]) + "'");
     }
     std::array<float, QuantityCount> v{};
     for (std::size_t q = 0; q < QuantityCount; ++q) {
       if (!ReadReal(f[at[q + 2]], v[q])) {
-        return fault(lineNo, "bad " + std::string(QuantityNames[q]) + " '" + std::string(f[at[q + 2]]) + "'");
+        return fault("bad " + std::string(QuantityNames[q]) + " '" + machine::ShownText(f[at[q + 2]]) + "'");
       }
     }
     const bool wraps = lastSlot == static_cast<unsigned>(core::LastSlot) && n == 1;
@@ -317,10 +297,7 @@ std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, st
     lastRun = run;
     lastSlot = n;
   }
-  if (in.bad()) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
+  if (got == CsvReader::Result::Fault) return std::nullopt;
   return trace;
 }
 

@@ -10,85 +10,15 @@
 #include <map>
 
 #include "outputs/plot/figure_page.h"
-#include "outputs/results_table.h"
 
 namespace outputs::plot {
 
 namespace {
 
-// The fields of one CSV line, quoted fields unquoted; false on an unclosed quote.
-bool CsvFields(const std::string& line, std::vector<std::string>& out) {
-  out.clear();
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      out.push_back(std::move(field));
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  out.push_back(std::move(field));
-  return !quoted;
-}
-
-bool Number(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
-
-// The columns a sweep varies: the parameters of the menu and the stressed volume.
-const char* const SweepColumns[] = {"right_slope",
-                                    "right_intercept",
-                                    "right_max",
-                                    "left_slope",
-                                    "left_intercept",
-                                    "left_max",
-                                    "C_PA",
-                                    "C_PV",
-                                    "C_SA",
-                                    "C_SV",
-                                    "R_SA",
-                                    "R_PA",
-                                    "R_SV",
-                                    "new_VS",
-                                    "HR"};
-
-// A value to four significant digits, so that sessions that differ only in the last bits of a
-// volume carried through a run count as one value.
-double Rounded(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", v);
-  return std::strtod(text, nullptr);
-}
-
 std::string Shown(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4g", v);
   return text;
-}
-
-std::string NameOf(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  std::replace(name.begin(), name.end(), '_', ' ');
-  return name;
 }
 
 std::string Words(const std::string& column) {
@@ -117,114 +47,6 @@ const Colour CurveColours[] = {Blue, Vermillion, BluishGreen, Purple, Orange, Sk
 const Dash CurveDashes[] = {Dash::Solid, Dash::Long, Dash::DashDot, Dash::Dotted};
 
 }  // namespace
-
-std::optional<SteadyCurve> ReadSteadyCurve(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  auto fault = [&](std::size_t line, const std::string& what) {
-    error = path + ":" + std::to_string(line) + ": " + what;
-    return std::nullopt;
-  };
-  std::string line;
-  if (!std::getline(in, line)) return fault(1, "no header line (is this a results table?)");
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line != ResultsTable::Header) return fault(1, "the header is not that of a results table of this version");
-  std::vector<std::string> header;
-  CsvFields(line, header);
-  auto column = [&](const std::string& name) {
-    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-  };
-  const std::size_t session = column("session"), rap = column("new_RAP"), rf = column("new_RF");
-  const std::size_t oldRap = column("old_RAP"), oldRf = column("old_RF"), run = column("run");
-
-  struct Row {
-    std::vector<std::string> f;
-  };
-  // Sessions by their stamp; one whose first run comes again under the same stamp (two sessions
-  // on different hosts in one instant) is another session.
-  std::vector<std::string> order;  // sessions as they first appear
-  std::map<std::string, std::vector<Row>> rows;  // each session's rows
-  std::map<std::string, int> repeats;
-  std::vector<std::string> f;
-  for (std::size_t lineNo = 2; std::getline(in, line); ++lineNo) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line == ResultsTable::Header) continue;  // tables gathered from several outputs
-    if (!CsvFields(line, f)) return fault(lineNo, "a quote is not closed");
-    if (f.size() != header.size()) {
-      return fault(lineNo, std::to_string(f.size()) + " fields where the header has " + std::to_string(header.size()));
-    }
-    double v;
-    for (std::size_t c : {rap, rf}) {
-      if (!Number(f[c], v)) return fault(lineNo, "bad " + header[c] + " '" + f[c] + "'");
-    }
-    std::string key = f[session] + "#" + std::to_string(repeats[f[session]]);
-    if (f[run] == "1" && rows.count(key)) key = f[session] + "#" + std::to_string(++repeats[f[session]]);
-    if (!rows.count(key)) order.push_back(key);
-    rows[key].push_back({f});
-  }
-  if (in.bad()) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-
-  SteadyCurve curve;
-  curve.name = NameOf(path);
-  curve.sweep = order.size() > 1;
-  auto pointOf = [&](const std::vector<std::string>& r) {
-    SteadyPoint p{
-        std::strtod(r[rap].c_str(), nullptr),    std::strtod(r[rf].c_str(), nullptr), std::nullopt, std::nullopt, 0,
-        std::strtol(r[run].c_str(), nullptr, 10)};
-    double a, b;
-    if (Number(r[oldRap], a) && Number(r[oldRf], b)) {
-      p.oldRap = a;
-      p.oldOutput = b;
-    }
-    return p;
-  };
-  if (!curve.sweep) {
-    for (const std::string& s : order) {
-      for (const Row& r : rows[s]) curve.points.push_back(pointOf(r.f));
-    }
-    return curve;
-  }
-  if (rows[order.front()].size() > 1) {
-    curve.before = pointOf(rows[order.front()].front().f);
-    curve.before->oldRap.reset();
-    curve.before->oldOutput.reset();
-  }
-  // A sweep: each session's last row, in the order of the column the sessions differ in most.
-  std::size_t best = header.size(), most = 1;
-  for (const char* name : SweepColumns) {
-    const std::size_t c = column(name);
-    std::vector<double> values;
-    for (const std::string& s : order) {
-      double v;
-      if (Number(rows[s].back().f[c], v) && std::find(values.begin(), values.end(), Rounded(v)) == values.end()) {
-        values.push_back(Rounded(v));
-      }
-    }
-    if (values.size() > most) {
-      most = values.size();
-      best = c;
-    }
-  }
-  for (const std::string& s : order) {
-    SteadyPoint p = pointOf(rows[s].back().f);
-    p.oldRap.reset();
-    p.oldOutput.reset();
-    if (best < header.size()) p.swept = std::strtod(rows[s].back().f[best].c_str(), nullptr);
-    curve.points.push_back(p);
-  }
-  if (best < header.size()) {
-    curve.swept = header[best];
-    std::stable_sort(curve.points.begin(), curve.points.end(),
-                     [](const SteadyPoint& a, const SteadyPoint& b) { return a.swept < b.swept; });
-  }
-  return curve;
-}
 
 bool WriteSteadyPlot(const std::vector<SteadyCurve>& curves, const PlotChoice& choice, OutputFile& out,
                      std::string& error) {

@@ -162,18 +162,22 @@ TEST_F(OutputFileTest, WhatCannotBeWrittenIsRefusedAtOpening) {
     outputs::OutputFile out;
     std::string error;
     EXPECT_FALSE(out.open(c.path, error)) << c.path;
-    EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+    EXPECT_EQ(error, "cannot write " + (c.path.empty() ? "a file without a name" : c.path) + ": " + c.reason);
     EXPECT_FALSE(out.isOpen());
   }
   expectOnly({"sub", "file"});
 }
 
+// For every user, the superuser too: a file made read-only was meant to stay, as a file and as
+// a log.
 TEST_F(OutputFileTest, AReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   Write(dir / "kept.txt", "old");
   ::chmod((dir / "kept.txt").c_str(), 0444);
   std::string error;
   EXPECT_FALSE(outputs::WriteOutputFile((dir / "kept.txt").string(), "new", error));
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  outputs::OutputFile log;
+  EXPECT_FALSE(log.openLog((dir / "kept.txt").string(), error));
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(dir / "kept.txt"), "old");
 }

@@ -65,7 +65,7 @@ TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
 
   const auto lines = Lines(path);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], outputs::ResultsTable::Header);
+  EXPECT_EQ(lines[0], outputs::ResultsHeader());
   EXPECT_EQ(lines[1].rfind("2026-01-05T09:00:00.000+01:00,starling.keys,1,stop key,1,,,", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("2026-01-05T09:00:00.001+01:00,\"odd, \"\"name\"\".keys\",1,stop key,1,,,", 0), 0u)
       << lines[2];
@@ -140,7 +140,7 @@ TEST(ResultsTable, RefusesWhatIsNotItsTable) {
 
   // A table whose last line was cut short gets its line end before the next row.
   const std::string cut = ::testing::TempDir() + "results_cut.csv";
-  { std::ofstream(cut) << outputs::ResultsTable::Header << "\n2026,x"; }
+  { std::ofstream(cut) << outputs::ResultsHeader() << "\n2026,x"; }
   outputs::ResultsTable more;
   ASSERT_TRUE(more.open(cut, error)) << error;
   EXPECT_TRUE(more.add(Stopped(), StartMenu, RunEnding::StopKey));

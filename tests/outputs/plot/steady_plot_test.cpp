@@ -13,7 +13,7 @@
 
 namespace {
 
-using outputs::plot::ReadSteadyCurve;
+using outputs::ReadSteadyCurve;
 
 // A results row of a model whose last slot has this right atrial pressure and output.
 void Row(outputs::ResultsTable& table, core::Model& m, float rap, float rf) {
@@ -46,7 +46,7 @@ TEST(SteadyPlot, ASweepIsOneCurveInTheOrderOfItsParameter) {
     Row(table, m, s.rap, s.rf);
     ASSERT_TRUE(table.close(error));
   }
-  { std::ofstream(path, std::ios::app) << outputs::ResultsTable::Header << "\n"; }
+  { std::ofstream(path, std::ios::app) << outputs::ResultsHeader() << "\n"; }
 
   std::string error;
   const auto curve = ReadSteadyCurve(path, error);
@@ -103,7 +103,7 @@ TEST(SteadyPlot, OneSessionGoesFromOldToNew) {
 
 TEST(SteadyPlot, FaultsAreNamed) {
   const std::string path = ::testing::TempDir() + "steady_bad.csv";
-  const std::string header = outputs::ResultsTable::Header;
+  const std::string header = outputs::ResultsHeader();
   const std::string fields(static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')), ',');
   struct Case {
     std::string text, error;
@@ -111,8 +111,8 @@ TEST(SteadyPlot, FaultsAreNamed) {
   const Case cases[] = {
       {"", ":1: no header line (is this a results table?)"},
       {"run,n,SAP\n", ":1: the header is not that of a results table of this version"},
-      {header + "\n1,2\n",
-       ":2: 2 fields where the header has " + std::to_string(std::count(header.begin(), header.end(), ',') + 1)},
+      {header + "\n" + fields + ",1\n", ":2: " + std::to_string(fields.size() + 2) + " fields where the header has " +
+                                            std::to_string(fields.size() + 1)},
       {header + "\n\"open" + fields + "\n", ":2: a quote is not closed"},
       {header + "\n" + fields + "\n", ":2: bad new_RAP ''"},
   };
