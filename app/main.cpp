@@ -29,12 +29,21 @@ frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) 
   frontends::terminal::TerminalSettings settings;
   settings.speed = o.speed.value_or(frontends::DefaultSpeed);
   settings.quiet = o.quiet;
-  if (o.colours == "full") settings.colours = ColourDepth::Full;
-  if (o.colours == "256") settings.colours = ColourDepth::Colours256;
-  if (o.colours == "16") settings.colours = ColourDepth::Colours16;
-  if (o.pixels == "off") settings.pixels = PixelMode::Off;
-  if (o.pixels == "sixel") settings.pixels = PixelMode::Sixel;
-  if (o.pixels == "kitty") settings.pixels = PixelMode::Kitty;
+  if (o.colours) {
+    switch (*o.colours) {
+      case app::ColourChoice::Full: settings.colours = ColourDepth::Full; break;
+      case app::ColourChoice::Colours256: settings.colours = ColourDepth::Colours256; break;
+      case app::ColourChoice::Colours16: settings.colours = ColourDepth::Colours16; break;
+    }
+  }
+  if (o.pixels) {
+    switch (*o.pixels) {
+      case app::PixelChoice::Auto: break;  // as the terminal says it can
+      case app::PixelChoice::Off: settings.pixels = PixelMode::Off; break;
+      case app::PixelChoice::Sixel: settings.pixels = PixelMode::Sixel; break;
+      case app::PixelChoice::Kitty: settings.pixels = PixelMode::Kitty; break;
+    }
+  }
   return settings;
 }
 

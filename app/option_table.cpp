@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
@@ -33,9 +36,41 @@ StoreOption Text(std::optional<std::string> Options::*field) {
   };
 }
 
+const std::string MaxStepsHelp =
+    "end after N steps have been shown (headless default " + std::to_string(HeadlessStepLimit) + ")";
+
+// One of a few named values: the names are the row's choices, each stored as its value.
+template <typename E>
+using NamedChoices = std::vector<std::pair<std::string_view, E>>;
+
+template <typename E>
+std::vector<std::string_view> Names(const NamedChoices<E>& named) {
+  std::vector<std::string_view> names;
+  for (const auto& [name, value] : named) names.push_back(name);
+  return names;
+}
+
+template <typename E>
+StoreOption Choice(std::optional<E> Options::*field, NamedChoices<E> named) {
+  return [field, named](Options& o, const std::string& value, std::string&) {
+    for (const auto& [name, choice] : named) {
+      if (name == value) o.*field = choice;
+    }
+    return true;  // the parser has taken only the row's choices
+  };
+}
+
+const NamedChoices<ColourChoice> ColourNames = {{"full", ColourChoice::Full},
+                                                {"256", ColourChoice::Colours256},
+                                                {"16", ColourChoice::Colours16}};
+const NamedChoices<PixelChoice> PixelNames = {{"auto", PixelChoice::Auto},
+                                              {"off", PixelChoice::Off},
+                                              {"sixel", PixelChoice::Sixel},
+                                              {"kitty", PixelChoice::Kitty}};
+
 // A count written in decimal digits only: no sign, no spaces, nothing after it.
 template <typename T>
-StoreOption WholeNumber(std::optional<T> Options::*field, std::string what) {
+StoreOption WholeNumberOption(std::optional<T> Options::*field, std::string what) {
   return [field, what](Options& o, const std::string& value, std::string& error) {
     T n{};
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -93,7 +128,8 @@ StoreOption OneMore(std::vector<std::string> Options::*field) {
 
 // To add an option: a field in `Options` for its value, and a row here. The row is all that the
 // parser, --help and the synopsis need; the manual page (doc/circulus.1) describes it too.
-const std::vector<OptionSpec>& OptionTable() {
+// A table of data, one row an option, however many rows it has.
+const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-size)
   using namespace runs;
   static const std::vector<OptionSpec> table = {
       {.name = "--window",
@@ -113,17 +149,17 @@ const std::vector<OptionSpec>& OptionTable() {
        .store = FrontEnd(FrontEndChoice::Headless)},
       {.name = "--colors",
        .value = "C",
-       .choices = {"full", "256", "16"},
+       .choices = Names(ColourNames),
        .help = "the terminal's colours: full, 256 or 16 (default: as detected)",
        .takenBy = Terminal,
-       .store = Text(&Options::colours)},
+       .store = Choice(&Options::colours, ColourNames)},
       {.name = "--pixels",
        .value = "P",
-       .choices = {"auto", "off", "sixel", "kitty"},
+       .choices = Names(PixelNames),
        .help = "the picture as real pixels: auto (where the terminal has them), "
                "off (characters), sixel or kitty (default auto)",
        .takenBy = Terminal,
-       .store = Text(&Options::pixels)},
+       .store = Choice(&Options::pixels, PixelNames)},
       {.name = "--quiet",
        .help = "no sound: no terminal bell for the tune, and the window starts with its sound off",
        .takenBy = Shown,
@@ -132,7 +168,7 @@ const std::vector<OptionSpec>& OptionTable() {
        .value = "N",
        .help = "steps per second while a run is shown (default 20; 0: no limit)",
        .takenBy = Shown,
-       .store = WholeNumber(&Options::speed, "a whole number of steps per second")},
+       .store = WholeNumberOption(&Options::speed, "a whole number of steps per second")},
       {.name = "--keys",
        .value = "TEXT",
        .help = "keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c} "
@@ -222,9 +258,9 @@ const std::vector<OptionSpec>& OptionTable() {
        .repeats = true},
       {.name = "--max-steps",
        .value = "N",
-       .help = "end after N steps have been shown (headless default 1000000)",
+       .help = MaxStepsHelp,
        .takenBy = Any,
-       .store = WholeNumber(&Options::maxSteps, "a whole number")},
+       .store = WholeNumberOption(&Options::maxSteps, "a whole number")},
       {.name = "--help", .alias = "-h", .help = "this text", .store = Flag(&Options::help), .tells = true},
       {.name = "--version", .help = "the program's name and version", .store = Flag(&Options::version), .tells = true},
   };

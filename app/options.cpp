@@ -94,15 +94,12 @@ struct Given {
 
 }  // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  auto normalised = Normalised(args, error);
-  if (!normalised) {
-    error = OneLine(error);
-    return std::nullopt;
-  }
+namespace {
 
-  // The library reads the spellings; the table says what each option means.
-  CLI::App cli;
+// The options given, each with its row of the table, as the library read their spellings; a
+// fault (an option without its value, an unknown option, a stray argument) in `error`.
+std::optional<std::vector<Given>> ReadSpellings(CLI::App& cli, const std::vector<std::string>& normalised,
+                                                std::string& error) {
   cli.set_help_flag();  // --help is a row of the table like any other
   cli.allow_extras();  // what is left over is told in our own words below
   std::vector<Given> given;
@@ -115,13 +112,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     given.push_back({&entry, option});
   }
-  std::vector<std::string> reversed(normalised->rbegin(), normalised->rend());
+  std::vector<std::string> reversed(normalised.rbegin(), normalised.rend());
   try {
     cli.parse(reversed);
   } catch (const CLI::ParseError& e) {
     // Running out of arguments is the one fault left to the library: the last option has no value.
-    const OptionSpec* last = normalised->empty() ? nullptr : Find(normalised->back());
-    error = OneLine(last && !last->value.empty() ? std::string(last->name) + " needs a value" : e.what());
+    const OptionSpec* last = normalised.empty() ? nullptr : Find(normalised.back());
+    error = last && !last->value.empty() ? std::string(last->name) + " needs a value" : e.what();
     return std::nullopt;
   }
   std::vector<std::string> extras = cli.remaining();
@@ -134,16 +131,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (!extras.empty()) {
     const std::string& extra = extras.front();
     const bool option = !optionsEnded && extra.starts_with("-") && extra != "-";
-    error = OneLine(option ? "unknown option '" + extra + "'" : "unexpected argument '" + extra + "'");
+    error = option ? "unknown option '" + extra + "'" : "unexpected argument '" + extra + "'";
     return std::nullopt;
   }
-
-  Options o;
-  auto fail = [&error](const std::string& message) {
-    error = OneLine(message);
-    return std::nullopt;
-  };
   std::erase_if(given, [](const Given& g) { return g.option->count() == 0; });
+  return given;
+}
+
+// Each given option's values stored by its row; the first fault told.
+std::string StoreValues(const std::vector<Given>& given, Options& o) {
   for (const Given& g : given) {
     const OptionSpec& entry = *g.entry;
     const std::string name(entry.name);
@@ -152,56 +148,92 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       entry.store(o, "", ignored);
       continue;
     }
-    if (g.option->results().size() > 1 && !entry.repeats) {
-      return fail(name + " is given more than once; it takes one value");
-    }
+    if (g.option->results().size() > 1 && !entry.repeats) return name + " is given more than once; it takes one value";
     for (const std::string& value : g.option->results()) {
       if (!entry.choices.empty() &&
           std::find(entry.choices.begin(), entry.choices.end(), value) == entry.choices.end()) {
-        return fail(name + " takes " + Joined(entry.choices, " or ") + ", not '" + value + "'");
+        return name + " takes " + Joined(entry.choices, " or ") + ", not '" + value + "'";
       }
       std::string complaint;
-      if (!entry.store(o, value, complaint)) return fail(name + " " + complaint);
+      if (!entry.store(o, value, complaint)) return name + " " + complaint;
     }
   }
-  if (o.help || o.version) return o;
+  return "";
+}
 
-  // The run asked for: a figure of a record or of tables above all, else the one front-end
-  // named, else the window or the terminal, whichever the program finds.
+// The run asked for: a figure of a record or of tables above all, else the one front-end
+// named, else the window or the terminal, whichever the program finds.
+struct ChosenRun {
   unsigned run = runs::Shown;
   const OptionSpec* chooser = nullptr;
+  std::string fault;
+};
+
+ChosenRun ChooseRun(const std::vector<Given>& given) {
+  ChosenRun c;
   for (const Given& g : given) {
     if (!(g.entry->chooses & runs::Figure)) continue;
-    if (chooser) return fail(std::string(chooser->name) + " and " + std::string(g.entry->name) + ": choose one figure");
-    run = g.entry->chooses;
-    chooser = g.entry;
-  }
-  for (const Given& g : given) {
-    if ((run & runs::Figure) || g.entry->chooses == 0) continue;
-    if (chooser && chooser->chooses != g.entry->chooses) {
-      return fail(std::string(chooser->name) + " and " + std::string(g.entry->name) + ": choose one front-end");
+    if (c.chooser) {
+      c.fault = std::string(c.chooser->name) + " and " + std::string(g.entry->name) + ": choose one figure";
+      return c;
     }
-    chooser = g.entry;
-    run = g.entry->chooses;
+    c.run = g.entry->chooses;
+    c.chooser = g.entry;
   }
   for (const Given& g : given) {
-    if (g.entry->takenBy & run) continue;
-    if (run & runs::Figure) {
+    if ((c.run & runs::Figure) || g.entry->chooses == 0) continue;
+    if (c.chooser && c.chooser->chooses != g.entry->chooses) {
+      c.fault = std::string(c.chooser->name) + " and " + std::string(g.entry->name) + ": choose one front-end";
+      return c;
+    }
+    c.chooser = g.entry;
+    c.run = g.entry->chooses;
+  }
+  return c;
+}
+
+// Every option given is one the chosen run takes, and every option it needs is given.
+std::string FitsTheRun(const std::vector<Given>& given, const ChosenRun& c) {
+  for (const Given& g : given) {
+    if (g.entry->takenBy & c.run) continue;
+    if (c.run & runs::Figure) {
       std::vector<std::string_view> taken;
       for (const OptionSpec& entry : OptionTable()) {
-        if ((entry.takenBy & run) && !entry.chooses) taken.push_back(entry.name);
+        if ((entry.takenBy & c.run) && !entry.chooses) taken.push_back(entry.name);
       }
-      return fail(std::string(chooser->name) + " runs nothing: it takes only " + Joined(taken, " and "));
+      return std::string(c.chooser->name) + " runs nothing: it takes only " + Joined(taken, " and ");
     }
-    return fail(std::string(g.entry->name) + " is for " + RunNames(g.entry->takenBy & runs::Any) + " runs");
+    return std::string(g.entry->name) + " is for " + RunNames(g.entry->takenBy & runs::Any) + " runs";
   }
   for (const OptionSpec& entry : OptionTable()) {
     const bool present = std::any_of(given.begin(), given.end(), [&](const Given& g) { return g.entry == &entry; });
-    if ((entry.neededBy & run) && !present) {
-      const std::string asker = chooser ? std::string(chooser->name) : "this run";
-      return fail(asker + " needs " + std::string(entry.name) + " " + std::string(entry.value));
+    if ((entry.neededBy & c.run) && !present) {
+      const std::string asker = c.chooser ? std::string(c.chooser->name) : "this run";
+      return asker + " needs " + std::string(entry.name) + " " + std::string(entry.value);
     }
   }
+  return "";
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  auto fail = [&error](const std::string& message) {
+    error = OneLine(message);
+    return std::nullopt;
+  };
+  auto normalised = Normalised(args, error);
+  if (!normalised) return fail(error);
+  // The library reads the spellings; the table says what each option means.
+  CLI::App cli;
+  auto given = ReadSpellings(cli, *normalised, error);
+  if (!given) return fail(error);
+  Options o;
+  if (const std::string fault = StoreValues(*given, o); !fault.empty()) return fail(fault);
+  if (o.help || o.version) return o;
+  const ChosenRun chosen = ChooseRun(*given);
+  if (!chosen.fault.empty()) return fail(chosen.fault);
+  if (const std::string fault = FitsTheRun(*given, chosen); !fault.empty()) return fail(fault);
   if (const std::string fault = FigureOptionsFault(o); !fault.empty()) return fail(fault);
   return o;
 }

@@ -7,6 +7,12 @@
 namespace app {
 
 enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+enum class ColourChoice { Full, Colours256, Colours16 };  // --colors
+enum class PixelChoice { Auto, Off, Sixel, Kitty };  // --pixels
+
+// The steps a headless run shows at most unless --max-steps says otherwise: without a limit a
+// run in continuous mode would never end. The help and the manual page take it from here.
+inline constexpr std::uint64_t HeadlessStepLimit = 1000000;
 
 // What the command line asks for. Every option is described once, in the table of
 // `app/option_table.cpp`; a field here is where its value lands.
@@ -29,8 +35,8 @@ struct Options {
   std::vector<std::string> plotSteadyFiles;  // steady states of these results tables, nothing run
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
-  std::optional<std::string> colours;  // the terminal's colours: "full", "256" or "16"; none: detected
-  std::optional<std::string> pixels;  // the terminal's pixels: "auto", "off", "sixel" or "kitty"
+  std::optional<ColourChoice> colours;  // the terminal's colours; none: as detected
+  std::optional<PixelChoice> pixels;  // the terminal's pixels; none: where it has them
   bool quiet = false;  // no sound: the terminal rings no bell, the window starts muted
   bool help = false;
   bool version = false;

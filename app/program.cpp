@@ -34,7 +34,6 @@ class ProgramHooks : public core::RunHooks {
   }
 
   void StepShown() override {
-    if (p_.model_.currentSlot() == 1) ++p_.runsStarted_;
     // A record that cannot be written ends the run at once rather than losing the rest unseen;
     // one given up because the program is to end ends it by that signal.
     if (!p_.recorder.record(p_.model_)) {

@@ -58,7 +58,6 @@ class Program {
   picture::AdjustmentChoice adjustment_;
   picture::PictureDisplayState pictureDisplay_;
   std::uint64_t stepsShown_ = 0;
-  long runsStarted_ = 0;  // every slot 1 starts a run, the continuous wrap's included
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -48,16 +49,20 @@ machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs
   return result;
 }
 
-// The files the program writes, each named by its option. All of them are opened before the
-// first step, so that a bad path is told at once and not after a long run.
+// The files the program writes, each named by its option and opened as what it is (a record,
+// a results table, a plain file). All of them are opened before the first step, so that a bad
+// path is told at once and not after a long run.
 struct OutputPlan {
   const char* option;
   const std::optional<std::string>& path;
   outputs::OutputFile& file;
+  std::function<bool(const std::string& path, std::string& error)> open;
 };
 
-// 0 when every output named is open and no two of them are one file; else the exit status,
-// with the message written.
+OutputPlan PlainOutput(const char* option, const std::optional<std::string>& path, outputs::OutputFile& file) {
+  return {option, path, file, [&file](const std::string& p, std::string& error) { return file.open(p, error); }};
+}
+
 int SameFile(const char* option, const char* otherOption, const std::string& path) {
   return Fail(std::string(option) + " and " + otherOption + " name the same file (" + path + ")", 2);
 }
@@ -68,17 +73,14 @@ struct InputPlan {
   std::string path;
 };
 
-int OpenOutputs(const std::vector<OutputPlan>& plan, outputs::RunRecorder& recorder, outputs::ResultsTable& results,
-                const std::optional<InputPlan>& input) {
+// 0 when every output named is open and no two of them are one file, nor one the program
+// reads; else the exit status, with the message written.
+int OpenOutputs(const std::vector<OutputPlan>& plan, const std::optional<InputPlan>& input) {
   std::string error;
   for (const OutputPlan& out : plan) {
-    if (!out.path) continue;
-    if (out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
-    const bool opened = &out.file == &recorder.file()  ? recorder.open(*out.path, error)
-                        : &out.file == &results.file() ? results.open(*out.path, error)
-                                                       : out.file.open(*out.path, error);
+    if (out.path && out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
     // A signal while waiting to open a pipe ends the program as any interruption does.
-    if (!opened) return FailUnlessInterrupted(error, 2);
+    if (out.path && !out.open(*out.path, error)) return FailUnlessInterrupted(error, 2);
   }
   for (std::size_t i = 0; i < plan.size(); ++i) {
     for (std::size_t j = i + 1; j < plan.size(); ++j) {
@@ -179,49 +181,52 @@ int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, f
   }
 }
 
-int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
-  auto program = std::make_unique<Program>(clock);
-  Program& p = *program;
-  if (o.maxSteps) {
-    p.maxSteps = *o.maxSteps;
-  } else if (clock == machine::ClockKind::Virtual) {
-    p.maxSteps = 1000000;  // a headless run without a limit would never end in continuous mode
-  }
+namespace {
 
+// The session's own outputs beside the record and the results table, which the program keeps.
+struct SessionOutputs {
   outputs::OutputFile screen;
   outputs::OutputFile png;
   outputs::OutputFile figure;
   outputs::OutputFile savedKeys;
+  frontends::KeyLog keyLog;
+};
+
+int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
   const std::vector<OutputPlan> plan = {
-      {"--record", o.recordFile, p.recorder.file()},
-      {"--screen", o.screenFile, screen},
-      {"--png", o.pngFile, png},
-      {"--results", o.resultsFile, p.results.file()},
-      {"--plot", o.plotFile, figure},
-      {"--save-keys", o.saveKeysFile, savedKeys},
+      {"--record", o.recordFile, p.recorder.file(),
+       [&p](const std::string& path, std::string& error) { return p.recorder.open(path, error); }},
+      PlainOutput("--screen", o.screenFile, out.screen),
+      PlainOutput("--png", o.pngFile, out.png),
+      {"--results", o.resultsFile, p.results.file(),
+       [&p](const std::string& path, std::string& error) { return p.results.open(path, error); }},
+      PlainOutput("--plot", o.plotFile, out.figure),
+      PlainOutput("--save-keys", o.saveKeysFile, out.savedKeys),
   };
   std::optional<InputPlan> keys;
   if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
-  if (const int status = OpenOutputs(plan, p.recorder, p.results, keys); status != 0) return status;
+  if (const int status = OpenOutputs(plan, keys); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
-  p.traceSession = figure.isOpen();
+  p.traceSession = out.figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
-  frontends::KeyLog keyLog;
-  if (savedKeys.isOpen()) keyLog.listen(p.pc);
+  if (out.savedKeys.isOpen()) out.keyLog.listen(p.pc);
+  return 0;
+}
 
-  // A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
-  std::unique_ptr<outputs::ProgressLine> progress;
-  if (clock == machine::ClockKind::Virtual && isatty(STDERR_FILENO)) {
-    progress = std::make_unique<outputs::ProgressLine>(
-        stderr,
-        [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
-        p.maxSteps == std::numeric_limits<std::uint64_t>::max() ? 0 : p.maxSteps);
-    p.stepCounted = [&progress](std::uint64_t steps) { progress->step(steps); };
-  }
+// A long headless run tells its progress on a terminal; into a file or a pipe, nothing.
+std::unique_ptr<outputs::ProgressLine> StartProgress(Program& p, machine::ClockKind clock) {
+  if (clock != machine::ClockKind::Virtual || !isatty(STDERR_FILENO)) return nullptr;
+  auto progress = std::make_unique<outputs::ProgressLine>(
+      stderr, [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+      p.maxSteps == std::numeric_limits<std::uint64_t>::max() ? 0 : p.maxSteps);
+  p.stepCounted = [line = progress.get()](std::uint64_t steps) { line->step(steps); };
+  return progress;
+}
 
-  int status = RunUntilEnd(p, frontEnd, progress.get()).status;
-  // Any later failure is told too; the status stays that of the first thing that went wrong.
+// Writes every output at the end; any failure is told too, the status staying that of the
+// first thing that went wrong.
+int WriteOutputs(const Options& o, Program& p, SessionOutputs& out, int status) {
   auto failed = [&](const std::string& error) {
     Fail(error, 1);
     if (status == 0) status = 1;
@@ -230,17 +235,35 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   // A record that could not be written ended the run with its own message.
   const bool recordFailed = p.recorder.file().failed();
   if (!p.recorder.close(error) && !recordFailed) failed(error);
-  if (screen.isOpen()) {
-    screen.write(machine::ScreenText(p.pc.adapter));
-    if (!screen.commit(error)) failed(error);
+  if (out.screen.isOpen()) {
+    out.screen.write(machine::ScreenText(p.pc.adapter));
+    if (!out.screen.commit(error)) failed(error);
   }
-  if (png.isOpen() && !WriteScreenPng(p.pc.adapter, png, error)) failed(error);
+  if (out.png.isOpen() && !WriteScreenPng(p.pc.adapter, out.png, error)) failed(error);
   if (p.results.isOpen() && !p.results.close(error)) failed(error);
-  if (figure.isOpen() && !WriteFigure(o, p.trace, figure, error)) failed(error);
-  if (savedKeys.isOpen()) {
-    savedKeys.write(SavedKeysHeader() + keyLog.text());
-    if (!savedKeys.commit(error)) failed(error);
+  if (out.figure.isOpen() && !WriteFigure(o, p.trace, out.figure, error)) failed(error);
+  if (out.savedKeys.isOpen()) {
+    out.savedKeys.write(SavedKeysHeader() + out.keyLog.text());
+    if (!out.savedKeys.commit(error)) failed(error);
   }
+  return status;
+}
+
+}  // namespace
+
+int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
+  auto program = std::make_unique<Program>(clock);
+  Program& p = *program;
+  if (o.maxSteps) {
+    p.maxSteps = *o.maxSteps;
+  } else if (clock == machine::ClockKind::Virtual) {
+    p.maxSteps = HeadlessStepLimit;
+  }
+  SessionOutputs out;
+  if (const int status = OpenSessionOutputs(o, p, out); status != 0) return status;
+  const auto progress = StartProgress(p, clock);
+  int status = RunUntilEnd(p, frontEnd, progress.get()).status;
+  status = WriteOutputs(o, p, out, status);
   // A signal that came while the outputs were written (a last sync, a pipe that took no more)
   // still ends the program by its status, as at any other moment.
   if (const int s = frontends::InterruptSignal(); s != 0 && status != 128 + s) status = FailUnlessInterrupted("", 0);

@@ -53,7 +53,7 @@ RunEnding StartRun(Model& m, MenuState& menu, RunHooks& hooks, RunStart start) {
 
     const bool continuous = menu.continuous == ContinuousMode::On;
     if (m.N == static_cast<Real>(LastSlot)) {
-      return continuous ? RunEnding::Wrapped : RunEnding::LastSlot;
+      return continuous ? RunEnding::Wrapped : RunEnding::SlotsUsedUp;
     }
 
     // The key read by this step's poll; every key read here is consumed.

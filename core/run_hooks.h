@@ -8,7 +8,7 @@ namespace core {
 
 // How a run ended: the stop key, slot 299 outside continuous mode, the steady-state tests, or
 // the continuous wrap at slot 299, after which the next run goes on on the same screen.
-enum class RunEnding { StopKey, LastSlot, SteadyState, Wrapped };
+enum class RunEnding { StopKey, SlotsUsedUp, SteadyState, Wrapped };
 
 // How the run control reaches the displays, the reflex, the keys and the results screen. The
 // program fills it with the real screens; a hook left as it is here does nothing, and the run

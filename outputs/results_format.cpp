@@ -11,7 +11,7 @@ using namespace core::factor;
 const char* EndingText(core::RunEnding ending) {
   switch (ending) {
     case core::RunEnding::StopKey: return "stop key";
-    case core::RunEnding::LastSlot: return "slot 299";
+    case core::RunEnding::SlotsUsedUp: return "slot 299";
     case core::RunEnding::SteadyState: return "steady state";
     case core::RunEnding::Wrapped: break;  // a wrapped run shows no results
   }

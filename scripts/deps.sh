@@ -68,8 +68,10 @@ test_packages=(
   groff-base
   # The web page in a headless browser.
   chromium
-  # The layout check (scripts/check_format.sh).
+  # The layout check (scripts/check_format.sh) and the function-size check
+  # (scripts/check_function_size.sh).
   clang-format
+  clang-tidy
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )

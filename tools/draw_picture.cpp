@@ -268,19 +268,8 @@ void FreeReservedAreas(Canvas& c) {
   }
 }
 
-void DrawPicture(Canvas& c) {
-  const picture::Gauge& sap = picture::Gauges[0];
-  const picture::Gauge& svp = picture::Gauges[1];
-  const picture::Gauge& pap = picture::Gauges[2];
-  const picture::Gauge& pvp = picture::Gauges[3];
-
-  // The lungs above, the body's two beds below: the organs and the lower limbs.
-  DrawLung(c, 126, 22, 29, 21, {155, 36}, 3.5);
-  DrawLung(c, 183, 22, 22, 21, {162, 36}, -0.4);
-
-  CapillaryBed(c, 100, 185, 129, 157);
-  CapillaryBed(c, 114, 168, 185, 201);
-
+// The great vessels, and the trachea in front of the pulmonary vein.
+void DrawGreatVessels(Canvas& c) {
   const std::vector<Vessel> vessels{
       // Aorta: up out of the left ventricle, over to the left and down to the body.
       {Rounded({{139.5, 60}, {139.5, 45.5}, {91.5, 45.5}, {91.5, 193.5}}, 8), Magenta},
@@ -305,7 +294,14 @@ void DrawPicture(Canvas& c) {
   c.fillRect(157, 0, 160, 15, Blue);
   c.line(156, 16, 151, 22, White);
   c.line(161, 16, 166, 22, White);
+}
 
+// The gauges: standpipes and the venous reservoir on their vessels, with their scales.
+void DrawGauges(Canvas& c) {
+  const picture::Gauge& sap = picture::Gauges[0];
+  const picture::Gauge& svp = picture::Gauges[1];
+  const picture::Gauge& pap = picture::Gauges[2];
+  const picture::Gauge& pvp = picture::Gauges[3];
   // Standpipes on their vessels, with their scales. The pulmonary ones reach the top of the
   // screen, where their gauges end, and stand in front of the pulmonary vein that passes behind
   // them, so that a column of blood rising that far meets only glass.
@@ -324,14 +320,13 @@ void DrawPicture(Canvas& c) {
   Foot(c, svp, 190, Cyan);
   Foot(c, pap, 57, Cyan);
   Foot(c, pvp, 57, Magenta);
+}
 
-  // Which way the blood flows.
-  Arrow(c, 91, 100, 0, 1);
-  Arrow(c, 193, 160, 0, -1);
-  Arrow(c, 235, 90, 0, 1);
-  Arrow(c, 158, 40, 0, -1);
-  Arrow(c, 110, 45, -1, 0);
-
+// The names of the parts and the figures of the scales.
+void DrawNames(Canvas& c) {
+  const picture::Gauge& sap = picture::Gauges[0];
+  const picture::Gauge& svp = picture::Gauges[1];
+  const picture::Gauge& pap = picture::Gauges[2];
   // The names stand in free cells of the text grid; the circuits' names in the ten free columns
   // on the right, where "CIRCULATION" would not fit.
   DrawLegend(c, 13);
@@ -349,6 +344,26 @@ void DrawPicture(Canvas& c) {
   }
   for (int v : {10, 20, 30, 40}) c.text(pap.x2 + 6, pap.bottom - 3 - v, std::to_string(v), White);
   for (int v : {10, 20, 30, 40, 50}) c.text(svp.x2 + 7, svp.bottom - 3 - v, std::to_string(v), White);
+}
+
+void DrawPicture(Canvas& c) {
+  // The lungs above, the body's two beds below: the organs and the lower limbs.
+  DrawLung(c, 126, 22, 29, 21, {155, 36}, 3.5);
+  DrawLung(c, 183, 22, 22, 21, {162, 36}, -0.4);
+
+  CapillaryBed(c, 100, 185, 129, 157);
+  CapillaryBed(c, 114, 168, 185, 201);
+
+  DrawGreatVessels(c);
+  DrawGauges(c);
+  // Which way the blood flows.
+  Arrow(c, 91, 100, 0, 1);
+  Arrow(c, 193, 160, 0, -1);
+  Arrow(c, 235, 90, 0, 1);
+  Arrow(c, 158, 40, 0, -1);
+  Arrow(c, 110, 45, -1, 0);
+
+  DrawNames(c);
 
   DrawHeart(c, picture::FrameARect.x1, picture::FrameARect.y1, 53, Beat::Filled);
   DrawHeart(c, picture::FrameBRect.x1, picture::FrameBRect.y1, 54, Beat::Contracted);

@@ -19,7 +19,12 @@ std::string Roff(const std::string& text) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The headless step limit, which the page names where it describes --max-steps.
+  if (argc == 2 && std::string(argv[1]) == "--step-limit") {
+    std::printf("%llu\n", static_cast<unsigned long long>(app::HeadlessStepLimit));
+    return 0;
+  }
   std::string page;
   for (const app::SynopsisForm& form : app::Synopsis()) {
     page += ".SY circulus\n";

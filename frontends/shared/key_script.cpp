@@ -40,7 +40,7 @@ constexpr std::pair<std::string_view, machine::Key> Names[] = {
 };
 
 template <typename T>
-bool WholeNumber(std::string_view text, T& out) {
+bool DecimalDigits(std::string_view text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
@@ -51,7 +51,7 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
   }
   if (name.size() >= 2 && name[0] == 'f') {
     int f = 0;
-    if (WholeNumber(name.substr(1), f) && f >= 1 && f <= 10 && name[1] != '0') {
+    if (DecimalDigits(name.substr(1), f) && f >= 1 && f <= 10 && name[1] != '0') {
       return machine::Key{0, static_cast<std::uint8_t>(machine::scan::F1 + f - 1)};
     }
   }
@@ -60,8 +60,8 @@ std::optional<machine::Key> NamedKey(std::string_view name) {
     const std::string_view codes = name.substr(4);
     const std::size_t blank = codes.find(' ');
     std::uint8_t code = 0, scan = 0;
-    if (blank != std::string_view::npos && WholeNumber(codes.substr(0, blank), code) &&
-        WholeNumber(codes.substr(blank + 1), scan)) {
+    if (blank != std::string_view::npos && DecimalDigits(codes.substr(0, blank), code) &&
+        DecimalDigits(codes.substr(blank + 1), scan)) {
       return machine::Key{code, scan};
     }
   }

@@ -250,8 +250,8 @@ TEST(RunControl, TellsHowTheRunEnded) {
        103,
        103},
       // Outside continuous mode slot 299 ends the run without reading a key.
-      {"slot 299", ContinuousMode::Off, 1e6f, {}, RunEnding::LastSlot, 299, 298},
-      {"a key at the poll before 299", ContinuousMode::Off, 1e6f, {{298, Char('x')}}, RunEnding::LastSlot, 299, 298},
+      {"slot 299", ContinuousMode::Off, 1e6f, {}, RunEnding::SlotsUsedUp, 299, 298},
+      {"a key at the poll before 299", ContinuousMode::Off, 1e6f, {{298, Char('x')}}, RunEnding::SlotsUsedUp, 299, 298},
       {"continuous wrap", ContinuousMode::On, 0.0643f, {}, RunEnding::Wrapped, 299, 298},
   };
   for (const Case& c : cases) {

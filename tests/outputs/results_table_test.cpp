@@ -98,7 +98,8 @@ TEST(ResultsTable, EndingAndFlagsAsTold) {
   };
   const Case cases[] = {
       {RunEnding::StopKey, LoopMode::Off, ContinuousMode::On, DisplayMode::Picture, "stop key", "OFF,yes,picture"},
-      {RunEnding::LastSlot, LoopMode::Open, ContinuousMode::Off, DisplayMode::Numbers, "slot 299", "OPEN,no,numbers"},
+      {RunEnding::SlotsUsedUp, LoopMode::Open, ContinuousMode::Off, DisplayMode::Numbers, "slot 299",
+       "OPEN,no,numbers"},
       {RunEnding::SteadyState, LoopMode::Closed, ContinuousMode::Off, DisplayMode::Picture, "steady state",
        "CLOSED,no,picture"},
   };

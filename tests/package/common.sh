@@ -55,7 +55,11 @@ expect_layout() {
   gzip -dc "$page" | grep -q '@CIRCULUS_' && fail "the installed manual page is not filled in"
   gzip -dc "$page" | head -n 1 | grep -q '^\.TH CIRCULUS 1 [0-9-]* "Circulus [0-9]' ||
     fail "the installed manual page's version and date are not filled in"
-  gzip -dc "$page" | sed -n '/^\.SH DESCRIPTION/,$p' | cmp -s - <(sed -n '/^\.SH DESCRIPTION/,$p' "$source/doc/circulus.1") ||
+  # The headless step limit is the program's own figure, filled in as the synopsis is.
+  local limit
+  limit=$("$root$prefix/bin/circulus" --help | grep -oE 'headless default [0-9]+' | grep -oE '[0-9]+$')
+  gzip -dc "$page" | sed -n '/^\.SH DESCRIPTION/,$p' |
+    cmp -s - <(sed -n '/^\.SH DESCRIPTION/,$p' "$source/doc/circulus.1" | sed "s/@CIRCULUS_STEP_LIMIT@/$limit/") ||
     fail "the installed manual page is not doc/circulus.1"
   # `man circulus` finds the page by name where man-db is installed.
   if command -v man >/dev/null 2>&1; then

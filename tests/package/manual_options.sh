@@ -38,6 +38,13 @@ if command -v man >/dev/null 2>&1; then
   page: $shown
   help: $help"
 fi
+# The headless step limit, which the program defines once: the page and the README give the
+# figure that --help gives.
+limit=$("$bin" --help | grep -oE 'headless default [0-9]+' | grep -oE '[0-9]+$')
+[ -n "$limit" ] || fail "circulus --help names no headless step limit"
+grep -qF "headless default $limit" "$page" || fail "the manual page's headless step limit is not $limit"
+grep -qF "headless default $limit;" "$3" || fail "the README's headless step limit is not $limit"
+
 readme=$(awk '/^## /{ on = ($0 == "## Options") } on && /^    circulus/ { block = 1 } block && !/^    / { exit } block' "$3" | words)
 [ "$readme" = "$help" ] || fail "the README's synopsis is not that of --help:
   README: $readme
