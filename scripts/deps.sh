@@ -55,9 +55,10 @@ test_packages=(
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev
-  # The terminal front-end: an emulator in the tests' own process, and tmux end to end.
+  # The terminal front-end: an emulator in the tests' own process, tmux and GNU screen end to end.
   libvterm-dev
   tmux
+  screen
   # The installed program's desktop entry, metadata, completion and manual page checked, and
   # the package linted.
   desktop-file-utils

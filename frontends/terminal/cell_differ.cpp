@@ -10,12 +10,13 @@ namespace {
 bool LooksSame(const Cell& a, const Cell& b) { return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg); }
 
 // A block symbol and the one that covers the rest of the cell: the same look with the two
-// colours swapped.
+// colours swapped. (A blank is never a full block: a ground is drawn in its background colour,
+// which leaves no gaps between a font's rows.)
 char32_t Complement(char32_t ch) {
-  static constexpr std::pair<char32_t, char32_t> Pairs[] = {{U' ', U'\u2588'},      {U'\u2580', U'\u2584'},
-                                                            {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
-                                                            {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'},
-                                                            {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'}};
+  static constexpr std::pair<char32_t, char32_t> Pairs[] = {{U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'},
+                                                            {U'\u2596', U'\u259C'}, {U'\u2597', U'\u259B'},
+                                                            {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'},
+                                                            {U'\u259A', U'\u259E'}};
   for (const auto& [a, b] : Pairs) {
     if (ch == a) return b;
     if (ch == b) return a;
@@ -23,10 +24,10 @@ char32_t Complement(char32_t ch) {
   return 0;
 }
 
-// What a cell needs of the terminal's colours: a blank shows only its background, the full
-// block only its foreground.
+// What a cell needs of the terminal's colours: a blank shows only its background (the full
+// block needs both, its background showing in the gaps between a font's rows).
 bool NeedsFg(const Cell& c) { return c.ch != U' '; }
-bool NeedsBg(const Cell& c) { return c.ch != U'\u2588'; }
+bool NeedsBg(const Cell&) { return true; }
 
 int Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
 
@@ -92,9 +93,9 @@ void CellDiffer::invalidate() {
 
 Cell CellDiffer::shownAs(const Cell& cell) const {
   switch (depth_) {
-    case ColourDepth::Colours8: return OnEightBackgrounds(cell);
+    case ColourDepth::Colours8: return OnEightBackgrounds(cell, asciiOnly_);
     case ColourDepth::None: return Cell{cell.ch, 0, 0};
-    default: return cell;
+    default: return cell.ch == U'\u2588' ? Cell{cell.ch, cell.fg, cell.fg} : cell;
   }
 }
 

@@ -14,7 +14,8 @@ namespace frontends::terminal {
 // is written over when that is shorter than moving the cursor past it.
 class CellDiffer {
  public:
-  explicit CellDiffer(ColourDepth depth) : depth_(depth) {}
+  // With `asciiOnly`, no character beyond ASCII is ever written for a blank.
+  explicit CellDiffer(ColourDepth depth, bool asciiOnly = false) : depth_(depth), asciiOnly_(asciiOnly) {}
 
   // The bytes that bring the terminal from the last frame to `next`; empty when nothing
   // differs. A frame of another size than the last one is written whole.
@@ -36,6 +37,7 @@ class CellDiffer {
   int colourChanges(const Cell& cell) const;
 
   ColourDepth depth_;
+  bool asciiOnly_;
   CellFrame shown_;
   bool known_ = false;
   // What the terminal is in now; -1: not known.

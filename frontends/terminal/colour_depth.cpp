@@ -64,11 +64,13 @@ std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth) {
   return 0;
 }
 
-Cell OnEightBackgrounds(const Cell& cell) {
+Cell OnEightBackgrounds(const Cell& cell, bool asciiOnly) {
   constexpr char32_t Full = U'\u2588', Upper = U'\u2580', Lower = U'\u2584', Left = U'\u258C', Right = U'\u2590';
   if (cell.bg < 8) return cell;
-  if (cell.ch == U' ') return Cell{Full, cell.bg, 0};
-  if (cell.ch == Full) return Cell{Full, cell.fg, 0};
+  // A full block keeps the dark colour of its hue behind it, where a font's gaps between the
+  // rows show through.
+  if (cell.ch == U' ' && !asciiOnly) return Cell{Full, cell.bg, cell.bg & 7};
+  if (cell.ch == Full) return Cell{Full, cell.fg, cell.fg & 7};
   if (cell.fg < 8) {
     for (const auto& [a, b] : {std::pair{Upper, Lower}, std::pair{Left, Right}}) {
       if (cell.ch == a || cell.ch == b) return Cell{cell.ch == a ? b : a, cell.bg, cell.fg};

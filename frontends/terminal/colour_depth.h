@@ -18,8 +18,9 @@ std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth);
 // At eight colours, a cell whose background would be bright: shown with that colour in the
 // character where the cell's character has a counterpart that covers the other part of the
 // cell (a blank and the full block, the upper and lower halves, the left and right ones),
-// else with the dark colour of the same hue behind it.
+// else with the dark colour of the same hue behind it (also behind a full block, and for a blank
+// where only ASCII may be sent).
 struct Cell;
-Cell OnEightBackgrounds(const Cell& cell);
+Cell OnEightBackgrounds(const Cell& cell, bool asciiOnly = false);
 
 }  // namespace frontends::terminal

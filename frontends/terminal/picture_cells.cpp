@@ -64,6 +64,19 @@ PictureCells::Axis PictureCells::Lay(int cells, int samples, int pixels, int tex
   return ax;
 }
 
+PictureCells::Axis PictureCells::LayRows(int cells) {
+  if (cells != Adapter::Rows - 1) return Lay(cells, 8, Adapter::Height, Adapter::Rows);
+  constexpr int Last = Adapter::Rows - 2;  // the row that shows the last two text rows
+  Axis ax = Lay(Last, 8, 8 * Last, Last);
+  for (int v = 0; v < 8; ++v) ax.at.push_back(8 * Last + 2 * v + 1);
+  ax.firstText.push_back(Last);
+  ax.lastText.push_back(Last + 1);
+  ax.ownText.push_back(Last);
+  ax.middleOf.push_back(Last);
+  ax.middleOf.push_back(-1);
+  return ax;
+}
+
 void PictureCells::readTextCell(const Adapter& a, int textRow, int textColumn) {
   TextGlyph& g = glyphs_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)];
   g = TextGlyph{};
@@ -140,7 +153,7 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
   std::array<int, 64> values{};
   std::uint64_t key = 0;
   bool one = true;
-  if (exact_ && !figureCells_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)]) {
+  if (row < exactRows_ && !figureCells_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)]) {
     // Each terminal cell is one byte of the video buffer a pixel row: the key is those bytes,
     // as the samples would make it.
     const int byteColumn = wide ? textColumn : 2 * textColumn + column % 2;
@@ -228,9 +241,12 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
     area_ = area;
     across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
-    down_ = Lay(area.rows, 8, Adapter::Height, Adapter::Rows);
+    down_ = LayRows(area.rows);
     figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
-    exact_ = area.columns == 80 && area.rows == Adapter::Rows;
+    exactRows_ = area.columns != 80               ? 0
+                 : area.rows == Adapter::Rows     ? area.rows
+                 : area.rows == Adapter::Rows - 1 ? area.rows - 1
+                                                  : 0;
     figures_.clear();
     valid_ = false;
   }

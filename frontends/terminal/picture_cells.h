@@ -42,6 +42,9 @@ class PictureCells {
     int samples = 0;
   };
   static Axis Lay(int cells, int samples, int pixels, int textCells);
+  // The rows: evenly, but in one row fewer than the screen's text rows, a row for each text row
+  // and the last one for the last two (the legend row, blank on the picture screen).
+  static Axis LayRows(int cells);
 
   struct TextGlyph {
     unsigned char ch = 0;  // 0: not a character
@@ -61,7 +64,9 @@ class PictureCells {
   machine::Adapter::Cells lastChars_{};
   CellArea area_;
   Axis across_, down_;
-  bool exact_ = false;  // each terminal cell is 4 x 8 pixels of the screen (8 x 8 at 640 across)
+  // The terminal rows, from the top, whose cells are each 4 x 8 pixels of the screen (8 x 8 at
+  // 640 across).
+  int exactRows_ = 0;
   std::array<std::uint32_t, 4> colours_{};  // the screen's pixel values in 0xRRGGBB
   std::array<std::uint32_t, 4> terminalColours_{};  // and as the terminal is told them
   std::array<std::array<TextGlyph, machine::Adapter::MaxColumns>, machine::Adapter::Rows> glyphs_{};

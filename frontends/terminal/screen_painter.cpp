@@ -1,6 +1,7 @@
 #include "frontends/terminal/screen_painter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frontends/terminal/pixel_image.h"
 #include "machine/screen_render.h"
@@ -11,6 +12,14 @@ namespace {
 
 constexpr std::uint32_t TextForeground = 0xAAAAAA;  // the text modes: light grey on black
 constexpr std::uint32_t TextBackground = 0x000000;
+
+bool RowIsBlank(const machine::Adapter& a, int row) {
+  for (int c = 1; c <= a.columns(); ++c) {
+    const unsigned char ch = a.cell(row, c);
+    if (ch > 32 && ch < 127) return false;
+  }
+  return true;
+}
 
 // Cell pixel size to assume where the terminal does not tell it.
 constexpr int DefaultCellWidth = 10, DefaultCellHeight = 20;
@@ -24,10 +33,36 @@ void Centre(const std::string& text, int row, CellFrame& frame, Cell style) {
   }
 }
 
+// The words of `text` in lines of at most `width` characters (a longer word cut).
+std::vector<std::string> Wrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(line);
+      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+      word.erase(0, static_cast<std::size_t>(width));
+      line.clear();
+    }
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols)
-    : depth_(depth), pixels_(pixels), differ_(depth), picture_(depth, symbols) {}
+    : depth_(depth), pixels_(pixels), differ_(depth, symbols == SymbolSet::Ascii), picture_(depth, symbols) {}
 
 CellArea ScreenPainter::pictureArea() const {
   // Cells are about twice as high as wide where the terminal does not say.
@@ -40,9 +75,16 @@ CellArea ScreenPainter::pictureArea() const {
 ScreenPainter::~ScreenPainter() = default;
 
 void ScreenPainter::resize(int columns, int rows, int pixelWidth, int pixelHeight) {
-  if (columns == columns_ && rows == rows_ && pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) return;
-  columns_ = std::max(columns, 1);
-  rows_ = std::max(rows, 1);
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  // Beyond the largest size, the cells keep their pixel size.
+  const int shownColumns = std::min(columns, MaxCells), shownRows = std::min(rows, MaxCells);
+  pixelWidth = pixelWidth / columns * shownColumns;
+  pixelHeight = pixelHeight / rows * shownRows;
+  if (shownColumns == columns_ && shownRows == rows_ && pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_)
+    return;
+  columns_ = shownColumns;
+  rows_ = shownRows;
   pixelWidth_ = pixelWidth;
   pixelHeight_ = pixelHeight;
   layoutKind_ = -1;
@@ -64,30 +106,37 @@ std::string ScreenPainter::clearImages() const {
 void ScreenPainter::paintTooSmall() {
   const Cell style{U' ', TerminalColour(TextForeground, depth_), TerminalColour(TextBackground, depth_)};
   frame_.reset(columns_, rows_, style);
-  const int middle = rows_ / 2;
-  Centre("Circulus needs a terminal of at least 80 x 25.", std::max(middle - 1, 0), frame_, style);
-  if (rows_ > 1) {
-    Centre("This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ": please enlarge it.", middle,
-           frame_, style);
-  }
+  std::vector<std::string> lines = Wrapped("Circulus needs a terminal of at least 80 x 24.", columns_);
+  for (const std::string& line :
+       Wrapped("This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ": please enlarge it.",
+               columns_))
+    lines.push_back(line);
+  const int count = std::min(static_cast<int>(lines.size()), rows_);
+  const int top = (rows_ - count) / 2;
+  for (int i = 0; i < count; ++i) Centre(lines[static_cast<std::size_t>(i)], top + i, frame_, style);
   frame_.cursorVisible = false;
 }
 
 void ScreenPainter::paintText(const machine::Adapter& a) {
   const Cell blank{U' ', TerminalColour(TextForeground, depth_), TerminalColour(TextBackground, depth_)};
-  const int top = (rows_ - MinRows) / 2, left = (columns_ - MinColumns) / 2;
+  // In fewer rows than the screen's, its blank legend row goes; where the legend row is
+  // written (or the cursor stands in it), the oldest scrolled row goes instead.
+  const int shownRows = std::min(rows_, machine::Adapter::Rows);
+  const bool legendUsed = a.cursorRow() == machine::Adapter::Rows || !RowIsBlank(a, machine::Adapter::Rows);
+  const int first = shownRows < machine::Adapter::Rows && legendUsed ? machine::Adapter::Rows - shownRows + 1 : 1;
+  const int top = (rows_ - shownRows) / 2, left = (columns_ - MinColumns) / 2;
   const int width = a.columns() == 40 ? 2 : 1;  // terminal columns a cell
-  for (int r = 0; r < machine::Adapter::Rows; ++r) {
+  for (int r = 0; r < shownRows; ++r) {
     for (int c = 0; c < a.columns(); ++c) {
       Cell cell = blank;
-      const unsigned char ch = a.cell(r + 1, c + 1);
+      const unsigned char ch = a.cell(first + r, c + 1);
       if (ch > 32 && ch < 127) cell.ch = ch;
       frame_.at(top + r, left + width * c) = cell;
       if (width == 2) frame_.at(top + r, left + width * c + 1) = blank;
     }
   }
   frame_.cursorVisible = a.cursorVisible();
-  frame_.cursorRow = top + std::clamp(a.cursorRow(), 1, machine::Adapter::Rows) - 1;
+  frame_.cursorRow = top + std::clamp(a.cursorRow() - first, 0, shownRows - 1);
   frame_.cursorColumn = left + width * (std::clamp(a.cursorColumn(), 1, a.columns()) - 1);
 }
 

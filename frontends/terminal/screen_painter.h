@@ -16,14 +16,20 @@ enum class PixelMode { Off, Sixel, Kitty };
 
 class PixelImage;
 
-// The smallest terminal that shows the whole screen.
+// The smallest terminal that shows the whole screen: 24 rows are enough, since the screen's
+// last row, its key legend, is blank but for the numeric display's column header.
 inline constexpr int MinColumns = 80;
-inline constexpr int MinRows = 25;
+inline constexpr int MinRows = 24;
+// The largest terminal drawn: a larger one is drawn at this size in its top-left corner, so that
+// what a frame takes stays bounded whatever the terminal says of its size.
+inline constexpr int MaxCells = 1000;
 
 // Turns the adapter into the bytes that bring a terminal of a given size to show it: the text
-// modes cell for cell (40 columns at two terminal columns a cell), centred; the graphics screen
-// as PictureCells or an image, as large as the terminal takes it in the screen's 4:3. A
-// terminal smaller than 80 x 25 is asked to be enlarged instead.
+// modes cell for cell (40 columns at two terminal columns a cell), centred (in 24 rows without
+// the blank legend row, or without the oldest scrolled row where the legend row is written);
+// the graphics screen as PictureCells or an image, as large as the terminal takes it in the
+// screen's 4:3. A terminal smaller than 80 x 24 is asked to be enlarged instead, in words that
+// fit it.
 class ScreenPainter {
  public:
   ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols);
@@ -65,7 +71,7 @@ class ScreenPainter {
 
   ColourDepth depth_;
   PixelMode pixels_;
-  int columns_ = MinColumns, rows_ = MinRows;
+  int columns_ = MinColumns, rows_ = machine::Adapter::Rows;  // until told: the screen's own size
   int pixelWidth_ = 0, pixelHeight_ = 0;
   CellFrame frame_;
   CellDiffer differ_;

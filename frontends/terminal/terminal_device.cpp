@@ -36,10 +36,22 @@ constexpr const char* TitlePush = "\x1b[22;2t";
 constexpr const char* TitlePop = "\x1b[23;2t";
 
 // The title as an OSC 2 sequence. A lesson's title is text from a file: a control character in
-// it could end the sequence and send the rest to the terminal as commands, so none goes through.
-std::string TitleSequence(const std::string& title) {
+// it (C0, DEL, C1 in its 8-bit or its UTF-8 form) could end the sequence and send the rest to
+// the terminal as commands, so none goes through; without UTF-8 nothing beyond ASCII does.
+std::string TitleSequence(const std::string& title, bool utf8) {
   std::string out = "\x1b]2;";
-  for (const char c : title) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const auto c = static_cast<unsigned char>(title[i]);
+    const bool c1 = c == 0xC2 && i + 1 < title.size() && static_cast<unsigned char>(title[i + 1]) < 0xA0;
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && (!utf8 || c < 0xA0))) {
+      out += ' ';
+    } else if (c1) {
+      out += ' ';
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
   return out + "\x07";
 }
 
@@ -54,16 +66,17 @@ TerminalOpening OpenTerminal(const TerminalSettings& settings) {
     opening.error = kind.refusal;
     return opening;
   }
-  const ColourDepth depth = settings.colours.value_or(kind.depth);
-  auto device = std::make_unique<TerminalDevice>(settings, STDIN_FILENO, STDOUT_FILENO, depth,
-                                                 settings.pixels.value_or(PixelMode::Off), kind.symbols);
+  auto device = std::make_unique<TerminalDevice>(settings, STDIN_FILENO, STDOUT_FILENO, kind);
   if (device->start(opening.error)) opening.device = std::move(device);
   return opening;
 }
 
-TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
-                               SymbolSet symbols)
-    : settings_(settings), tty_(in, out), painter_(depth, pixels, symbols) {
+TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out, const TerminalKind& kind)
+    : settings_(settings),
+      tty_(in, out),
+      output_(out),
+      kind_(kind),
+      painter_(std::make_unique<ScreenPainter>(settings.colours.value_or(kind.depth), PixelMode::Off, kind.symbols)) {
   // SIGINT, SIGTERM and a hang-up end the program at its next blocking point, the terminal put
   // back on the way out.
   NoteInterrupts();
@@ -72,24 +85,49 @@ TerminalDevice::TerminalDevice(const TerminalSettings& settings, int in, int out
 TerminalDevice::~TerminalDevice() { leave(); }
 
 void TerminalDevice::leave() {
-  if (tty_.entered()) {
-    tty_.write(painter_.clearImages());
-    if (!title_.empty()) tty_.write(TitlePop);
-  }
+  // (what was kept of a frame is dropped, and the title, the modes and the images go back on
+  // the way, as on every other way out)
+  output_.discard();
   tty_.leave();
+}
+
+void TerminalDevice::keepRestore() {
+  // A cancel first: a frame cut short would otherwise take what follows for its own.
+  std::string back = "\x18" + painter_->clearImages();
+  if (!title_.empty()) back += TitlePop;
+  tty_.restoreAlso(back + modesBack_);
+}
+
+void TerminalDevice::useAnswers(const TerminalAnswers& said) {
+  // (the Linux console answers nothing more; one said to be it is taken at its word)
+  const ColourDepth depth = settings_.colours.value_or(kind_.console ? kind_.depth : AnsweredDepth(kind_.depth, said));
+  // Colours asked for, or found beyond what terminfo said, bring the symbols they can show.
+  const bool raised = depth != kind_.depth;
+  const SymbolSet symbols = !kind_.utf8 ? SymbolSet::Ascii : raised ? SymbolsFor(depth) : kind_.symbols;
+  const bool multiplexer = InMultiplexer(kind_.multiplexer, said);
+  const PixelMode found = said.kitty                   ? PixelMode::Kitty
+                          : said.sixel && !multiplexer ? PixelMode::Sixel
+                                                       : PixelMode::Off;
+  const PixelMode pixels = settings_.pixels.value_or(found);
+  painter_ = std::make_unique<ScreenPainter>(depth, pixels, symbols);
+  painter_->usePixels(pixels, said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
+  titles_ = TitleComesBack(kind_, said);
+  modesBack_.clear();
+  if (said.bracketedPaste == 1) modesBack_ += "\x1b[?2004h";
+  if (pixels == PixelMode::Sixel && said.sixelDisplay == 1) {
+    // Sixel images at the cursor, not all at the top left: the display mode off while it runs.
+    output_.send("\x1b[?80l");
+    modesBack_ += "\x1b[?80h";
+  }
+  keepRestore();
 }
 
 bool TerminalDevice::start(std::string& error) {
   if (!tty_.enter(error)) return false;
-  if (!settings_.pixels) {
-    // Images only where the terminal itself says that it draws them.
-    const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs);
-    painter_.usePixels(said.kitty   ? PixelMode::Kitty
-                       : said.sixel ? PixelMode::Sixel
-                                    : PixelMode::Off,
-                       said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
-    for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
-  }
+  const TerminalAnswers said = AskTerminal(tty_.in(), tty_.out(), AnswerMs, kind_.multiplexer);
+  useAnswers(said);
+  output_.useAcknowledgements(said.status);
+  for (const machine::Key& k : decoder_.feed(said.typed)) typedEarly_.push_back(k);
   takeSize(nullptr);
   return true;
 }
@@ -100,7 +138,7 @@ void TerminalDevice::takeSize(DeviceInput* input) {
     columns = MinColumns;
     rows = MinRows;
   }
-  painter_.resize(columns, rows, pixelWidth, pixelHeight);
+  painter_->resize(columns, rows, pixelWidth, pixelHeight);
   if (input) input->redraw = true;
 }
 
@@ -123,10 +161,11 @@ void TerminalDevice::resume(DeviceInput& input) {
     tty_.retake();
   } else if (!tty_.enter(error)) {
     terminalGone_ = true;
-  } else if (!title_.empty()) {
-    tty_.write(std::string(TitlePush) + TitleSequence(title_));
+  } else {
+    if (!title_.empty()) output_.send(std::string(TitlePush) + TitleSequence(title_, kind_.utf8));
+    keepRestore();
   }
-  painter_.invalidate();
+  painter_->invalidate();
   takeSize(&input);
 }
 
@@ -142,12 +181,13 @@ void TerminalDevice::handleSignals(DeviceInput& input) {
 }
 
 void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
-  const std::string bytes = tty_.read();
-  if (bytes.empty()) {
+  const std::string read = tty_.read();
+  if (read.empty()) {
     // Readable yet empty: the terminal has gone, as with a hang-up.
     terminalGone_ = true;
     return;
   }
+  const std::string bytes = output_.takeAnswers(read);
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (k == machine::Key{CtrlZ, 0}) {
       // Suspended as the terminal itself would suspend the job (its signal keys are off): the
@@ -168,22 +208,26 @@ void TerminalDevice::play(machine::Speaker& speaker, double now) {
     pending.pop_front();
   }
   nextTone_ = pending.empty() ? -1 : pending.front().start;
-  if (bell) tty_.write("\a");
+  if (bell) output_.send("\a");
 }
 
 void TerminalDevice::present(const machine::Adapter& adapter) {
-  const std::string out = painter_.paint(adapter);
-  if (!out.empty()) tty_.write(out);
+  if (!output_.ready()) {
+    dropped_ = true;
+    return;
+  }
+  output_.sendFrame(painter_->paint(adapter));
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (!titles_) return;  // a title that would stay after the program: none
   const bool first = title_.empty();
   title_ = "Circulus - " + LessonNote(status, title);
-  tty_.write((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_));
+  output_.send((first ? std::string(TitlePush) : std::string()) + TitleSequence(title_, kind_.utf8));
+  if (first) keepRestore();
 }
 
-void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
-  const double now = clock.now();
+int TerminalDevice::timeoutUntil(const machine::Clock& clock, double until) {
   double wake = until;
   auto earlier = [&](double t) {
     if (t >= 0 && (wake < 0 || t < wake)) wake = t;
@@ -191,24 +235,40 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
   earlier(nextTone_);
   if (escapeSince_ >= 0) earlier(escapeSince_ + EscapeMs);
   int timeout = -1;
-  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - now)));
+  if (wake >= 0) timeout = static_cast<int>(std::ceil(std::max(0.0, wake - clock.now())));
+  // A dropped frame is looked after as soon as the terminal may be ready for it.
+  const int ready = dropped_ ? output_.msUntilReady() : -1;
+  if (ready >= 0 && (timeout < 0 || ready < timeout)) timeout = ready;
+  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
+  return InterruptSignal() != 0 ? 0 : timeout;
+}
+
+void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& input) {
+  const int timeout = timeoutUntil(clock, until);
   // Keys typed while the terminal was asked about itself.
   input.typed.insert(input.typed.end(), typedEarly_.begin(), typedEarly_.end());
   typedEarly_.clear();
-  pollfd fds[3] = {{tty_.in(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
-  // An interrupt already noted ends the wait at once; its byte in the pipe wakes a later one.
-  if (InterruptSignal() != 0) timeout = 0;
-  const int ready = ::poll(fds, 3, timeout);
+  pollfd fds[4] = {{tty_.in(), POLLIN, 0},
+                   {signals_.fd(), POLLIN, 0},
+                   {InterruptWakeFd(), POLLIN, 0},
+                   {output_.pollFd(), POLLOUT, 0}};
+  const int ready = ::poll(fds, 4, timeout);
   if (ready > 0) {
     if (fds[1].revents & POLLIN) handleSignals(input);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(clock, input);
+    if (fds[3].revents & POLLOUT) output_.flush();
   }
   if (escapeSince_ >= 0 && clock.now() - escapeSince_ >= EscapeMs) {
     for (const machine::Key& k : decoder_.expire()) input.typed.push_back(k);
     escapeSince_ = -1;
   }
+  if (dropped_ && output_.ready()) {
+    dropped_ = false;
+    input.redraw = true;
+  }
   EndIfInterrupted();
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "the terminal has gone"};
+  // A hang-up, said as the signal of one is.
+  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
 }
 
 bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {

@@ -1,11 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontends/shared/device.h"
+#include "frontends/terminal/frame_output.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/terminal/screen_painter.h"
+#include "frontends/terminal/terminal_detect.h"
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/tty.h"
 
@@ -16,17 +20,19 @@ namespace frontends::terminal {
 // the input and on the signals' pipes; a frame is one write of what changed.
 class TerminalDevice : public Device {
  public:
-  TerminalDevice(const TerminalSettings& settings, int in, int out, ColourDepth depth, PixelMode pixels,
-                 SymbolSet symbols = SymbolSet::Blocks);
+  TerminalDevice(const TerminalSettings& settings, int in, int out, const TerminalKind& kind);
   ~TerminalDevice() override;
 
-  // Takes the terminal; false, with `error` set, when it cannot.
+  // Takes the terminal and asks it what it shows (its colours, images, modes); false, with
+  // `error` set, when it cannot.
   bool start(std::string& error);
 
   // Ends the program on a noted SIGINT, SIGTERM or hang-up, and when the terminal has gone.
   void wait(machine::Clock& clock, double until, DeviceInput& input) override;
-  // At most one frame a step, and not more than a slow connection carries.
+  // At most one frame a step.
   double frameMs(const machine::Adapter& adapter) const override;
+  // Not while the terminal has not taken the last frame (a slow connection): the frame is
+  // dropped, and the next wait asks for a whole one once the terminal is ready.
   void present(const machine::Adapter& adapter) override;
   // The notes as the bell, each as it begins (none when quiet).
   void play(machine::Speaker& speaker, double now) override;
@@ -36,7 +42,7 @@ class TerminalDevice : public Device {
   // Back to the normal screen at once, where what the program said on the way out shows.
   bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
-  const ScreenPainter& painter() const { return painter_; }
+  const ScreenPainter& painter() const { return *painter_; }
 
  private:
   void handleSignals(DeviceInput& input);
@@ -44,20 +50,31 @@ class TerminalDevice : public Device {
   void suspend(DeviceInput& input, bool wholeGroup);
   void resume(DeviceInput& input);
   void readKeys(const machine::Clock& clock, DeviceInput& input);
+  // The wait's timeout in ms for the clock time `until` (< 0: none), with the device's own times.
+  int timeoutUntil(const machine::Clock& clock, double until);
   void takeSize(DeviceInput* input);
+  // Chooses how to draw by what the terminal said, and sets the modes that needs.
+  void useAnswers(const TerminalAnswers& said);
+  // What putting the terminal back writes before the leave sequence, as things stand.
+  void keepRestore();
   // Gives the terminal back: images cleared, the title as it was, the normal screen.
   void leave();
 
   TerminalSettings settings_;
   Tty tty_;
+  FrameOutput output_;
+  bool dropped_ = false;  // a frame was dropped: one is wanted once the terminal is ready
   TerminalSignals signals_;
-  ScreenPainter painter_;
+  TerminalKind kind_;
+  std::unique_ptr<ScreenPainter> painter_;
   KeyDecoder decoder_;
   std::vector<machine::Key> typedEarly_;  // typed while the terminal was asked about itself
   bool terminalGone_ = false;  // the input has ended: nothing will ever come again
   double escapeSince_ = -1;  // clock time the pending Esc came; < 0: none pending
   double nextTone_ = -1;  // clock time the next of the speaker's notes begins; < 0: none
   std::string title_;  // the terminal's title while the program runs; empty: left alone
+  bool titles_ = true;  // the terminal puts its own title back after one the program set
+  std::string modesBack_;  // what puts back the modes the program changed
 };
 
 }  // namespace frontends::terminal

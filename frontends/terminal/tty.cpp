@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,9 @@ namespace frontends::terminal {
 
 // Alternate screen, attributes reset, screen cleared, cursor hidden, bracketed paste off.
 const char* const Tty::EnterSequence = "\x1b[?1049h\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?2004l";
-// Attributes reset, cursor shown, back to the normal screen.
-const char* const Tty::LeaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Attributes reset, what the program drew cleared (where the terminal has no alternate screen,
+// the cursor is then on a fresh line), cursor shown, back to the normal screen.
+const char* const Tty::LeaveSequence = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 namespace {
 
@@ -31,11 +33,22 @@ struct Taken {
   termios saved{};
   int savedError = -1;  // the real standard error while it is kept aside; -1: not kept
   int keptError = -1;  // the file it is kept in
+  // What else puts the terminal back before the leave sequence (its title, its modes).
+  char restore[Tty::MaxRestore] = {};
+  std::size_t restoreLength = 0;
 };
 Taken g_taken;
 
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-struct sigaction g_previous[sizeof CrashSignals / sizeof CrashSignals[0]];
+// The signals after which the process ends at once by their default: faults and those sent.
+// Each puts the terminal back first: the first six always (before a sanitizer's report of
+// them, which their earlier handling may be); the others unless the program handles or
+// ignores them otherwise (SIGINT, SIGTERM and SIGHUP are noted, to end the program at its next
+// blocking point; nohup ignores SIGHUP).
+constexpr int CrashSignals[] = {SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGINT,  SIGTERM, SIGHUP};
+constexpr std::size_t CrashCount = sizeof CrashSignals / sizeof CrashSignals[0];
+constexpr std::size_t AlwaysCaught = 6;
+struct sigaction g_previous[CrashCount];
 bool g_handlersInstalled = false;
 
 // Writes all of it, waiting while the terminal is slow; gives up when the terminal is gone, when
@@ -67,6 +80,7 @@ void Restore() {
   if (!g_taken.active) return;
   g_taken.active = 0;
   // A terminal that takes nothing for a while is not waited for: the settings come back anyway.
+  WriteAll(g_taken.out, g_taken.restore, g_taken.restoreLength, 250, false);
   WriteAll(g_taken.out, Tty::LeaveSequence, std::strlen(Tty::LeaveSequence), 250, false);
   ::tcsetattr(g_taken.in, TCSANOW, &g_taken.saved);
   if (g_taken.savedError >= 0) {
@@ -89,10 +103,11 @@ void OnCrash(int sig, siginfo_t* info, void*) {
   Restore();
   // The signal's own handling follows: a fault strikes again on return; a signal that was sent
   // (kill, abort, raise) is sent again.
-  for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
+  for (std::size_t i = 0; i < CrashCount; ++i) {
     if (CrashSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
   }
-  if (info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGQUIT) ::raise(sig);
+  const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+  if (info == nullptr || info->si_code <= 0 || !fault) ::raise(sig);
 }
 
 void InstallCrashHandlers() {
@@ -103,8 +118,10 @@ void InstallCrashHandlers() {
   sa.sa_sigaction = OnCrash;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
-    ::sigaction(CrashSignals[i], &sa, &g_previous[i]);
+  for (std::size_t i = 0; i < CrashCount; ++i) {
+    if (::sigaction(CrashSignals[i], nullptr, &g_previous[i]) != 0) continue;
+    if (i >= AlwaysCaught && g_previous[i].sa_handler != SIG_DFL) continue;
+    ::sigaction(CrashSignals[i], &sa, nullptr);
   }
 }
 
@@ -160,6 +177,14 @@ bool Tty::enter(std::string& error) {
   KeepStandardError();
   write(EnterSequence);
   return true;
+}
+
+void Tty::restoreAlso(std::string_view bytes) {
+  const std::size_t n = std::min(bytes.size(), sizeof g_taken.restore);
+  // Made whole before it is pointed to, so that a handler reads either the old or the new.
+  g_taken.restoreLength = 0;
+  std::memcpy(g_taken.restore, bytes.data(), n);
+  g_taken.restoreLength = n;
 }
 
 void Tty::retake() {

@@ -9,11 +9,12 @@ namespace frontends::terminal {
 // The terminal that the program runs in, as the front-end uses it: raw mode (no echo, no line
 // editing, no signal keys, so Ctrl+C arrives as a byte), the alternate screen, the cursor hidden
 // and bracketed paste off; and everything put back as it was found by `leave`, on every way out:
-// the destructor, exit(), and from the handler of a crash signal (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGQUIT), which then lets the signal take its course. While the terminal is
-// taken, what the program writes on standard error (when that is a terminal too) is kept aside
-// and shown on the normal screen when the terminal is left, so that a message outlives the
-// alternate screen. One device may be entered at a time in a process.
+// the destructor, exit(), and from the handler of each signal that ends the process at once by
+// default (faults, SIGABRT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE and the others), which then lets
+// the signal take its course; a signal that the program handles or ignores is left to that.
+// While the terminal is taken, what the program writes on standard error (when that is a
+// terminal too) is kept aside and shown on the normal screen when the terminal is left, so that
+// a message outlives the alternate screen. One device may be entered at a time in a process.
 class Tty {
  public:
   Tty(int in, int out) : in_(in), out_(out) {}
@@ -29,6 +30,10 @@ class Tty {
   // case the shell changed them meanwhile (the screen is cleared).
   void retake();
   bool entered() const { return entered_; }
+  // Bytes that putting the terminal back writes first (its title, modes the program changed),
+  // on every way out; at most MaxRestore of them.
+  static constexpr std::size_t MaxRestore = 256;
+  void restoreAlso(std::string_view bytes);
 
   // Writes all of `bytes` (waiting in poll while the terminal is slow, but not once SIGINT,
   // SIGTERM or a hang-up has come); a terminal that is gone is no error here: the hang-up ends

@@ -184,11 +184,11 @@ TEST(CellDiffer, AtEightColoursBrightOnlyInTheCharacter) {
   };
   constexpr std::uint32_t Blue = 4, BrightBlue = 12, BrightWhite = 15, White = 7;
   const Case cases[] = {
-      {{U' ', White, BrightBlue}, {U'\u2588', BrightBlue, 0}},  // the ground
+      {{U' ', White, BrightBlue}, {U'\u2588', BrightBlue, Blue}},  // the ground
       {{U'\u2580', White, BrightBlue}, {U'\u2584', BrightBlue, White}},  // a half the other way up
       {{U'\u258C', BrightWhite, BrightBlue}, {U'\u258C', BrightWhite, Blue}},  // both bright: the dark one behind
       {{U'7', BrightWhite, BrightBlue}, {U'7', BrightWhite, Blue}},  // a readout
-      {{U'\u2588', BrightWhite, BrightBlue}, {U'\u2588', BrightWhite, 0}},
+      {{U'\u2588', BrightWhite, BrightBlue}, {U'\u2588', BrightWhite, White}},
       {{U'A', BrightWhite, Blue}, {U'A', BrightWhite, Blue}},  // nothing to do
   };
   for (const Case& c : cases) {
@@ -205,6 +205,8 @@ TEST(CellDiffer, AtEightColoursBrightOnlyInTheCharacter) {
     CellFrame shown;
     shown.reset(1, 1, c.shown);
     EXPECT_TRUE(Shows(vt, shown)) << out.substr(1);
+    // Behind a full block, the dark colour of its hue, which the gaps between a font's rows show.
+    EXPECT_EQ(vt.bg(0, 0), c.shown.bg) << out.substr(1);
   }
 }
 

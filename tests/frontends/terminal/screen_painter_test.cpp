@@ -250,19 +250,73 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
   }
 }
 
-TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowAndRedrawnWhenItHas) {
+TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowInWordsThatFitAndRedrawnWhenItHas) {
   machine::Adapter a = PictureScreen();
   ScreenPainter p(ColourDepth::Full, PixelMode::Off);
   p.resize(60, 20);
   VtermScreen vt(60, 20);
   vt.feed(p.paint(a));
-  EXPECT_EQ(vt.text(9), "       Circulus needs a terminal of at least 80 x 25.");
+  EXPECT_EQ(vt.text(9), "       Circulus needs a terminal of at least 80 x 24.");
   EXPECT_EQ(vt.text(10), "          This one is 60 x 20: please enlarge it.");
   vt.resize(80, 25);
   p.resize(80, 25);
   vt.feed(p.paint(a));
   EXPECT_EQ(vt.text(0).substr(10, 9), "L U N G S");
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vt.text(r).find("enlarge"), std::string::npos) << r;
+
+  // Narrower than its words: in lines of the width, whole words where they fit.
+  ScreenPainter narrow(ColourDepth::Full, PixelMode::Off);
+  narrow.resize(20, 12);
+  VtermScreen small(20, 12);
+  small.feed(narrow.paint(a));
+  std::string said;
+  for (int r = 0; r < 12; ++r) {
+    const std::string line = small.text(r);
+    EXPECT_LE(line.size(), 20u);
+    if (!line.empty()) said += line.substr(line.find_first_not_of(' ')) + " ";
+  }
+  EXPECT_EQ(said, "Circulus needs a terminal of at least 80 x 24. This one is 20 x 12: please enlarge it. ");
+}
+
+// In 24 rows the text screens lose their blank legend row, or, where it is written (the
+// numeric display's column header), their oldest scrolled row; the picture keeps every text.
+TEST(ScreenPainter, TwentyFourRowsShowEveryScreen) {
+  for (const bool legend : {false, true}) {
+    machine::Adapter a;
+    Write(a, 1, 1, "oldest");
+    Write(a, 24, 1, "newest");
+    if (legend) Write(a, 25, 1, "      sap");
+    ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+    p.resize(80, 24);
+    VtermScreen vt(80, 24);
+    vt.feed(p.paint(a));
+    EXPECT_EQ(vt.text(0), legend ? "" : "oldest");
+    EXPECT_EQ(vt.text(22), legend ? "newest" : "");
+    EXPECT_EQ(vt.text(23), legend ? "      sap" : "newest");
+  }
+  machine::Adapter a = PictureScreen();
+  WriteOnPicture(a, 3, 1, "FUNCTION");
+  WriteOnPicture(a, 13, 13, "14.5");
+  WriteOnPicture(a, 23, 1, "LF   91.4");
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  p.resize(80, 24);
+  VtermScreen vt(80, 24);
+  vt.feed(p.paint(a));
+  EXPECT_EQ(vt.text(2).substr(0, 15), "F U N C T I O N");
+  EXPECT_EQ(vt.text(12).substr(24, 7), "1 4 . 5");
+  EXPECT_EQ(vt.text(22).substr(0, 17), "L F       9 1 . 4");
+  EXPECT_EQ(vt.text(17).substr(32, 7), "B O D Y");
+}
+
+// A terminal that says it is larger than anything drawn is drawn at the largest size.
+TEST(ScreenPainter, ASizeBeyondTheLargestIsDrawnAtTheLargest) {
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  p.resize(10000, 10000, 100000, 200000);
+  EXPECT_EQ(p.columns(), MaxCells);
+  EXPECT_EQ(p.rows(), MaxCells);
+  const std::string out = p.paint(PictureScreen());
+  EXPECT_LT(out.size(), 8u << 20);
+  EXPECT_EQ(out.find("\x1b[1001"), std::string::npos) << "nothing placed beyond the largest size";
 }
 
 // The places (row, column from 1) where an update puts an image: the cursor moves before each

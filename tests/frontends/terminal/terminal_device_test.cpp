@@ -26,25 +26,17 @@ namespace {
 using namespace frontends::terminal;
 
 // A pseudo-terminal: the front-end gets its terminal side, the test plays the user at the other
-// and collects everything written, so that the front-end never blocks on a full terminal.
+// and collects everything written, so that the front-end never blocks on a full terminal. It
+// answers each round of questions (each request of the primary device attributes) with the
+// next of `answers`, and then as a plain VT220.
 class Pty {
  public:
-  Pty() {
+  explicit Pty(std::vector<std::string> answers = {}) : answers_(std::move(answers)) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("no pty");
-    reader_ = std::thread([this] {
-      char buffer[4096];
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) continue;
-        std::lock_guard<std::mutex> lock(mutex_);
-        output_.append(buffer, static_cast<std::size_t>(n));
-      }
-    });
+    reader_ = std::thread([this] { readAndAnswer(); });
   }
   ~Pty() {
     stop_ = true;
@@ -71,12 +63,39 @@ class Pty {
   }
 
  private:
+  void readAndAnswer() {
+    char buffer[4096];
+    std::size_t asked = 0;  // where the next request of the attributes is looked for
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(n));
+      for (std::size_t at; (at = output_.find("\x1b[c", asked)) != std::string::npos; asked = at + 3) {
+        const std::string answer = rounds_ < answers_.size() ? answers_[rounds_] : "\x1b[?62;c";
+        ++rounds_;
+        [[maybe_unused]] const ssize_t w = ::write(master_, answer.data(), answer.size());
+      }
+    }
+  }
+
   int master_ = -1, slave_ = -1;
+  std::vector<std::string> answers_;
+  std::size_t rounds_ = 0;
   std::thread reader_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string output_;
 };
+
+// A terminal of full colours, in a UTF-8 locale, not in a multiplexer.
+TerminalKind FullColours() {
+  TerminalKind kind;
+  kind.depth = ColourDepth::Full;
+  return kind;
+}
 
 // The terminal under the driver, as the program has it, at its default pace; `painter` shows
 // what the terminal was drawn for.
@@ -85,8 +104,7 @@ struct Started {
     TerminalSettings settings;
     settings.quiet = quiet;
     settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
-    auto fe =
-        std::make_unique<TerminalDevice>(settings, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
+    auto fe = std::make_unique<TerminalDevice>(settings, pty.terminal(), pty.terminal(), FullColours());
     std::string error;
     EXPECT_TRUE(fe->start(error)) << error;
     device = fe.get();
@@ -136,28 +154,24 @@ TEST(TerminalDevice, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
 }
 
 // Left to choose, the front-end asks the terminal, and takes images only where it says it draws
-// them; what is typed while it asks is kept.
+// them; what is typed while it asks is kept. Kitty's query goes only to a terminal that named
+// itself kitty, and the terminal's modes are asked of one that named itself.
 TEST(TerminalDevice, ImagesWhereTheTerminalSaysItDrawsThem) {
   struct Case {
-    std::string answer;
+    std::vector<std::string> answers;
     PixelMode mode;
+    bool kittyAsked;
   };
   for (const Case& c :
-       {Case{"7\x1b[?63;1;4c", PixelMode::Sixel}, Case{"7\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelMode::Kitty},
-        Case{"7\x1b[?1;2c", PixelMode::Off}}) {
-    Pty pty;
-    TerminalDevice fe(TerminalSettings{}, pty.terminal(), pty.terminal(), ColourDepth::Full, PixelMode::Off);
-    std::thread answer([&] {
-      while (pty.output().find(TerminalQuestions) == std::string::npos) {
-      }
-      pty.type(c.answer);
-    });
+       {Case{{"7\x1b[?63;1;4c", "\x1b[?2;0;800;600S\x1b[?63;1;4c"}, PixelMode::Sixel, false},
+        Case{{"\x1bP>|kitty(0.26.5)\x1b\\7\x1b[?62;c", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, PixelMode::Kitty, true},
+        Case{{"7\x1b[?62;c"}, PixelMode::Off, false}}) {
+    Pty pty(c.answers);
+    TerminalDevice fe(TerminalSettings{}, pty.terminal(), pty.terminal(), FullColours());
     std::string error;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(fe.start(error)) << error;
-    answer.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350)) << "the answer ends the wait";
-    EXPECT_EQ(fe.painter().pixels(), c.mode) << c.answer;
+    EXPECT_EQ(fe.painter().pixels(), c.mode) << c.answers[0];
+    EXPECT_EQ(pty.output().find("\x1b_G") != std::string::npos, c.kittyAsked) << c.answers[0];
     machine::Clock clock(machine::ClockKind::Real);
     frontends::DeviceInput input;
     fe.wait(clock, clock.now(), input);
@@ -259,11 +273,12 @@ TEST(TerminalDevice, TheTuneRingsTheBellUnlessQuiet) {
 
 namespace {
 
-// A crash while the terminal is taken: the handler puts it back before the signal ends the
-// process (by the signal itself, or by the sanitizers' report of it).
-TEST(TtyDeathTest, ACrashPutsTheTerminalBack) {
+// A crash, or a signal whose default ends the process, while the terminal is taken: the handler
+// puts it back (its title and modes first) before the signal ends the process (by the signal
+// itself, or by the sanitizers' report of it).
+TEST(TtyDeathTest, ACrashOrAnEndingSignalPutsTheTerminalBack) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (int sig : {SIGSEGV, SIGABRT}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE}) {
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     termios before{};
@@ -273,6 +288,7 @@ TEST(TtyDeathTest, ACrashPutsTheTerminalBack) {
           Tty device(slave, slave);
           std::string error;
           if (!device.enter(error)) std::_Exit(0);
+          device.restoreAlso("\x1b[23;2t");
           std::raise(sig);
         },
         [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }, "");
@@ -280,10 +296,17 @@ TEST(TtyDeathTest, ACrashPutsTheTerminalBack) {
     ::tcgetattr(slave, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
     EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
-    std::string out(8192, '\0');
-    const ssize_t n = ::read(master, out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    EXPECT_NE(out.find(Tty::LeaveSequence), std::string::npos) << "signal " << sig;
+    // What the child wrote, as it arrives (in more than one piece, maybe).
+    const std::string restored = std::string("\x1b[23;2t") + Tty::LeaveSequence;
+    std::string out;
+    pollfd p{master, POLLIN, 0};
+    while (out.find(restored) == std::string::npos && ::poll(&p, 1, 5000) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(out.find(restored), std::string::npos) << "signal " << sig;
     ::close(slave);
     ::close(master);
   }

@@ -90,7 +90,7 @@ $launch "$program" --terminal $colors $*
 echo \$? >"$work/status-$name"
 stty -g >"$work/stty-after-$name"
 SCRIPT
-  t new-session -d -s e2e -x "$width" -y "$height" "env -i PATH=$PATH TERM=screen HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+  t new-session -d -s e2e -x "$width" -y "$height" "env -i PATH=$PATH TERM=screen LANG=C.UTF-8 HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
   t set -g window-size manual
   t send-keys -t e2e "sh $work/run-$name.sh" Enter
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A terminal emulator in the test's own process: bytes go in, and what a terminal would show
 // comes out cell by cell (character, colours as 0xRRGGBB or palette index), with the cursor,
@@ -33,6 +34,10 @@ class VtermScreen {
       return c;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_output_set_callback(
+        vt_,
+        [](const char* s, std::size_t len, void* user) { static_cast<VtermScreen*>(user)->answers_.append(s, len); },
+        this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
   }
@@ -42,6 +47,14 @@ class VtermScreen {
 
   void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
   void resize(int columns, int rows) { vterm_set_size(vt_, rows, columns); }
+  int rows() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    return rows;
+  }
+  // What the emulator answered to the questions in what it was fed (device attributes, status
+  // reports), since the last call.
+  std::string takeAnswers() { return std::exchange(answers_, std::string()); }
 
   VTermScreenCell cell(int row, int column) const {
     VTermScreenCell c{};
@@ -93,4 +106,5 @@ class VtermScreen {
   int bells_ = 0;
   int scrolled_ = 0;
   std::string title_;
+  std::string answers_;
 };
