@@ -52,6 +52,8 @@ test_packages=(
   imagemagick
   xauth
   x11-utils
+  # A window manager, for the window's full screen kept from one run to the next.
+  openbox
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev

@@ -189,4 +189,29 @@ xdotool key --window "$wid" F2
 xdotool key --window "$wid" 8
 title_holds "$("$bin" --lesson list | sed -n 's/^starling  *//p')"
 end_window
+
+# Full screen is kept too, and left again to the size kept from before it (with a window
+# manager, as on a desktop: it is what puts a window in full screen and back).
+geometry_holds() {
+  for try in $(seq 100); do
+    case "$(xdotool getwindowgeometry "$wid")" in *"Geometry: $1"*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "the window never was $1: $(xdotool getwindowgeometry "$wid")"
+}
+if command -v openbox >/dev/null 2>&1; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  start_window
+  xdotool key --window "$wid" alt+Return
+  geometry_holds 1600x1200
+  end_window
+  grep -qx 'full-screen yes' "$XDG_CONFIG_HOME/circulus/window" || fail "full screen was not kept"
+  start_window
+  geometry_holds 1600x1200
+  xdotool key --window "$wid" alt+Return
+  geometry_holds 1000x750
+  end_window
+  kill "$wm"
+fi
 echo "ok"
