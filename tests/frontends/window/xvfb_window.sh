@@ -199,15 +199,29 @@ geometry_holds() {
   done
   fail "the window never was $1: $(xdotool getwindowgeometry "$wid")"
 }
-if command -v openbox >/dev/null 2>&1; then
+# Waits until the window manager has taken the window in (it gives it a frame).
+managed() {
+  for try in $(seq 100); do
+    if xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then return 0; fi
+    sleep 0.1
+  done
+  fail "the window manager never took the window"
+}
+if command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
+  for try in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
+    sleep 0.1
+  done
   start_window
+  managed
   xdotool key --window "$wid" alt+Return
   geometry_holds 1600x1200
   end_window
   grep -qx 'full-screen yes' "$XDG_CONFIG_HOME/circulus/window" || fail "full screen was not kept"
   start_window
+  managed
   geometry_holds 1600x1200
   xdotool key --window "$wid" alt+Return
   geometry_holds 1000x750
