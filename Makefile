@@ -11,7 +11,7 @@ WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test golden bench fuzz package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
+.PHONY: run test test-under-load build-test golden bench fuzz package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
 
 deps:
 	@bash scripts/deps.sh test
@@ -38,15 +38,24 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCIRCULUS_SANITIZE=ON -DCIRCULUS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: deps
+# The build that the suite runs in: warnings as errors, the benchmarks, the web page.
+build-test: deps
 	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(BUILD))/web-page \
 	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
 	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(BUILD)/web-page $(JOBS) -DCIRCULUS_WERROR=ON; fi
+
+test: build-test
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The suite of both builds of `make test` while stress-ng keeps every core busy: a test that
+# waits for a time rather than for its condition fails here.
+test-under-load: build-test
+	$(MAKE) build-asan
+	bash scripts/test_under_load.sh $(JOBS) $(BUILD) $(ASAN_BUILD)
 
 # Writes the screen of every golden session (tests/golden/NAME.args) to its NAME.screen; a new
 # NAME.args gets its first screen. Read `git diff tests/golden` before committing.

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "frontends/shared/key_script.h"
-#include "picture/graphics_screen.h"
+#include "picture/program_files.h"
 
 namespace app {
 
@@ -13,27 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* PictureFile = "DISP4.BAS";  // the background picture the program loads
-
 bool IsLessonName(const std::string& name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
-}
-
-// The folders where lessons may be, in the order they are looked at: beside each place the
-// picture file is found, lessons/ (as installed) and ../examples (the picture of the source tree
-// lies in assets/, a build's copy in the build folder inside the tree).
-std::vector<fs::path> LessonFolders() {
-  std::vector<fs::path> folders;
-  for (const fs::path& picture : picture::PictureFilePlaces(PictureFile)) {
-    std::error_code ec;
-    if (!fs::is_regular_file(picture, ec)) continue;
-    const fs::path beside = fs::absolute(picture, ec).parent_path();
-    folders.push_back(beside / "lessons");
-    folders.push_back(beside.parent_path() / "examples");
-  }
-  return folders;
 }
 
 std::vector<Lesson> LessonsIn(const fs::path& folder) {
@@ -54,7 +37,7 @@ std::vector<Lesson> LessonsIn(const fs::path& folder) {
 }  // namespace
 
 std::vector<Lesson> ShippedLessons() {
-  for (const fs::path& folder : LessonFolders()) {
+  for (const fs::path& folder : picture::LessonFolders()) {
     auto lessons = LessonsIn(folder);
     if (!lessons.empty()) return lessons;
   }
@@ -63,7 +46,7 @@ std::vector<Lesson> ShippedLessons() {
 
 std::optional<std::string> FindLesson(const std::string& name, std::string& error) {
   if (IsLessonName(name)) {
-    for (const fs::path& folder : LessonFolders()) {
+    for (const fs::path& folder : picture::LessonFolders()) {
       std::error_code ec;
       const fs::path file = folder / (name + ".keys");
       if (fs::is_regular_file(file, ec)) return file.string();

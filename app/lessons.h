@@ -12,9 +12,9 @@ struct Lesson {
   std::string title;  // its file's first comment line
 };
 
-// The shipped lessons, by name: the first folder of them found beside the program's picture
-// file (lessons/ in the installed data directory, examples/ beside the picture of the source
-// tree). Empty when there are none.
+// The shipped lessons, by name: the first folder of them found (lessons/ in the installed data
+// folder; examples/ of the source tree, for a program run from its build folder). Empty when
+// there are none.
 std::vector<Lesson> ShippedLessons();
 
 // The file of the lesson NAME; nothing, with `error` set, when no lesson has that name (a name

@@ -20,6 +20,7 @@
 #include "frontends/window/window_memory.h"
 #include "outputs/output_file.h"
 #include "outputs/standard_streams.h"
+#include "picture/program_files.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int Main(int argc, char** argv) {
                                          : "circulus " CIRCULUS_VERSION);
     return 0;
   }
+  if (options->picture) picture::UsePictureFile(*options->picture);
   if (!options->plotSteadyFiles.empty()) return app::PlotSteady(*options);
   if (options->plotRecordFile) return app::PlotRecord(*options);
   if (options->lesson) {

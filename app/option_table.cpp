@@ -190,6 +190,11 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
                "names them with their titles",
        .takenBy = Any,
        .store = Text(&Options::lesson)},
+      {.name = "--picture",
+       .value = "FILE",
+       .help = "the background picture from FILE rather than from the program's data folder",
+       .takenBy = Any,
+       .store = Text(&Options::picture)},
       {.name = "--save-keys",
        .value = "FILE",
        .help = "at the end, write the session's keys as a key file that plays it again "

@@ -8,6 +8,7 @@
 
 #include "app/figure_options.h"
 #include "app/option_table.h"
+#include "machine/gcc_false_positives.h"
 
 namespace app {
 
@@ -306,7 +307,9 @@ std::string HelpText() {
         line = indent;
         lineEmpty = true;
       }
+      CIRCULUS_GCC12_RESTRICT_BEGIN
       line += (lineEmpty ? "" : " ") + std::string(word);
+      CIRCULUS_GCC12_RESTRICT_END
       lineEmpty = false;
     }
     text += line + "\n";

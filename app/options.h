@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> keysFile;  // a key-script file, played before --keys
   std::optional<std::string> lesson;  // a shipped lesson by name (its file becomes keysFile)
   std::optional<std::string> saveKeysFile;  // the session's keys, written as a key script
+  std::optional<std::string> picture;  // the background picture's file, in place of the program's
   std::optional<std::string> screenFile;
   std::optional<std::string> pngFile;
   std::optional<std::string> recordFile;

@@ -27,6 +27,7 @@
 #endif
 #include "outputs/png_writer.h"
 #include "outputs/progress_line.h"
+#include "picture/program_files.h"
 
 namespace app {
 
@@ -75,7 +76,7 @@ struct InputPlan {
 
 // 0 when every output named is open and no two of them are one file, nor one the program
 // reads; else the exit status, with the message written.
-int OpenOutputs(const std::vector<OutputPlan>& plan, const std::optional<InputPlan>& input) {
+int OpenOutputs(const std::vector<OutputPlan>& plan, const std::vector<InputPlan>& inputs) {
   std::string error;
   for (const OutputPlan& out : plan) {
     if (out.path && out.path->empty()) return Fail(std::string(out.option) + " needs a file name", 2);
@@ -91,7 +92,9 @@ int OpenOutputs(const std::vector<OutputPlan>& plan, const std::optional<InputPl
   }
   // A file the program reads is never one it writes.
   for (const OutputPlan& out : plan) {
-    if (out.path && input && out.file.isFile(input->path)) return SameFile(input->option, out.option, *out.path);
+    for (const InputPlan& input : inputs) {
+      if (out.path && out.file.isFile(input.path)) return SameFile(input.option, out.option, *out.path);
+    }
   }
   return 0;
 }
@@ -203,9 +206,13 @@ int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
       PlainOutput("--plot", o.plotFile, out.figure),
       PlainOutput("--save-keys", o.saveKeysFile, out.savedKeys),
   };
-  std::optional<InputPlan> keys;
-  if (o.keysFile) keys = InputPlan{"--keys-file", *o.keysFile};
-  if (const int status = OpenOutputs(plan, keys); status != 0) return status;
+  // What the run reads: its keys (a lesson's file among them) and its picture.
+  std::vector<InputPlan> inputs;
+  if (o.keysFile) inputs.push_back({o.lesson ? "--lesson" : "--keys-file", *o.keysFile});
+  if (const auto picture = picture::PictureFileInUse("DISP4.BAS")) {
+    inputs.push_back({o.picture ? "--picture" : "the picture file", picture->string()});
+  }
+  if (const int status = OpenOutputs(plan, inputs); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = out.figure.isOpen();

@@ -1,6 +1,8 @@
 # The program's version, the one place it is written. A build from a git checkout is
 # BASE+N, N the number of commits, so that every newer commit sorts higher for dpkg and apt;
-# a build from a copy without git history is the plain BASE. The commit is named beside it.
+# with changes not committed BASE+N.TIME (the last change's time), "modified" beside the
+# commit; a shallow clone BASE+0.TIME (its commit's time); a copy without git history the
+# plain BASE. The commit is named beside it.
 #
 # Included by the build, this sets CIRCULUS_VERSION, CIRCULUS_COMMIT (empty without git) and
 # CIRCULUS_DATE (YYYY-MM-DD: SOURCE_DATE_EPOCH when set, else the last commit's, else the
@@ -13,6 +15,28 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 set(CIRCULUS_BASE_VERSION 0.2.0)
 set(CIRCULUS_RELEASE_DATE 2026-12-24)
+
+# The time (YYYYMMDDHHMMSS, UTC) of the last change to the tracked files that is not
+# committed, or nothing when the tree is as its last commit; a file deleted counts as now.
+function(circulus_changed_since source stamp_var)
+  execute_process(COMMAND ${CIRCULUS_GIT} -C ${source} diff --name-only HEAD --
+                  OUTPUT_VARIABLE files RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(latest "")
+  if(status EQUAL 0 AND files)
+    string(REPLACE "\n" ";" files "${files}")
+    foreach(file IN LISTS files)
+      if(EXISTS ${source}/${file})
+        file(TIMESTAMP ${source}/${file} stamp "%Y%m%d%H%M%S" UTC)
+      else()
+        string(TIMESTAMP stamp "%Y%m%d%H%M%S" UTC)
+      endif()
+      if(stamp STRGREATER latest)
+        set(latest ${stamp})
+      endif()
+    endforeach()
+  endif()
+  set(${stamp_var} "${latest}" PARENT_SCOPE)
+endfunction()
 
 function(circulus_version_of source version_var commit_var date_var)
   set(version ${CIRCULUS_BASE_VERSION})
@@ -43,21 +67,31 @@ function(circulus_version_of source version_var commit_var date_var)
         set(saved "$ENV{SOURCE_DATE_EPOCH}")
         set(ENV{SOURCE_DATE_EPOCH} ${epoch})
         string(TIMESTAMP date "%Y-%m-%d" UTC)
+        string(TIMESTAMP stamp_of_commit "%Y%m%d%H%M%S" UTC)
         if(saved STREQUAL "")
           unset(ENV{SOURCE_DATE_EPOCH})
         else()
           set(ENV{SOURCE_DATE_EPOCH} "${saved}")
         endif()
         if(shallow STREQUAL "true")
-          # A shallow clone cannot count its commits; the plain version sorts below every
-          # counted one, so such a build never passes for a newer one.
-          message(WARNING "a shallow git clone: the version is the plain ${version}")
+          # A shallow clone cannot count its commits: BASE+0.TIME, TIME its commit's, sorts
+          # above the plain version and below every counted one, and a later commit's above
+          # an earlier one's.
+          set(version ${version}+0.${stamp_of_commit})
+          message(WARNING "a shallow git clone: the version is ${version}")
         else()
           execute_process(COMMAND ${CIRCULUS_GIT} -C ${source} rev-list --count HEAD
                           OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE)
           set(version ${version}+${count})
         endif()
         string(SUBSTRING ${commit} 0 12 commit)
+        circulus_changed_since(${source} changed)
+        if(changed)
+          # Changes not committed: .TIME, the last change's, sorts above the commit's own
+          # version and below the next commit's; each later change sorts higher.
+          set(version ${version}.${changed})
+          set(commit "${commit}, modified")
+        endif()
       endif()
     endif()
   endif()

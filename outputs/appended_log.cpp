@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "machine/gcc_false_positives.h"
 #include "outputs/end_request.h"
 #include "outputs/output_path.h"
 
@@ -121,7 +122,9 @@ bool AppendedLog::append(std::string_view bytes, std::string_view header, std::s
     piece = header;
   } else if (ok) {
     char last = '\n';
+    CIRCULUS_GCC12_RESTRICT_BEGIN
     if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n') piece = "\n";
+    CIRCULUS_GCC12_RESTRICT_END
   }
   piece += bytes;
   ok = ok && writeWhole(st.st_size, piece, why);

@@ -9,9 +9,17 @@ if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/examples/worksheets)
   install(DIRECTORY examples/worksheets DESTINATION ${CMAKE_INSTALL_DATADIR}/circulus/lessons)
 endif()
 
-install(FILES packaging/circulus.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(packaging/circulus.metainfo.xml.in ${CMAKE_BINARY_DIR}/example.circulus.circulus.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/example.circulus.circulus.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/circulus.desktop
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/circulus.desktop.in
+          -DOUT=${CMAKE_BINARY_DIR}/circulus.desktop -DLESSONS=${CMAKE_SOURCE_DIR}/examples
+          -P ${CMAKE_SOURCE_DIR}/packaging/desktop_entry.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/circulus.desktop.in ${CMAKE_SOURCE_DIR}/packaging/desktop_entry.cmake
+          ${lesson_files})
+add_custom_target(circulus_desktop_entry ALL DEPENDS ${CMAKE_BINARY_DIR}/circulus.desktop)
+install(FILES ${CMAKE_BINARY_DIR}/circulus.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+include(packaging/identity.cmake)
+configure_file(packaging/circulus.metainfo.xml.in ${CMAKE_BINARY_DIR}/${CIRCULUS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${CIRCULUS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/circulus.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME circulus)
 

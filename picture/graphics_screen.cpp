@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/program_end.h"
+#include "picture/program_files.h"
 
 namespace picture {
 
@@ -80,21 +81,6 @@ struct FileCloser {
 };
 
 }  // namespace
-
-std::vector<std::filesystem::path> PictureFilePlaces(std::string_view fileName) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> places{fs::path(fileName)};
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) places.push_back(self.parent_path() / fileName);
-#ifdef CIRCULUS_DATA_FROM_BIN  // the data directory seen from the program: any prefix
-  if (!ec) places.push_back(self.parent_path() / CIRCULUS_DATA_FROM_BIN / fileName);
-#endif
-#ifdef CIRCULUS_DATA_DIR
-  places.push_back(fs::path(CIRCULUS_DATA_DIR) / fileName);
-#endif
-  return places;
-}
 
 void ShowErrorAndEnd(console::TextConsole& con, const std::string& message, const std::string& file) {
   con.WriteText(message, console::Ending::NewLine);

@@ -39,16 +39,11 @@ void ShowingErrors(console::TextConsole& con, Statements&& statements) {
   }
 }
 
-// The places a picture file is looked for, in order: the current directory, as the program
-// always did, then beside the program itself and in the installed data directory, so that a
-// build or an installed copy starts from any directory.
-std::vector<std::filesystem::path> PictureFilePlaces(std::string_view fileName);
-
 // 320 x 200 mode with colour, background 9, palette 3, legend off, every pixel 0, cursor home.
 void EnterPictureScreen(console::TextConsole& con);
 
-// Reads a ScreenImageFile into the video buffer from offset 0: looked up in the current
-// directory, then beside the program and in the installed data directory.
+// Reads a ScreenImageFile into the video buffer from offset 0, from the first of its places
+// (picture/program_files.h) where it is.
 void LoadScreenImage(machine::Adapter& screen, std::string_view fileName);
 
 // Stores the rectangle between the two corners (both included, either order) as a PixelBlock:

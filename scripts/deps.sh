@@ -25,6 +25,8 @@ run_packages=(
   libplplot-dev
   plplot-driver-cairo
   libchafa-dev
+  # chafa's pkg-config module asks for glib's, which Debian's libchafa-dev does not bring.
+  libglib2.0-dev
   libncurses-dev
   # The command line read by CLI11.
   libcli11-dev
@@ -37,9 +39,12 @@ package_packages=(
 )
 
 web_packages=(
-  # Debian's emscripten works offline with its shipped cache; node runs its tools.
+  # Debian's emscripten works offline with its shipped cache; node runs its tools, and npm
+  # fetches the page's build and test tools by their lock files (a node of elsewhere that
+  # brings its own npm provides it).
   emscripten
   nodejs
+  npm
   libcli11-dev
 )
 
@@ -74,6 +79,8 @@ test_packages=(
   # The layout check (scripts/check_format.sh) and the function-size check
   # (scripts/check_function_size.sh).
   clang-format
+  # make test-under-load keeps every core busy beside the suite.
+  stress-ng
   clang-tidy
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
@@ -100,11 +107,12 @@ if [ "$listing" = 1 ]; then
   exit 0
 fi
 
+# What the system has: each installed package and what it provides in another's stead.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev}|${Package}, ${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | tr ',' '\n' | sed 's/([^)]*)//; s/:[a-z0-9]*//; s/ //g')
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

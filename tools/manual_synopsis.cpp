@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "machine/gcc_false_positives.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
       const app::SynopsisWord& w = form.words[i];
       if (form.alternatives && i > 0) page += "|\n";
       if (w.optional) {
+        CIRCULUS_GCC12_RESTRICT_BEGIN
         page += ".OP " + Roff(w.option) + (w.value.empty() ? "" : " " + Roff(w.value)) + "\n";
+        CIRCULUS_GCC12_RESTRICT_END
       } else if (w.value.empty()) {
         page += ".B " + Roff(w.option) + "\n";
       } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/shared/interrupt.h"
+#include "machine/gcc_false_positives.h"
 
 namespace frontends {
 
@@ -83,7 +84,9 @@ std::string KeyScript::Spelling(machine::Key key) {
     return key.code == '{' ? "{{" : std::string(1, static_cast<char>(key.code));
   }
   for (const auto& [n, k] : Names) {
+    CIRCULUS_GCC12_RESTRICT_BEGIN
     if (k == key) return "{" + std::string(n) + "}";
+    CIRCULUS_GCC12_RESTRICT_END
   }
   if (key.code == 0 && key.scan >= machine::scan::F1 && key.scan < machine::scan::F1 + 10) {
     return "{f" + std::to_string(key.scan - machine::scan::F1 + 1) + "}";

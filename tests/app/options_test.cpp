@@ -5,6 +5,7 @@
 
 #include "app/option_table.h"
 #include "app/options.h"
+#include "machine/gcc_false_positives.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -138,8 +139,10 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   for (const app::OptionSpec& entry : app::OptionTable()) {
+    CIRCULUS_GCC12_RESTRICT_BEGIN
     const std::string label =
         "\n  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value));
+    CIRCULUS_GCC12_RESTRICT_END
     EXPECT_NE(help.find(label), std::string::npos) << label;
   }
   std::size_t start = 0;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,6 +75,34 @@ class ProgramOutputs : public ::testing::Test {
     return 2000;
   }
   int run(const std::vector<std::string>& args) { return finish(start(args)); }
+  // Waits until the program sleeps where the kernel names one of `places` (a pipe's write, a
+  // poll for room, a FIFO's open waiting for its other end): the wait a signal is to end.
+  static void waitUntilAsleepIn(pid_t pid, std::initializer_list<const char*> places) {
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    for (int i = 0; i < 12000; ++i) {
+      std::ifstream in(wchan);
+      std::string where;
+      std::getline(in, where);
+      for (const char* place : places) {
+        if (where.find(place) != std::string::npos) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // Waits until the program (past its exec) catches `signal`, as it does from its first
+  // moment: a signal sent before would find the process without its handler, however long
+  // a loaded machine takes to start it.
+  static void waitUntilItCatches(pid_t pid, int signal) {
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    for (int i = 0; i < 12000; ++i) {
+      std::ifstream in(status);
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.starts_with("SigCgt:") && std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   // Waits until the run has written a good part of its record (a temporary file in `dir`, which
   // may have no name: found among the files the process has open).
   bool waitForRecordRows(pid_t pid) {
@@ -195,6 +225,15 @@ struct StalledPipe {
     }
   }
   ~StalledPipe() { ::close(fd); }
+  // Waits until the writer has filled the pipe: it is under way, and about to wait for room.
+  void waitUntilFull() const {
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    for (int i = 0; i < 12000; ++i) {
+      int held = 0;
+      if (::ioctl(fd, FIONREAD, &held) == 0 && held > size - 4096) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   int fd = -1;
 };
 
@@ -206,7 +245,7 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       fs::remove(dir / "s.txt");
       const StalledPipe pipe(dir / "r.fifo", false);
       const pid_t pid = start({"--max-steps", "100000000", "--record", "r.fifo", "--screen", "s.txt"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      pipe.waitUntilFull();
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_EQ(errors(), SignalLine(signal));
@@ -218,7 +257,8 @@ TEST_F(ProgramOutputs, ASignalEndsTheProgramWhenAnOutputPipeTakesNothingMore) {
       // The run is over; its screen waits for the reader when the signal comes.
       const StalledPipe pipe(dir / "s.fifo", true);
       const pid_t pid = start({"--max-steps", "3", "--screen", "s.fifo"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      waitUntilItCatches(pid, signal);
+      waitUntilAsleepIn(pid, {"pipe_write", "poll"});
       ::kill(pid, signal);
       EXPECT_EQ(finishWithin(pid), 128 + signal);
       EXPECT_TRUE(errors().ends_with(SignalLine(signal))) << errors();
@@ -231,7 +271,8 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
   // A pipe that no one writes: the program waits to read it before anything else.
   ASSERT_EQ(::mkfifo((dir / "lesson.keys").c_str(), 0600), 0);
   const pid_t pid = start({"--keys-file", "lesson.keys", "--screen", "s.txt"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  waitUntilItCatches(pid, SIGTERM);
+  waitUntilAsleepIn(pid, {"wait_for_partner", "fifo"});
   ::kill(pid, SIGTERM);
   EXPECT_EQ(finishWithin(pid), 128 + SIGTERM);
   EXPECT_EQ(errors(), SignalLine(SIGTERM));

@@ -11,6 +11,7 @@
 #include "core/menu_state.h"
 #include "core/model_state.h"
 #include "frontends/headless/headless_driver.h"
+#include "machine/gcc_false_positives.h"
 #include "machine/program_end.h"
 #include "screens/results_screen.h"
 
@@ -128,12 +129,16 @@ TEST(ResultsScreen, EachItemAsksItsQuestionAndStoresIntoItsOwnTarget) {
     SCOPED_TRACE("item " + std::to_string(item));
     const std::string& prompt = prompts[static_cast<std::size_t>(item - 1)];
     // The question stands at row 23, column 1, with the cursor behind it.
+    CIRCULUS_GCC12_RESTRICT_BEGIN
     const Session asking("S" + std::to_string(item) + "{enter}");
+    CIRCULUS_GCC12_RESTRICT_END
     EXPECT_EQ(asking.Field(23, 1, static_cast<int>(prompt.size())), prompt);
     EXPECT_EQ(asking.screen().cursorRow(), 23);
     EXPECT_EQ(asking.screen().cursorColumn(), static_cast<int>(prompt.size()) + 1);
 
+    CIRCULUS_GCC12_RESTRICT_BEGIN
     const Session answered("S" + std::to_string(item) + "{enter}7.5{enter}");
+    CIRCULUS_GCC12_RESTRICT_END
     for (int other = 1; other <= 25; ++other) {
       const Target& target = Targets()[static_cast<std::size_t>(other - 1)];
       const Real expected = other == item ? 7.5f : target(before.m());

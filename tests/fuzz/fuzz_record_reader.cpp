@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/model_state.h"
+#include "machine/gcc_false_positives.h"
 #include "outputs/run_recorder.h"
 #include "outputs/session_trace.h"
 
@@ -82,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Step by step, what was read, written again as a record (slots kept below 299, so that no
   // run is taken for a wrap), reads back to the same values bit for bit.
   std::string again = "run,n";
+  CIRCULUS_GCC12_RESTRICT_BEGIN
   for (std::string_view name : outputs::QuantityNames) again += "," + std::string(name);
+  CIRCULUS_GCC12_RESTRICT_END
   again += '\n';
   for (const outputs::TraceRun& run : trace->runs()) {
     for (const outputs::TraceColumn& c : run.columns) {

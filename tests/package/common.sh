@@ -34,7 +34,6 @@ expect_layout() {
     share/icons/hicolor/256x256/apps/circulus.png
     share/icons/hicolor/scalable/apps/circulus.svg
     share/man/man1/circulus.1.gz
-    share/metainfo/example.circulus.circulus.metainfo.xml
     share/bash-completion/completions/circulus
     "share/doc/circulus/$readme"
   )
@@ -47,6 +46,11 @@ expect_layout() {
     [ -f "$root$prefix/$f" ] || fail "not installed: $prefix/$f"
   done
   [ -x "$root$prefix/bin/circulus" ] || fail "$prefix/bin/circulus is not executable"
+  # One metadata file, named by the id it holds.
+  local metainfo
+  metainfo=$(ls "$root$prefix"/share/metainfo/*.metainfo.xml)
+  [ "$(wc -l <<<"$metainfo")" -eq 1 ] || fail "not one metadata file: $metainfo"
+  grep -qF "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" || fail "$metainfo does not hold its own id"
   cmp -s "$source/assets/DISP4.BAS" "$root$prefix/share/circulus/DISP4.BAS" ||
     fail "the installed DISP4.BAS differs from the asset"
   # The manual page as the build filled it in: its version, date and synopsis, the rest as
@@ -92,6 +96,8 @@ expect_version() {
     "$got") fail "--version printed '$got', not version $version" ;;
     '') [[ $version != *+* ]] || fail "--version of a build from git names no commit: $got" ;;
     " (commit "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]")") ;;
+    " (commit "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]", modified)")
+      [[ $version == *+*.* ]] || fail "--version says modified, but $version is a commit's: $got" ;;
     *) fail "--version printed '$got'" ;;
   esac
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Bash completion: options as `circulus --help` lists them, the choices of --colors and
-# --pixels, and the lessons installed beside the program's picture, by name.
+# Bash completion: options as `circulus --help` lists them, the choices of --colors, --pixels
+# and --plot-format, and the lessons installed in the program's data folder, by name; after
+# `--option value` and `--option=value` alike.
 # usage: completion.sh BINARY SOURCE_DIR
 set -euo pipefail
 bin=$1 source=$2
@@ -20,7 +21,7 @@ complete_words() {
   PATH="$work/bin:$PATH" bash -c '
     . "$1"; . "$2"; shift 2
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-    COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    COMP_LINE="$*"; COMP_LINE=${COMP_LINE// = /=}; COMP_POINT=${#COMP_LINE}
     _circulus circulus "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}"' complete "$bash_completion" "$source/packaging/circulus.bash-completion" "$@" |
     sort | tr '\n' ' '
@@ -38,6 +39,12 @@ check 'auto kitty off sixel ' circulus --terminal --pixels ''
 lessons=$(for l in "$source"/examples/*.keys; do basename "$l" .keys; done | sort | tr '\n' ' ')
 check "$lessons" circulus --lesson ''
 check 'haemorrhage ' circulus --lesson hae
+check 'pdf png svg ' circulus --plot-format ''
+# --option=value alike, as bash splits it at the '='.
+check 'starling ' circulus --lesson = st
+check 'pdf png ' circulus --plot-format = p
+check '16 ' circulus --terminal --colors = 1
+check 'off ' circulus --terminal --pixels = o
 # Every option of --help is offered.
 options=$("$bin" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u | tr '\n' ' ')
 check "$options" circulus --

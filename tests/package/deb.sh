@@ -6,9 +6,9 @@
 # hardened, the copyright file and the changelog, the installed layout under /usr and nothing
 # outside it, the metadata and completion it installs, and the program unpacked with dpkg-deb -x
 # run from another directory.
-# usage: deb.sh SOURCE_DIR VERSION
+# usage: deb.sh SOURCE_DIR
 set -euo pipefail
-source=$1 version=$2
+source=$1
 . "$(dirname "$0")/common.sh"
 skip_without git dpkg-buildpackage dh dpkg-deb lintian readelf
 if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$source" && pwd -P)" ]; then
@@ -20,9 +20,11 @@ git -C "$source" diff --quiet HEAD -- || echo "note: the package is built from t
 work=$(scratch_dir)
 trap 'rm -rf "$work"' EXIT
 arch=$(dpkg --print-architecture)
-name=circulus_${version}_$arch.deb
 for clone in "$work/one/circulus" "$work/two/a/longer/path/circulus"; do
   git clone -q --no-hardlinks "$source" "$clone"
+  # The last commit's version: a tree with changes not committed was configured with its own.
+  version=$(cmake -P "$clone/cmake/version.cmake")
+  name=circulus_${version}_$arch.deb
   bash "$clone/packaging/build_deb.sh" "$clone/build" "$(nproc)" >"$work/build.log" 2>&1 ||
     { tail -n 60 "$work/build.log"; fail "make package failed in $clone"; }
   [ -f "$clone/build/$name" ] || { ls "$clone/build"; fail "no $name"; }
@@ -70,6 +72,10 @@ readelf -d -lW --dyn-syms "$bin" >"$work/elf"
 grep -q 'FLAGS_1.*NOW.*PIE' "$work/elf" || fail "the program is not PIE with bind-now"
 grep -q GNU_RELRO "$work/elf" || fail "the program has no RELRO"
 grep -q '__stack_chk_fail' "$work/elf" || fail "the program has no stack protector"
+# Stack clash protection, and control-flow protection on amd64, whatever dpkg's version adds.
+flags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$work/one/circulus/build-deb/CMakeCache.txt")
+[[ " $flags " == *" -fstack-clash-protection "* ]] || fail "built without stack clash protection: $flags"
+[ "$arch" != amd64 ] || [[ " $flags " == *" -fcf-protection "* ]] || fail "built without CET: $flags"
 grep -qE '__[a-z]+_chk@' "$work/elf" || fail "the program calls no fortified function"
 
 doc=$usr/share/doc/circulus

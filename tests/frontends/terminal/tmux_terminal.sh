@@ -19,7 +19,7 @@ work=$(mktemp -d)
 # How start() runs the program: the pane's size, the colours asked for, what goes before it.
 width=80 height=25 colors="--colors 256" launch=""
 sock=  # a tmux server of our own for each run, so that one's end never races the next's start
-t() { tmux -S "$sock" -f /dev/null "$@"; }
+t() { tmux -u -S "$sock" -f /dev/null "$@"; }
 cleanup() {
   for s in "$work"/tmux-*.sock; do
     [ -e "$s" ] && tmux -S "$s" kill-server 2>/dev/null || true
@@ -39,16 +39,26 @@ fail() {
 # The pane's text, trailing blanks dropped, as the headless --screen writes it.
 pane() { t capture-pane -p -t e2e | sed 's/ *$//'; }
 
-wait_for_text() {  # PATTERN [SECONDS]
-  local deadline=$((SECONDS + ${2:-20}))
-  until pane | grep -q -- "$1"; do
+# How long one wait may go on before the test gives up: only a fault ever reaches it, since
+# every wait ends as soon as its condition holds, however busy the machine is.
+patience=${CIRCULUS_TEST_PATIENCE:-120}
+
+# The pane matched by PATTERN in any locale: grep runs on bytes, and each character beyond
+# ASCII (a block of the picture's ground) counts as one, as '.' in PATTERN means.
+shows() {  # PATTERN
+  pane | LC_ALL=C sed 's/[\xc0-\xf7][\x80-\xbf]*/#/g' | LC_ALL=C grep -q -- "$1"
+}
+
+wait_for_text() {  # PATTERN
+  local deadline=$((SECONDS + patience))
+  until shows "$1"; do
     [ $SECONDS -lt $deadline ] || fail "no '$1' on the screen"
     sleep 0.1
   done
 }
 
 wait_for_screen() {  # FILE: the pane shows exactly the screen in FILE
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + patience))
   until diff -q <(pane) "$1" >/dev/null; do
     if [ $SECONDS -ge $deadline ]; then
       diff -u "$1" <(pane) || true
@@ -59,7 +69,7 @@ wait_for_screen() {  # FILE: the pane shows exactly the screen in FILE
 }
 
 wait_for_file() {
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + patience))
   until [ -s "$1" ]; do
     [ $SECONDS -lt $deadline ] || fail "no $1"
     sleep 0.1
@@ -127,7 +137,7 @@ break_status=0
 "$bin" --headless --keys "${idle}S1{ctrl-c}" >/dev/null 2>&1 || break_status=$?
 wait_for_screen "$work/after-s.txt"
 t send-keys -t e2e 11 Enter
-sleep 0.3
+wait_for_text 'Compliance Systemic Veins (ml/mmHg) ='
 t send-keys -t e2e 3 Enter
 wait_for_screen "$work/after-answer.txt"
 t send-keys -t e2e 1 C-c
@@ -139,10 +149,9 @@ start signals
 wait_for_text 'F U N C T I O N'
 pid=$(program_pid signals)
 kill -TSTP "$pid"
-wait_for_text "MARK before signals" 10
+wait_for_text "MARK before signals"
 [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "suspended on the alternate screen"
 kill -CONT "$pid"
-sleep 0.3
 wait_for_text 'F U N C T I O N'
 [ "$(t display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not back on the alternate screen"
 echo "ok: suspended and resumed"
@@ -191,7 +200,13 @@ launch="env TERM=linux" colors=""
 start linux
 t pipe-pane -o -t e2e "cat >>'$work/linux.bytes'"
 wait_for_text 'F.U.N.C.T.I.O.N'  # (full blocks of the ground between the letters)
-sleep 1  # a few steps
+# A few frames more than the first, as a run sends them.
+first=$(stat -c %s "$work/linux.bytes" 2>/dev/null || echo 0)
+deadline=$((SECONDS + patience))
+until [ "$(stat -c %s "$work/linux.bytes" 2>/dev/null || echo 0)" -gt $((first + 1024)) ]; do
+  [ $SECONDS -lt $deadline ] || fail "no frames after the first"
+  sleep 0.1
+done
 pid=$(program_pid linux)
 kill -TERM "$pid"
 restored linux 143
@@ -217,7 +232,7 @@ start suspend
 wait_for_text 'F U N C T I O N'
 pid=$(program_pid suspend)
 t send-keys -t e2e C-z
-wait_for_text 'Stopped' 10
+wait_for_text 'Stopped'
 [ "$(awk '{print $3}' "/proc/$pid/stat")" = T ] || fail "the program is not stopped"
 [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "stopped on the alternate screen"
 [ "$(t display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "stopped with the cursor hidden"

@@ -59,6 +59,23 @@ std::vector<Sounding> Soundings(const std::vector<std::int16_t>& s) {
   return out;
 }
 
+std::vector<std::int16_t> Samples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// The device has written `notes` stretches of sound and silence after the last: the whole tune
+// is in the file, however far the device's thread fell behind the program's clock.
+bool Written(const std::string& file, std::size_t notes) {
+  const std::vector<std::int16_t> s = Samples(file);
+  const auto found = Soundings(s);
+  return !s.empty() && found.size() >= notes && s.back() == 0 &&
+         (found.back().startMs + found.back().lengthMs) * 44.1 + 441 < static_cast<double>(s.size());
+}
+
 TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
   const std::string file = ::testing::TempDir() + "circulus-tune.raw";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -71,18 +88,14 @@ TEST(Sound, TheTuneSoundsAtItsPitchesSevenEighthsOn) {
     ASSERT_TRUE(fe && window->hasSound());
     p.pc.frontEnd = fe.get();
     console::TextConsole(p.pc).PlayTune("cac");
-    p.pc.waitUntil(p.pc.clock.now() + 300);  // the last note out of the device's buffers
+    // The last note out of the device's buffers and into the file.
+    while (!Written(file, 3)) p.pc.waitUntil(p.pc.clock.now() + 20);
     p.pc.frontEnd = nullptr;
   }
   SDL_Quit();
 
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto notes = Soundings(Samples(file));
   std::remove(file.c_str());
-
-  const auto notes = Soundings(samples);
   ASSERT_EQ(notes.size(), 3u);
   const double hertz[] = {1047, 1760, 1047};
   for (int n = 0; n < 3; ++n) {

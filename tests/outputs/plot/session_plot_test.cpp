@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/model_state.h"
+#include "machine/gcc_false_positives.h"
 #include "outputs/plot/session_plot.h"
 #include "tests/support/test_support.h"
 
@@ -191,6 +192,7 @@ TEST(SessionPlot, RunsAreWhatAPersonStartedAndTheirChanges) {
             std::vector<std::string>{"C sys vein 2.143 \u2192 2.25 (a key)"});
 }
 
+CIRCULUS_GCC12_MAYBE_UNINITIALIZED_BEGIN
 TEST(SessionPlot, ChoosingRuns) {
   const outputs::SessionTrace trace = MadeSession();
   using outputs::plot::PlotChoice;
@@ -239,6 +241,8 @@ TEST(SessionPlot, ChoosingRuns) {
 }
 
 // A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
+CIRCULUS_GCC12_MAYBE_UNINITIALIZED_END
+
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
   core::Model m;
   core::MenuState menu;
