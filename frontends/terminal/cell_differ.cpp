@@ -167,25 +167,12 @@ void CellDiffer::put(std::string& out, const Cell& cell, int column, int width) 
   if (column_ < 0) row_ = -1;
 }
 
-std::string CellDiffer::update(const CellFrame& next) {
-  std::string out;
-  const bool whole = !known_ || next.columns != shown_.columns || next.rows != shown_.rows;
-  const bool anyCell = whole || next.cells != shown_.cells;
-  if (anyCell && cursorShown_ != 0) {
-    // The cursor is hidden while cells are written, so that it never flickers across them.
-    out += "\x1b[?25l";
-    cursorShown_ = 0;
-  }
-  if (whole && fg_ < 0) {
-    out += "\x1b[0m";
-  }
-  // The cells to write, in reading order. A colour sequence costs three times a cursor move, so
-  // after each one every cell still to write in those colours follows before the next.
+void CellDiffer::collect(const CellFrame& next, bool whole) {
+  // The cells to write, in reading order, each as the terminal shows it and as its look-alike.
   todo_.clear();
   for (int r = 0; r < next.rows; ++r) {
     for (int c = 0; c < next.columns; ++c) {
       if (!whole && LooksSame(next.at(r, c), shown_.at(r, c))) continue;
-      // The cell as the terminal shows it and its look-alike, worked out once.
       const Cell cell = shownAs(next.at(r, c));
       const char32_t other = depth_ == ColourDepth::None ? 0 : Complement(cell.ch);
       Cell swapped{other, cell.bg, cell.fg};
@@ -193,24 +180,9 @@ std::string CellDiffer::update(const CellFrame& next) {
       todo_.push_back(Pending{r, c, cell, swapped, false});
     }
   }
-  const auto writeAt = [&](Pending& p, const Cell& as) {
-    moveTo(out, p.row, p.column, next);
-    put(out, as, p.column, next.columns);
-    p.done = true;
-  };
-  while (!todo_.empty()) {
-    Pending& p = todo_.front();
-    writeAt(p, colourChanges(p.swapped) < colourChanges(p.cell) ? p.swapped : p.cell);
-    for (Pending& q : todo_) {
-      if (q.done) continue;
-      if (colourChanges(q.cell) == 0) {
-        writeAt(q, q.cell);
-      } else if (colourChanges(q.swapped) == 0) {
-        writeAt(q, q.swapped);
-      }
-    }
-    todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [](const Pending& q) { return q.done; }), todo_.end());
-  }
+}
+
+void CellDiffer::placeCursor(std::string& out, const CellFrame& next) {
   if (next.cursorVisible) {
     if (next.cursorRow != row_ || next.cursorColumn != column_) {
       out += "\x1b[";
@@ -229,6 +201,40 @@ std::string CellDiffer::update(const CellFrame& next) {
     out += "\x1b[?25l";
     cursorShown_ = 0;
   }
+}
+
+std::string CellDiffer::update(const CellFrame& next) {
+  std::string out;
+  const bool whole = !known_ || next.columns != shown_.columns || next.rows != shown_.rows;
+  const bool anyCell = whole || next.cells != shown_.cells;
+  if (anyCell && cursorShown_ != 0) {
+    // The cursor is hidden while cells are written, so that it never flickers across them.
+    out += "\x1b[?25l";
+    cursorShown_ = 0;
+  }
+  if (whole && fg_ < 0) out += "\x1b[0m";
+  collect(next, whole);
+  // A colour sequence costs three times a cursor move, so after each one every cell still to
+  // write in those colours follows before the next.
+  const auto writeAt = [&](Pending& p, const Cell& as) {
+    moveTo(out, p.row, p.column, next);
+    put(out, as, p.column, next.columns);
+    p.done = true;
+  };
+  while (!todo_.empty()) {
+    Pending& p = todo_.front();
+    writeAt(p, colourChanges(p.swapped) < colourChanges(p.cell) ? p.swapped : p.cell);
+    for (Pending& q : todo_) {
+      if (q.done) continue;
+      if (colourChanges(q.cell) == 0) {
+        writeAt(q, q.cell);
+      } else if (colourChanges(q.swapped) == 0) {
+        writeAt(q, q.swapped);
+      }
+    }
+    todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [](const Pending& q) { return q.done; }), todo_.end());
+  }
+  placeCursor(out, next);
   shown_ = next;
   known_ = true;
   return out;

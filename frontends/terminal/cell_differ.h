@@ -27,6 +27,9 @@ class CellDiffer {
   ColourDepth depth() const { return depth_; }
 
  private:
+  // The cells of `next` to write into todo_ (all of them when `whole`).
+  void collect(const CellFrame& next, bool whole);
+  void placeCursor(std::string& out, const CellFrame& next);
   void moveTo(std::string& out, int row, int column, const CellFrame& next);
   // Writes the cell, as the terminal is to show it, at the cursor.
   void put(std::string& out, const Cell& cell, int column, int width);

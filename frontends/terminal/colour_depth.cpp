@@ -64,6 +64,20 @@ std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth) {
   return 0;
 }
 
+std::uint32_t ShownColour(std::uint32_t rgb, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Colours256: return Palette256(static_cast<int>(TerminalColour(rgb, depth)));
+    case ColourDepth::Colours16:
+    case ColourDepth::Colours8: {
+      const std::uint32_t ansi = TerminalColour(rgb, depth);
+      // Back from the ANSI order to the PC's, whose colours most terminals show by default.
+      const std::uint32_t pc = (ansi & 8) | (ansi & 2) | (ansi & 1) << 2 | (ansi & 4) >> 2;
+      return PcColours[pc];
+    }
+    default: return rgb & 0xFFFFFF;
+  }
+}
+
 Cell OnEightBackgrounds(const Cell& cell, bool asciiOnly) {
   constexpr char32_t Full = U'\u2588', Upper = U'\u2580', Lower = U'\u2584', Left = U'\u258C', Right = U'\u2590';
   if (cell.bg < 8) return cell;

@@ -15,6 +15,10 @@ enum class ColourDepth { Full, Colours256, Colours16, Colours8, None };
 // also for eight colours, where only a character may take a bright one); 0 without colours.
 std::uint32_t TerminalColour(std::uint32_t rgb, ColourDepth depth);
 
+// The colour a terminal shows for `rgb` told at `depth` (the palette's colour at 256 colours, the
+// usual one of the sixteen): an image beside cells takes this, so that no seam shows between.
+std::uint32_t ShownColour(std::uint32_t rgb, ColourDepth depth);
+
 // At eight colours, a cell whose background would be bright: shown with that colour in the
 // character where the cell's character has a counterpart that covers the other part of the
 // cell (a blank and the full block, the upper and lower halves, the left and right ones),

@@ -9,6 +9,7 @@ namespace {
 
 constexpr double Aspect = 4.0 / 3.0;  // width to height, as the monitor showed the screen
 constexpr int LeastColumns = 80, LeastRows = 25;
+constexpr int TextColumns = 40;  // the picture screen's text cells across
 
 CellArea Centred(int columns, int rows, int areaColumns, int areaRows) {
   return CellArea{(rows - areaRows) / 2, (columns - areaColumns) / 2, areaRows, areaColumns};
@@ -24,7 +25,12 @@ CellArea SymbolArea(int columns, int rows, double cellAspect) {
     areaColumns = columns;
     areaRows = std::clamp(static_cast<int>(std::lround(columns / perRow)), std::min(LeastRows, rows), rows);
   }
-  areaColumns = std::clamp(areaColumns, std::min(LeastColumns, columns), columns);
+  // A whole number of terminal columns for each text cell, so that the characters of a readout
+  // stand evenly apart: the nearest such width that the terminal has.
+  const int multiple =
+      std::max(LeastColumns / TextColumns, static_cast<int>(std::lround(1.0 * areaColumns / TextColumns)));
+  areaColumns = std::min(multiple, std::max(columns / TextColumns, LeastColumns / TextColumns)) * TextColumns;
+  areaColumns = std::min(areaColumns, columns);
   return Centred(columns, rows, areaColumns, areaRows);
 }
 

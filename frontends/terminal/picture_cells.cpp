@@ -146,6 +146,9 @@ Cell PictureCells::cellAt(const Adapter& a, int row, int column) {
     }
     return Cell{U' ', colour(g.paper), colour(g.paper)};
   }
+  if (ascii_ && besideCharacter(row, column)) {
+    return Cell{U' ', colour(0), colour(0)};
+  }
   // A piece of the picture: chafa chooses the cell from its pixels, keyed by them.
   const bool wide = Wide(a);
   const int w = across_.samples, h = down_.samples;
@@ -227,6 +230,91 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
   }
 }
 
+bool PictureCells::besideCharacter(int row, int column) const {
+  // A small figure in the next cell, or a character in the text cell on either side.
+  for (const int c : {column - 1, column + 1}) {
+    if (c >= 0 && c < area_.columns && figureAt_[static_cast<std::size_t>(row * area_.columns + c)] >= 0) return true;
+  }
+  const auto& glyphs = glyphs_[static_cast<std::size_t>(down_.ownText[static_cast<std::size_t>(row)])];
+  const int textColumn = across_.ownText[static_cast<std::size_t>(column)];
+  for (const int t : {textColumn - 1, textColumn + 1}) {
+    if (t >= 0 && t < static_cast<int>(glyphs.size()) && glyphs[static_cast<std::size_t>(t)].ch != 0) return true;
+  }
+  return false;
+}
+
+int PictureCells::findChanged(const Adapter& a) {
+  // The text cells whose pixels or character changed: whole pixel rows compared first, the
+  // bytes of a row only where it differs.
+  const int columns = TextColumns(a);
+  const int cellShift = Wide(a) ? 0 : 1;  // a text cell is one byte of a pixel row, or two
+  const Adapter::Video& video = a.video();
+  for (int r = 0; r < Adapter::Rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * Adapter::MaxColumns + c);
+      changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = !valid_ || a.chars()[i] != lastChars_[i];
+    }
+  }
+  for (int y = 0; y < Adapter::Height; ++y) {
+    const std::size_t at = Adapter::rowByte(y, 0);
+    if (valid_ && std::memcmp(&video[at], &lastVideo_[at], Adapter::RowBytes) == 0) continue;
+    for (int b = 0; b < Adapter::RowBytes; ++b) {
+      const std::size_t i = at + static_cast<std::size_t>(b);
+      if (video[i] != lastVideo_[i])
+        changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
+    }
+    std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
+  }
+  if (ascii_) {
+    // The cells beside a changed one may have a character next to them, or no longer.
+    for (auto& row : changed_) {
+      const auto was = row;
+      for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
+        row[c] = was[c] || (c > 0 && was[c - 1]) || (c + 1 < static_cast<std::size_t>(columns) && was[c + 1]);
+      }
+    }
+  }
+  int count = 0;
+  for (int r = 0; r < Adapter::Rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (!changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) continue;
+      ++count;
+      readTextCell(a, r, c);
+    }
+  }
+  return count;
+}
+
+bool PictureCells::touched(int row, int column) const {
+  for (int tr = down_.firstText[static_cast<std::size_t>(row)]; tr <= down_.lastText[static_cast<std::size_t>(row)];
+       ++tr) {
+    for (int tc = across_.firstText[static_cast<std::size_t>(column)];
+         tc <= across_.lastText[static_cast<std::size_t>(column)]; ++tc) {
+      if (changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)]) return true;
+    }
+  }
+  return false;
+}
+
+void PictureCells::redraw(const Adapter& a, const CellArea& area, CellFrame& frame) {
+  const int columns = TextColumns(a);
+  std::array<bool, Adapter::Rows> rowChanged{};
+  for (int r = 0; r < Adapter::Rows; ++r) {
+    const auto& row = changed_[static_cast<std::size_t>(r)];
+    rowChanged[static_cast<std::size_t>(r)] =
+        std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
+  }
+  for (int r = 0; r < area.rows; ++r) {
+    bool any = false;
+    for (int tr = down_.firstText[static_cast<std::size_t>(r)]; tr <= down_.lastText[static_cast<std::size_t>(r)]; ++tr)
+      any = any || rowChanged[static_cast<std::size_t>(tr)];
+    if (!any) continue;
+    for (int c = 0; c < area.columns; ++c) {
+      if (touched(r, c)) frame.at(area.row + r, area.column + c) = cellAt(a, r, c);
+    }
+  }
+}
+
 void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame) {
   std::array<std::uint32_t, 4> colours{};
   if (Wide(a)) {
@@ -250,61 +338,11 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     figures_.clear();
     valid_ = false;
   }
-  // The text cells whose pixels or character changed: whole pixel rows compared first, the
-  // bytes of a row only where it differs.
-  const int columns = TextColumns(a);
-  const int cellShift = Wide(a) ? 0 : 1;  // a text cell is one byte of a pixel row, or two
-  const Adapter::Video& video = a.video();
-  for (int r = 0; r < Adapter::Rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const std::size_t i = static_cast<std::size_t>(r * Adapter::MaxColumns + c);
-      changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = !valid_ || a.chars()[i] != lastChars_[i];
-    }
-  }
-  for (int y = 0; y < Adapter::Height; ++y) {
-    const std::size_t at = Adapter::rowByte(y, 0);
-    if (valid_ && std::memcmp(&video[at], &lastVideo_[at], Adapter::RowBytes) == 0) continue;
-    for (int b = 0; b < Adapter::RowBytes; ++b) {
-      const std::size_t i = at + static_cast<std::size_t>(b);
-      if (video[i] != lastVideo_[i])
-        changed_[static_cast<std::size_t>(y >> 3)][static_cast<std::size_t>(b >> cellShift)] = true;
-    }
-    std::memcpy(&lastVideo_[at], &video[at], Adapter::RowBytes);
-  }
-  int count = 0;
-  for (int r = 0; r < Adapter::Rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      if (!changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) continue;
-      ++count;
-      readTextCell(a, r, c);
-    }
-  }
+  const int count = findChanged(a);
   findFigures(a, !valid_ || count > ManyChanged);
-  std::array<bool, Adapter::Rows> rowChanged{};
-  for (int r = 0; r < Adapter::Rows; ++r) {
-    const auto& row = changed_[static_cast<std::size_t>(r)];
-    rowChanged[static_cast<std::size_t>(r)] =
-        std::find(row.begin(), row.begin() + columns, true) != row.begin() + columns;
-  }
-  for (int r = 0; r < area.rows; ++r) {
-    const int firstRow = down_.firstText[static_cast<std::size_t>(r)],
-              lastRow = down_.lastText[static_cast<std::size_t>(r)];
-    bool any = false;
-    for (int tr = firstRow; tr <= lastRow; ++tr) any = any || rowChanged[static_cast<std::size_t>(tr)];
-    if (!any) continue;
-    for (int c = 0; c < area.columns; ++c) {
-      bool touched = false;
-      for (int tr = firstRow; tr <= lastRow && !touched; ++tr) {
-        for (int tc = across_.firstText[static_cast<std::size_t>(c)];
-             tc <= across_.lastText[static_cast<std::size_t>(c)]; ++tc) {
-          touched = touched || changed_[static_cast<std::size_t>(tr)][static_cast<std::size_t>(tc)];
-        }
-      }
-      if (touched) frame.at(area.row + r, area.column + c) = cellAt(a, r, c);
-    }
-  }
+  redraw(a, area, frame);
   lastMode_ = a.mode();
-  if (!valid_) lastVideo_ = video;
+  if (!valid_) lastVideo_ = a.video();
   lastChars_ = a.chars();
   valid_ = true;
 }

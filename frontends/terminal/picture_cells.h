@@ -19,10 +19,13 @@ namespace frontends::terminal {
 // each digit of a number that the picture carries in its small font (the scales of the gauges),
 // in the terminal cell that holds its middle. Every other cell is chafa's symbol for its
 // pixels, read as if those characters were not there. Only cells whose pixels or character
-// changed since the last call are looked at again.
+// changed since the last call are looked at again. Drawn in ASCII, whose symbols are letters
+// and marks too, the text cells on either side of a character are left blank, so that a label stands
+// clear of the drawing.
 class PictureCells {
  public:
-  PictureCells(ColourDepth depth, SymbolSet symbols) : depth_(depth), symbols_(depth, symbols) {}
+  PictureCells(ColourDepth depth, SymbolSet symbols)
+      : depth_(depth), ascii_(symbols == SymbolSet::Ascii), symbols_(depth, symbols) {}
 
   // Draws the screen into `area` of `frame`.
   void draw(const machine::Adapter& adapter, const CellArea& area, CellFrame& frame);
@@ -51,11 +54,23 @@ class PictureCells {
     std::uint8_t ink = 0, paper = 0;
   };
   void readTextCell(const machine::Adapter& adapter, int textRow, int textColumn);
+  // Marks the text cells whose pixels or character changed since the last draw, and reads them
+  // again; returns how many.
+  int findChanged(const machine::Adapter& adapter);
+  // Whether a text cell that terminal cell (row, column) shows changed.
+  bool touched(int row, int column) const;
+  // Draws again the terminal cells of the changed text cells.
+  void redraw(const machine::Adapter& adapter, const CellArea& area, CellFrame& frame);
   void findFigures(const machine::Adapter& adapter, bool everywhere);
   Cell cellAt(const machine::Adapter& adapter, int row, int column);
   int sample(const machine::Adapter& adapter, int x, int y) const;
 
+  // Whether terminal cell (row, column) of the area stands beside a character of the screen: in
+  // the text cell next to one, or next to a small figure.
+  bool besideCharacter(int row, int column) const;
+
   ColourDepth depth_;
+  bool ascii_;
   SymbolCells symbols_;
   bool valid_ = false;
   // The screen as last drawn.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "frontends/terminal/screen_painter.h"
 #include "machine/screen_render.h"
@@ -38,9 +39,10 @@ void SixelRun(std::string& out, char ch, int count) {
 
 }  // namespace
 
-PixelImage::PixelImage(PixelMode mode, const CellArea& area, int cellWidth, int cellHeight)
+PixelImage::PixelImage(PixelMode mode, const CellArea& area, int cellWidth, int cellHeight, ColourDepth depth)
     : mode_(mode),
       area_(area),
+      depth_(depth),
       cellWidth_(cellWidth),
       cellHeight_(cellHeight),
       width_(area.columns * cellWidth),
@@ -68,71 +70,74 @@ void PixelImage::scale(const machine::Adapter& a) {
     palette_[1] = palette_[3] = 0xFFFFFF;
   } else {
     const auto colours = machine::PictureColours(a.background(), a.palette());
-    std::copy(colours.begin(), colours.end(), palette_);
+    for (std::size_t i = 0; i < colours.size(); ++i) palette_[i] = ShownColour(colours[i], depth_);
   }
 }
 
 std::string PixelImage::tile(int row, int column) const {
-  const int x0 = column * cellWidth_, y0 = row * cellHeight_;
   const int columns = std::min(TileColumns, area_.columns - column), rows = std::min(TileRows, area_.rows - row);
-  const int w = columns * cellWidth_, h = rows * cellHeight_;
-  const auto at = [&](int x, int y) { return pixels_[static_cast<std::size_t>((y0 + y) * width_ + x0 + x)]; };
+  const Tile t{column * cellWidth_, row * cellHeight_, columns * cellWidth_, rows * cellHeight_};
   std::string out = "\x1b[";
   AppendNumber(out, area_.row + row + 1);
   out += ';';
   AppendNumber(out, area_.column + column + 1);
   out += 'H';
   if (mode_ == PixelMode::Kitty) {
-    // An image of its own for each tile, replacing the last one (same image and placement);
-    // no answers, the cursor left where it is, scaled by the terminal to exactly its cells.
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(3 * w * h));
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const std::uint32_t c = palette_[at(x, y)];
-        unsigned char* p = &rgb[static_cast<std::size_t>(3 * (y * w + x))];
-        p[0] = static_cast<unsigned char>(c >> 16);
-        p[1] = static_cast<unsigned char>(c >> 8);
-        p[2] = static_cast<unsigned char>(c);
-      }
-    }
-    uLongf packedLength = compressBound(static_cast<uLong>(rgb.size()));
-    std::vector<unsigned char> packed(packedLength);
-    compress2(packed.data(), &packedLength, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED);
-    std::string data;
-    Base64(data, packed.data(), packedLength);
     const int id = 1 + (row / TileRows) * ((area_.columns + TileColumns - 1) / TileColumns) + column / TileColumns;
-    constexpr std::size_t Chunk = 4096;  // the most a command may carry
-    for (std::size_t i = 0; i < data.size() || i == 0; i += Chunk) {
-      out += "\x1b_G";
-      if (i == 0) {
-        out += "a=T,f=24,o=z,q=2,C=1,p=1,i=";
-        AppendNumber(out, id);
-        out += ",s=";
-        AppendNumber(out, w);
-        out += ",v=";
-        AppendNumber(out, h);
-        out += ",c=";
-        AppendNumber(out, columns);
-        out += ",r=";
-        AppendNumber(out, rows);
-        out += ',';
-      }
-      out += i + Chunk < data.size() ? "m=1;" : "m=0;";
-      out.append(data, i, Chunk);
-      out += "\x1b\\";
-    }
-    return out;
+    kittyTile(out, t, id, columns, rows);
+  } else {
+    sixelTile(out, t);
   }
-  // Sixel: the tile's colours, then bands of six pixel rows, each colour's pixels of a band as
-  // one line. Bits left 0 keep what the terminal shows (the transparent mode), so that the
-  // last band, where the tile is not a multiple of six high, leaves the cells below alone.
+  return out;
+}
+
+void PixelImage::kittyTile(std::string& out, const Tile& t, int id, int columns, int rows) const {
+  // An image of its own for each tile, replacing the last one (same image and placement); no
+  // answers, the cursor left where it is, scaled by the terminal to exactly its cells.
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(3 * t.w * t.h));
+  for (int y = 0; y < t.h; ++y) {
+    for (int x = 0; x < t.w; ++x) {
+      const std::uint32_t c = palette_[at(t, x, y)];
+      unsigned char* p = &rgb[static_cast<std::size_t>(3 * (y * t.w + x))];
+      p[0] = static_cast<unsigned char>(c >> 16);
+      p[1] = static_cast<unsigned char>(c >> 8);
+      p[2] = static_cast<unsigned char>(c);
+    }
+  }
+  uLongf packedLength = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<unsigned char> packed(packedLength);
+  compress2(packed.data(), &packedLength, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED);
+  std::string data;
+  Base64(data, packed.data(), packedLength);
+  constexpr std::size_t Chunk = 4096;  // the most a command may carry
+  for (std::size_t i = 0; i < data.size() || i == 0; i += Chunk) {
+    out += "\x1b_G";
+    if (i == 0) {
+      out += "a=T,f=24,o=z,q=2,C=1,p=1,i=";
+      for (const auto& [key, value] : {std::pair{"", id}, std::pair{",s=", t.w}, std::pair{",v=", t.h},
+                                       std::pair{",c=", columns}, std::pair{",r=", rows}}) {
+        out += key;
+        AppendNumber(out, value);
+      }
+      out += ',';
+    }
+    out += i + Chunk < data.size() ? "m=1;" : "m=0;";
+    out.append(data, i, Chunk);
+    out += "\x1b\\";
+  }
+}
+
+void PixelImage::sixelTile(std::string& out, const Tile& t) const {
+  // The tile's colours, then bands of six pixel rows, each colour's pixels of a band as one
+  // line. Bits left 0 keep what the terminal shows (the transparent mode), so that the last
+  // band, where the tile is not a multiple of six high, leaves the cells below alone.
   out += "\x1bP0;1;0q\"1;1;";
-  AppendNumber(out, w);
+  AppendNumber(out, t.w);
   out += ';';
-  AppendNumber(out, h);
+  AppendNumber(out, t.h);
   bool used[4] = {};
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) used[at(x, y)] = true;
+  for (int y = 0; y < t.h; ++y) {
+    for (int x = 0; x < t.w; ++x) used[at(t, x, y)] = true;
   }
   for (int c = 0; c < 4; ++c) {
     if (!used[c]) continue;
@@ -144,39 +149,44 @@ std::string PixelImage::tile(int row, int column) const {
       AppendNumber(out, (static_cast<long>(palette_[c] >> shift & 0xFF) * 100 + 127) / 255);
     }
   }
-  for (int band = 0; band < h; band += 6) {
+  for (int band = 0; band < t.h; band += 6) {
     bool first = true;
     for (int c = 0; c < 4; ++c) {
       if (!used[c]) continue;
-      std::string line;
-      char run = 0;
-      int count = 0;
-      bool any = false;
-      for (int x = 0; x < w; ++x) {
-        int bits = 0;
-        for (int k = 0; k < 6 && band + k < h; ++k) bits |= (at(x, band + k) == c ? 1 : 0) << k;
-        any = any || bits != 0;
-        const char ch = static_cast<char>(63 + bits);
-        if (ch == run) {
-          ++count;
-        } else {
-          if (count > 0) SixelRun(line, run, count);
-          run = ch;
-          count = 1;
-        }
-      }
-      if (!any) continue;
-      if (run != '?') SixelRun(line, run, count);  // a run of nothing at the end is not needed
+      const std::string line = sixelLine(t, band, c);
+      if (line.empty()) continue;
       if (!first) out += '$';
       first = false;
       out += '#';
       AppendNumber(out, c);
       out += line;
     }
-    if (band + 6 < h) out += '-';
+    if (band + 6 < t.h) out += '-';
   }
   out += "\x1b\\";
-  return out;
+}
+
+std::string PixelImage::sixelLine(const Tile& t, int band, int colour) const {
+  std::string line;
+  char run = 0;
+  int count = 0;
+  bool any = false;
+  for (int x = 0; x < t.w; ++x) {
+    int bits = 0;
+    for (int k = 0; k < 6 && band + k < t.h; ++k) bits |= (at(t, x, band + k) == colour ? 1 : 0) << k;
+    any = any || bits != 0;
+    const char ch = static_cast<char>(63 + bits);
+    if (ch == run) {
+      ++count;
+    } else {
+      if (count > 0) SixelRun(line, run, count);
+      run = ch;
+      count = 1;
+    }
+  }
+  if (!any) return "";
+  if (run != '?') SixelRun(line, run, count);  // a run of nothing at the end is not needed
+  return line;
 }
 
 std::string PixelImage::update(const machine::Adapter& a) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/colour_depth.h"
 #include "frontends/terminal/picture_area.h"
 #include "machine/adapter.h"
 
@@ -18,7 +19,8 @@ enum class PixelMode;
 // replacing its last one; a sixel tile is drawn over the one before.
 class PixelImage {
  public:
-  PixelImage(PixelMode mode, const CellArea& area, int cellWidth, int cellHeight);
+  // The screen's colours as the terminal shows the cells' colours at `depth`.
+  PixelImage(PixelMode mode, const CellArea& area, int cellWidth, int cellHeight, ColourDepth depth);
 
   // The bytes that bring the terminal's image to the adapter's screen; empty when nothing
   // changed. Leaves the cursor anywhere.
@@ -36,10 +38,22 @@ class PixelImage {
 
  private:
   void scale(const machine::Adapter& adapter);
+  // A tile's pixels: its top-left pixel in the area and its size.
+  struct Tile {
+    int x0, y0, w, h;
+  };
+  std::uint8_t at(const Tile& t, int x, int y) const {
+    return pixels_[static_cast<std::size_t>((t.y0 + y) * width_ + t.x0 + x)];
+  }
   std::string tile(int row, int column) const;
+  void kittyTile(std::string& out, const Tile& t, int id, int columns, int rows) const;
+  void sixelTile(std::string& out, const Tile& t) const;
+  // One colour's pixels of a band of six rows, as sixel characters; empty when it has none.
+  std::string sixelLine(const Tile& t, int band, int colour) const;
 
   PixelMode mode_;
   CellArea area_;
+  ColourDepth depth_;
   int cellWidth_, cellHeight_;
   int width_, height_;  // the area in pixels
   // The area's pixels as screen pixel values, and those of the image on show.

@@ -152,6 +152,13 @@ void ScreenPainter::usePixels(PixelMode pixels, int maxWidth, int maxHeight, int
   invalidate();
 }
 
+void ScreenPainter::useImageSize(int maxWidth, int maxHeight) {
+  if (maxWidth == maxWidth_ && maxHeight == maxHeight_) return;
+  maxWidth_ = maxWidth;
+  maxHeight_ = maxHeight;
+  invalidate();
+}
+
 std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : cellWidth_ > 0 ? cellWidth_ : DefaultCellWidth;
   const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : cellHeight_ > 0 ? cellHeight_ : DefaultCellHeight;
@@ -159,7 +166,7 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   const CellArea area =
       ImageArea(columns_, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20, capped ? maxHeight_ : 1 << 20);
   if (!image_ || !image_->fits(area, cellWidth, cellHeight)) {
-    image_ = std::make_unique<PixelImage>(pixels_, area, cellWidth, cellHeight);
+    image_ = std::make_unique<PixelImage>(pixels_, area, cellWidth, cellHeight, depth_);
     imageShown_ = false;
   }
   if (!imageShown_) image_->invalidate();

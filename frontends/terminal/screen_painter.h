@@ -50,6 +50,9 @@ class ScreenPainter {
   // largest it takes and the size of its cells in pixels (0: not said).
   void usePixels(PixelMode pixels, int maxWidth, int maxHeight, int cellWidth, int cellHeight);
   PixelMode pixels() const { return pixels_; }
+  // The largest image the terminal takes, said again (after a resize).
+  void useImageSize(int maxWidth, int maxHeight);
+  int maxImageWidth() const { return maxWidth_; }
 
   const CellFrame& frame() const { return frame_; }
   // Where the graphics screen stands on the terminal.

@@ -174,10 +174,30 @@ void TerminalDevice::handleSignals(DeviceInput& input) {
     switch (sig) {
       case SIGTSTP: suspend(input, false); break;
       case SIGCONT: resume(input); break;
-      case SIGWINCH: takeSize(&input); break;
+      case SIGWINCH:
+        takeSize(&input);
+        askImageSize();
+        break;
       default: break;
     }
   }
+}
+
+void TerminalDevice::askImageSize() {
+  // The largest sixel image may have grown with the window (xterm's does); kitty's have none.
+  if (painter_->pixels() != PixelMode::Sixel) return;
+  output_.send("\x1b[?2;1;0S");
+  imageSizeAsked_ = true;
+}
+
+std::string TerminalDevice::takeImageSize(const std::string& bytes) {
+  if (!imageSizeAsked_) return bytes;
+  const TerminalAnswers said = ReadAnswers(bytes);
+  if (said.maxWidth > 0) {
+    imageSizeAsked_ = false;
+    painter_->useImageSize(said.maxWidth, said.maxHeight);
+  }
+  return said.typed;
 }
 
 void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
@@ -187,7 +207,7 @@ void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
     terminalGone_ = true;
     return;
   }
-  const std::string bytes = output_.takeAnswers(read);
+  const std::string bytes = takeImageSize(output_.takeAnswers(read));
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (k == machine::Key{CtrlZ, 0}) {
       // Suspended as the terminal itself would suspend the job (its signal keys are off): the

@@ -53,6 +53,10 @@ class TerminalDevice : public Device {
   // The wait's timeout in ms for the clock time `until` (< 0: none), with the device's own times.
   int timeoutUntil(const machine::Clock& clock, double until);
   void takeSize(DeviceInput* input);
+  // Asks again for the largest sixel image (after a resize), and takes the answer from what
+  // came in, giving back the rest.
+  void askImageSize();
+  std::string takeImageSize(const std::string& bytes);
   // Chooses how to draw by what the terminal said, and sets the modes that needs.
   void useAnswers(const TerminalAnswers& said);
   // What putting the terminal back writes before the leave sequence, as things stand.
@@ -63,7 +67,9 @@ class TerminalDevice : public Device {
   TerminalSettings settings_;
   Tty tty_;
   FrameOutput output_;
-  bool dropped_ = false;  // a frame was dropped: one is wanted once the terminal is ready
+  bool dropped_ = false;
+  bool imageSizeAsked_ = false;  // the largest sixel image was asked for, and not yet said  // a frame was dropped: one
+                                 // is wanted once the terminal is ready
   TerminalSignals signals_;
   TerminalKind kind_;
   std::unique_ptr<ScreenPainter> painter_;

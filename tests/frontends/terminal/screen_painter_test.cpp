@@ -191,6 +191,11 @@ TEST(ScreenPainter, EachDepthSendsOnlyWhatItAllows) {
         }
       }
     }
+    if (depth == ColourDepth::None) {
+      // In ASCII, the picture's labels stand clear of its drawing, a blank on either side.
+      EXPECT_EQ(vt.text(12).substr(0, 17), "  O 2   R I C H  ");
+      EXPECT_EQ(vt.text(14).substr(0, 17), "  O 2   P O O R  ");
+    }
     std::string readout = vt.text(20).substr(0, 17);
     std::replace(readout.begin(), readout.end(), '?', ' ');  // (at eight colours the ground is full blocks)
     EXPECT_EQ(readout, "S A P     9 2 . 9") << static_cast<int>(depth);
@@ -221,8 +226,9 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
     int columns, rows;
     CellArea area;
   };
-  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}}, Case{160, 50, {0, 13, 50, 133}},
-                        Case{200, 40, {0, 46, 40, 107}}, Case{90, 60, {13, 0, 34, 90}}}) {
+  for (const Case& c : {Case{80, 25, {0, 0, 25, 80}}, Case{150, 45, {0, 15, 45, 120}}, Case{160, 50, {0, 20, 50, 120}},
+                        Case{200, 40, {0, 40, 40, 120}}, Case{90, 60, {13, 5, 34, 80}}, Case{120, 40, {0, 0, 40, 120}},
+                        Case{250, 80, {0, 25, 80, 200}}}) {
     machine::Adapter a = PictureScreen();
     WriteOnPicture(a, 3, 1, "FUNCTION");
     WriteOnPicture(a, 21, 1, "SAP  92.9");
@@ -243,6 +249,20 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
         found = letters.find(text) != std::string::npos;
       }
       EXPECT_TRUE(found) << text << " at " << c.columns << " x " << c.rows;
+    }
+    // The readout's characters stand evenly apart.
+    for (int r = c.area.row; r < c.area.row + c.area.rows; ++r) {
+      const std::string row = vt.text(r);
+      const std::size_t at = row.find('S');
+      if (at == std::string::npos || row.find('.', at) == std::string::npos || row.find('P', at) == std::string::npos)
+        continue;
+      std::vector<std::size_t> places;
+      for (std::size_t i = at; i < row.size(); ++i) {
+        if (row[i] != ' ' && row[i] != '?') places.push_back(i);
+      }
+      for (std::size_t i = 4; i + 1 < places.size(); ++i) {
+        EXPECT_EQ(places[i + 1] - places[i], places[4] - places[3]) << row << " at " << c.columns << " x " << c.rows;
+      }
     }
     if (c.area.column > 0) {
       EXPECT_EQ(Plain(vt, c.rows / 2, 0), LightBlue) << "the border is the picture's background";
@@ -442,6 +462,20 @@ TEST(ScreenPainter, AnImageStaysAboveTheLastRowAndWithinTheLargestSize) {
     EXPECT_LE(10 * (lastColumn + 3 - c.area.column), c.maxWidth > 0 ? c.maxWidth : 1000);
     EXPECT_LE(20 * c.area.rows, c.maxHeight > 0 ? c.maxHeight : 1000);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Beside cells of 256 colours, the image's colours are the palette's that those cells show
+// (light blue as 0x5F5FFF), so that no seam shows between the border and the picture.
+TEST(ScreenPainter, AnImageTakesTheColoursOfTheCellsBesideIt) {
+  frontends::terminal::ScreenPainter p(frontends::terminal::ColourDepth::Colours256,
+                                       frontends::terminal::PixelMode::Sixel);
+  const std::string out = p.paint(PictureScreen());
+  EXPECT_NE(out.find("#0;2;37;37;100"), std::string::npos) << "light blue as the palette's 63";
+  EXPECT_EQ(out.find("#0;2;33;33;100"), std::string::npos);
 }
 
 }  // namespace

@@ -179,6 +179,26 @@ TEST(TerminalDevice, ImagesWhereTheTerminalSaysItDrawsThem) {
   }
 }
 
+// A sixel terminal grown (xterm's largest image grows with its window) is asked again for its
+// largest image, and its answer, however it comes among the keys, is taken.
+TEST(TerminalDevice, AResizeAsksASixelTerminalForItsLargestImageAgain) {
+  Pty pty({"\x1b[?63;1;4c", "\x1b[?2;0;800;600S\x1b[?63;1;4c"});
+  TerminalDevice fe(TerminalSettings{}, pty.terminal(), pty.terminal(), FullColours());
+  std::string error;
+  ASSERT_TRUE(fe.start(error)) << error;
+  ASSERT_EQ(fe.painter().maxImageWidth(), 800);
+  machine::Clock clock(machine::ClockKind::Real);
+  frontends::DeviceInput input;
+  pty.resize(160, 50);
+  std::raise(SIGWINCH);
+  const std::string question = "\x1b[?2;1;0S";
+  while (pty.output().rfind(question) == pty.output().find(question)) fe.wait(clock, clock.now() + 20, input);
+  pty.type("7\x1b[?2;0;1600;1200S8");
+  while (input.typed.size() < 2) fe.wait(clock, clock.now() + 20, input);
+  EXPECT_EQ(fe.painter().maxImageWidth(), 1600);
+  EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}, {'8', 0}}));
+}
+
 TEST(TerminalDevice, TypedBytesArriveAsPcKeys) {
   Pty pty;
   Started fe(pty);
