@@ -3,6 +3,10 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
+
+#include "machine/program_end.h"
+
 namespace frontends::window {
 
 namespace {
@@ -26,9 +30,15 @@ int NoteBrokenConnection(Display* display) {
   return 0;
 }
 
-// Xlib would exit once the handler returns; returning instead leaves the display dead, every
-// later call on it doing nothing, until the program closes it.
-void StayAfterBrokenConnection(Display*, void*) {}
+std::string BrokenConnectionText() {
+  return std::string("the display has gone (the connection to ") + DisplayString(watched) + " broke)";
+}
+
+// Xlib would exit once the handler returns, and a wait of its own for an event (one of SDL's
+// calls) would go round for ever on the dead display: the end is thrown from here instead,
+// through Xlib and SDL (both unwind, as C built for this platform does) to the program's end,
+// which writes the outputs. Nothing is asked of that display afterwards.
+void EndAfterBrokenConnection(Display*, void*) { throw machine::ProgramEnd{128 + SIGHUP, BrokenConnectionText()}; }
 
 }  // namespace
 
@@ -41,7 +51,7 @@ void DisplayWatch::watch(SDL_Window* window) {
   brokenConnection = windowDestroyed = false;
   previousError = XSetErrorHandler(NoteError);
   previousIoError = XSetIOErrorHandler(NoteBrokenConnection);
-  XSetIOErrorExitHandler(watched, StayAfterBrokenConnection, nullptr);
+  XSetIOErrorExitHandler(watched, EndAfterBrokenConnection, nullptr);
 }
 
 std::string DisplayWatch::lost() const {

@@ -7,9 +7,10 @@ namespace frontends::window {
 
 // Watches the X display a window is on, so that losing it ends the program as a hang-up does
 // (the outputs written) rather than as Xlib would end it: its own lines on stderr and an exit
-// on the spot. A broken connection (the X server ended, a logout) and a window destroyed from
-// outside are both noted and the program goes on until the device looks; every other X error
-// is passed over. Elsewhere than on X (Wayland: SDL ends such a session by its quit event) it
+// on the spot. A broken connection (the X server ended, a logout) ends the program at once,
+// from inside whichever call of SDL found it, as machine::ProgramEnd with status 129; a window
+// destroyed from outside is noted, and the device ends the program when it next looks. Every
+// other X error is passed over. Elsewhere than on X (Wayland: SDL ends such a session by its quit event) it
 // watches nothing.
 class DisplayWatch {
  public:

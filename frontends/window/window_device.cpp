@@ -92,7 +92,6 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings,
 WindowDevice::~WindowDevice() {
   if (!videoStarted_) return;
   remember();
-  SDL_StopTextInput();
   speaker_.close();
   if (closesOnHangUp_) std::signal(SIGHUP, SIG_DFL);
   if (!watch_.lost().empty()) {
@@ -102,8 +101,13 @@ WindowDevice::~WindowDevice() {
     static_cast<void>(window_.release());
     return;
   }
-  window_.reset();
-  watch_.release();
+  try {
+    SDL_StopTextInput();
+    window_.reset();
+    watch_.release();
+  } catch (const machine::ProgramEnd&) {
+    return;  // the display went just now: as above
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL stops it altogether (its hints and event state go with it).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -111,7 +115,11 @@ WindowDevice::~WindowDevice() {
 
 WindowOpening OpenWindow(const WindowSettings& settings) {
   WindowOpening opening;
-  opening.device = WindowDevice::Open(settings, opening.error, &opening.noDisplay);
+  try {
+    opening.device = WindowDevice::Open(settings, opening.error, &opening.noDisplay);
+  } catch (const machine::ProgramEnd& end) {
+    opening.error = end.message;  // the display went while the window opened
+  }
   return opening;
 }
 
@@ -276,6 +284,7 @@ std::optional<std::string> WindowDevice::takeChosenLesson() {
 
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
   // A signal does not wait for a key either: it was the end, or it ends the wait.
+  gone_ = gone_ || !watch_.lost().empty();
   if (closed_ || gone_ || InterruptSignal() != 0) return false;
   if (!end.byBreak && (end.status == 0 || end.status > 128)) return false;
   panel_ = Panel::None;
