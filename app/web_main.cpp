@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/page_options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
 #include "frontends/shared/driver.h"
@@ -11,12 +11,13 @@
 #include "frontends/web/web_device.h"
 
 // The program in a browser page. The page gives the command line: the key script of a link
-// (--keys-file for a lesson, --keys for a script of the link's own), the pace (--speed) and the device that collects
-// the record (--record). A link that cannot be used starts nothing: its fault is shown on the page instead.
+// (--keys-file for a lesson or a key file carried in the link, --keys for a script of the
+// link's own), the pace (--speed) and the device that collects the record (--record). A link
+// that cannot be used starts nothing: its fault is shown on the page instead.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  auto options = app::ParseOptions(args, error);
+  auto options = app::ParsePageOptions(args, error);
   std::optional<frontends::KeyScript> script;
   if (options) script = app::ScriptFromOptions(*options, error);
   if (!script) {

@@ -5,14 +5,34 @@
 circulus_library(circulus_web frontends/web)
 
 set(web_source ${CMAKE_SOURCE_DIR}/frontends/web)
-set(web_scripts key_translation.js record_store.js touch_keys.js circulus_page.js)
-set(web_page_files ${web_source}/circulus_shell.html)
-set(web_pre_js)
+file(GLOB web_lessons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
+
+# The page's list of the shipped lessons, each with its title (the first line's comment).
+set(web_lesson_list ${CMAKE_BINARY_DIR}/lesson_list.js)
+set(lesson_entries)
+foreach(lesson ${web_lessons})
+  get_filename_component(lesson_name ${lesson} NAME_WE)
+  file(STRINGS ${lesson} lesson_first LIMIT_COUNT 1)
+  string(REGEX REPLACE "^#[ \t]*" "" lesson_title "${lesson_first}")
+  string(STRIP "${lesson_title}" lesson_title)
+  if(lesson_title STREQUAL "" OR NOT lesson_first MATCHES "^#")
+    set(lesson_title ${lesson_name})
+  endif()
+  string(REPLACE "\\" "\\\\" lesson_title "${lesson_title}")
+  string(REPLACE "\"" "\\\"" lesson_title "${lesson_title}")
+  list(APPEND lesson_entries "  { name: \"${lesson_name}\", title: \"${lesson_title}\" }")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lesson})
+endforeach()
+list(JOIN lesson_entries ",\n" lesson_entries)
+file(CONFIGURE OUTPUT ${web_lesson_list} CONTENT "var circulusLessons = [\n${lesson_entries}\n];\n" @ONLY)
+
+set(web_scripts key_translation.js record_store.js touch_keys.js page_link.js spoken_session.js circulus_page.js)
+set(web_page_files ${web_source}/circulus_shell.html ${web_lesson_list})
+set(web_pre_js "SHELL:--pre-js ${web_lesson_list}")
 foreach(script ${web_scripts})
   list(APPEND web_page_files ${web_source}/${script})
   list(APPEND web_pre_js "SHELL:--pre-js ${web_source}/${script}")
 endforeach()
-file(GLOB web_lessons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.keys)
 
 # The blocking points yield through Asyncify; the page's own wait is one of them. The HTML
 # minifier of this emscripten crashes, so the page is written as it stands. (SHELL: keeps
@@ -45,8 +65,8 @@ set(web_link_options
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode','_circulus_screen_cursor','_circulus_saved_keys']"
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_circulus_screen_text','_circulus_screen_mode','_circulus_screen_cursor','_circulus_saved_keys','_circulus_shown_text']"
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
   "SHELL:--shell-file ${web_source}/circulus_shell.html"
   ${web_pre_js})
 

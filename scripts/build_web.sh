@@ -3,8 +3,8 @@
 # the publishable site in its site/ folder: index.html with its script, WebAssembly, picture
 # file, lessons, icons, web app manifest and service worker, and circulus-one-file.html, which
 # opens from disk. The site holds nothing of the build system. The tool chain works offline
-# from its shipped cache; the service worker's build tool comes from npm (once, into the build
-# folder). CIRCULUS_ICONS may name a folder where a native build has drawn the icons already.
+# from its shipped cache. Each file that compresses has its NAME.br and NAME.gz beside it.
+# CIRCULUS_ICONS may name a folder where a native build has drawn the icons already.
 set -euo pipefail
 out=${1:-build-web}
 jobs=${2:-$(nproc)}
@@ -38,6 +38,6 @@ cp "$out"/index.html "$out"/index.js "$out"/index.wasm "$out"/DISP4.BAS \
    "$out"/circulus-one-file.html frontends/web/manifest.webmanifest "$site/"
 cp "$out"/lessons/*.keys "$site/lessons/"
 cp "$icons"/circulus.svg "$icons"/circulus-*.png "$site/icons/"
-bash scripts/npm_into.sh scripts/web_site "$out/site-tools"
-node scripts/web_site/make_service_worker.mjs "$site" "$out/site-tools"
+node scripts/web_site/make_service_worker.mjs "$site"
+node scripts/web_site/compress_site.mjs "$site"
 echo "web: the site to publish is $site"

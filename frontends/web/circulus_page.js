@@ -11,14 +11,19 @@
   var LessonFolder = '/lessons';
   var PictureFile = 'DISP4.BAS';
   var OneFilePage = 'circulus-one-file.html';
+  var LinkKeyFile = '/link.keys';
+  var EscapeKey = [27, 0x01];
 
   var canvas = document.getElementById('screen');
   var statusLine = document.getElementById('status');
   var problemBox = document.getElementById('problem');
   var loadingNote = document.getElementById('loading');
   var screenMirror = document.getElementById('screen-text');
+  var resultsBox = document.getElementById('results');
   var keyStrip = document.getElementById('touch-keys');
   var keyStripButton = document.getElementById('show-keys');
+  var linkBox = document.getElementById('link-box');
+  var linkField = document.getElementById('link-field');
   var native = document.createElement('canvas');  // the screen at its own pixel size
   var stage = document.createElement('canvas');  // enlarged by whole numbers, before smoothing
   var keys = [];  // [code, scan] pairs the program has not taken yet
@@ -45,6 +50,12 @@
   window.circulus = state;
 
   function showStatus(text) { statusLine.textContent = text; }
+  // Outside text (a link's value, a lesson's title, a message that repeats them) as the program
+  // shows such text: one line, no control characters, cut to length.
+  function shown(text) {
+    if (!Module.calledRun) return String(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, '?').slice(0, 120);
+    return Module.ccall('circulus_shown_text', 'string', ['string'], [String(text)]);
+  }
   function showProblem(text) {
     problemBox.textContent = text;
     problemBox.hidden = false;
@@ -98,6 +109,16 @@
     context.drawImage(stage, 0, 0, width, height);
   }
   window.addEventListener('resize', draw);
+
+  // On a page too narrow for 80 columns at 9 px a character the text screens keep that size and
+  // the stage pans under a finger; the picture's 40 columns fit as they are.
+  var stageBox = document.getElementById('stage');
+  var TextScreenWidth = 80 * 9 + 8;
+  function panTextScreens() {
+    var wide = native.width >= 640 && state.state !== 'loading' && state.screenMode() === 'text';
+    var pan = wide && stageBox.clientWidth < TextScreenWidth;
+    if (pan !== stageBox.classList.contains('pan')) stageBox.classList.toggle('pan', pan);
+  }
   // The canvas also changes size when the controls around it wrap or the key strip changes.
   if (window.ResizeObserver) new ResizeObserver(function () { draw(); }).observe(canvas);
   document.addEventListener('fullscreenchange', draw);
@@ -131,12 +152,22 @@
     if (list.length && wake) wake();
   }
 
-  // Enter and Space press a focused button or link; every other key of the program reaches it
-  // wherever the focus is.
+  // The person's own keys. The first while a script still types clears the answer it was
+  // typing, so that the person's "2" is not read after the lesson's "1".
+  function typeByPerson(list) {
+    if (!list.length || state.state !== 'running') return;
+    if (!state.scriptDone && !state.typedByPerson && state.waitingFor === 'prompt') pushKeys([EscapeKey]);
+    state.typedByPerson = true;
+    state.lastKey = String.fromCharCode(list[list.length - 1][0]).toUpperCase();
+    pushKeys(list);
+  }
+
+  // Enter and Space press a focused button or link, a text field keeps its keys; every other
+  // key of the program reaches it wherever the focus is.
   function pressesControl(e) {
     var t = e.target;
-    return (e.key === 'Enter' || e.key === ' ') && t && t !== canvas &&
-        /^(BUTTON|A|INPUT|SELECT|TEXTAREA)$/.test(t.tagName);
+    if (t && /^(INPUT|TEXTAREA)$/.test(t.tagName)) return true;
+    return (e.key === 'Enter' || e.key === ' ') && t && t !== canvas && /^(BUTTON|A|SELECT)$/.test(t.tagName);
   }
 
   document.addEventListener('keydown', function (e) {
@@ -149,7 +180,25 @@
     // Once the program has ended its keys are the browser's again.
     if (t.action === null && state.state !== 'running') return;
     e.preventDefault();
-    pushKeys(t.keys);
+    typeByPerson(t.keys);
+  });
+  // Pasted at a prompt, the characters that a typed line takes, up to the first line end.
+  document.addEventListener('paste', function (e) {
+    if (pressesControl(e) || state.waitingFor !== 'prompt' || !e.clipboardData) return;
+    var text = e.clipboardData.getData('text/plain').split(/\r?\n/)[0];
+    var list = [];
+    for (var i = 0; i < text.length; ++i) {
+      var c = text.charCodeAt(i);
+      if (c >= 32 && c <= 126) list.push([c, 0]);
+    }
+    e.preventDefault();
+    typeByPerson(list);
+  });
+  // A session under way is not left without a word (Back, closing the tab).
+  window.addEventListener('beforeunload', function (e) {
+    if (state.state !== 'running' || !state.typedByPerson) return;
+    e.preventDefault();
+    e.returnValue = '';
   });
   canvas.addEventListener('pointerdown', function () {
     startSound();
@@ -158,26 +207,77 @@
 
   document.getElementById('record').addEventListener('click', function () {
     download(new Blob(record.parts(), { type: 'text/csv' }), 'circulus-record-' + timestamp() + '.csv');
+    backToProgram();
   });
 
   // The session so far as a lesson: a link that plays it, or a key file to give a class.
   function savedKeys() { return state.state === 'loading' ? '' : Module.UTF8ToString(Module._circulus_saved_keys()); }
+  // A button's work done, the keys are the program's again: Enter and Space no longer press it.
+  function backToProgram() { canvas.focus({ preventScroll: true }); }
+
+  // Without a clipboard (plain http, or permission refused) the link is shown to be selected.
+  function showLink(link) {
+    linkField.value = link;
+    linkBox.hidden = false;
+    linkField.focus();
+    linkField.select();
+    showStatus('Select the link below and copy it.');
+  }
+  document.getElementById('link-close').addEventListener('click', function () {
+    linkBox.hidden = true;
+    backToProgram();
+  });
   document.getElementById('copy-link').addEventListener('click', function () {
-    var link = window.location.href.replace(/#.*$/, '') + '#keys=' + encodeURIComponent(savedKeys()) +
-        (state.speed !== undefined ? '&speed=' + state.speed : '');
+    var link = circulusPageLink.write(window.location.href, savedKeys(), state.speed);
     state.copiedLink = link;
-    var told = function () { showStatus('The link to this session is copied.'); };
+    var told = function () {
+      showStatus('The link to this session is copied.');
+      backToProgram();
+    };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(link).then(told, function () { showStatus(link); });
+      navigator.clipboard.writeText(link).then(told, function () { showLink(link); });
     } else {
-      showStatus(link);
+      showLink(link);
     }
   });
   document.getElementById('save-lesson').addEventListener('click', function () {
     var header = '# A session of ' + new Date().toISOString().slice(0, 16).replace('T', ' ') +
         ' UTC (this first comment line is the lesson\'s title)\n' +
-        '# Saved from the page; play it with --keys-file, or give it as the page\'s #keys=.\n';
+        '# Saved from the page. Play it with: circulus --keys-file FILE (not --keys, where a line end\n' +
+        '# is the Enter key); in the page, open it under Lessons, or give its text URL-encoded\n' +
+        '# after the page\'s #keyfile=.\n';
     download(new Blob([header, savedKeys()], { type: 'text/plain' }), 'circulus-lesson-' + timestamp() + '.keys');
+    backToProgram();
+  });
+
+  document.getElementById('take-picture').addEventListener('click', function () {
+    screenshot();
+    backToProgram();
+  });
+  document.getElementById('full-screen').addEventListener('click', function () {
+    toggleFullScreen();
+    backToProgram();
+  });
+
+  // The shipped lessons, one tap each; a key file of one's own plays from its text.
+  function listLessons() {
+    var list = document.getElementById('lesson-list');
+    circulusLessons.forEach(function (lesson) {
+      var item = document.createElement('li');
+      var a = document.createElement('a');
+      a.href = '#lesson=' + lesson.name;
+      a.textContent = lesson.title;
+      item.appendChild(a);
+      list.appendChild(item);
+    });
+  }
+  listLessons();
+  document.getElementById('open-keys').addEventListener('change', function (e) {
+    var file = e.target.files && e.target.files[0];
+    if (!file) return;
+    file.text().then(function (text) {
+      window.location.hash = circulusPageLink.write('', text, state.speed).replace(/^#/, '');
+    });
   });
 
   // The record device: the program writes its CSV here, piece by piece.
@@ -201,39 +301,123 @@
       navigator.maxTouchPoints > 0;
   var strip = circulusTouchKeys.strip(keyStrip, function (k) {
     startSound();
-    pushKeys([k]);
+    typeByPerson([k]);
   });
   function showKeyStrip(on) {
     keyStrip.hidden = !on;
     keyStripButton.setAttribute('aria-pressed', on ? 'true' : 'false');
     draw();
   }
-  keyStripButton.addEventListener('click', function () { showKeyStrip(keyStrip.hidden); });
+  keyStripButton.addEventListener('click', function () {
+    showKeyStrip(keyStrip.hidden);
+    backToProgram();
+  });
   showKeyStrip(touchFirst);
 
-  // What the program waits for, told to the key strip; a new question or prompt is also read
-  // out: the whole text screen (the results, the menu), or the question on the picture.
-  // A prompt is read out once, not again for each character typed or rubbed out on its row.
-  var told = { kind: 'none', rest: '', row: '' };
+  // What the program waits for, told to the key strip, and what a screen reader is told of it
+  // (spoken_session.js): one short sentence for each thing that happens, never the whole
+  // screen; a prompt once, not again for each character typed or rubbed out on its row.
+  var speech = circulusSpokenSession;
+  var told = { kind: 'none', rest: '', row: '', item: null, changes: [], readout: '' };
+  var questionNames = { SP: 'S systemic or P pulmonary?', AV: 'A arteries or V veins?', RL: 'R right or L left heart?' };
+  state.spoken = [];
+  function say(text) {
+    screenMirror.textContent = text;
+    state.spoken.push(text);
+  }
+
+  function showResults(rows) {
+    var tables = speech.resultsTables(rows);
+    if (!tables) return false;
+    resultsBox.textContent = '';
+    tables.forEach(function (t) {
+      var table = document.createElement('table');
+      table.createCaption().textContent = t.caption;
+      var head = table.createTHead().insertRow();
+      head.appendChild(document.createElement('td'));
+      t.heads.forEach(function (h) {
+        var th = document.createElement('th');
+        th.scope = 'col';
+        th.textContent = h.name + (h.unit ? ' (' + h.unit + ')' : '');
+        head.appendChild(th);
+      });
+      var body = table.createTBody();
+      t.rows.forEach(function (r) {
+        var row = body.insertRow();
+        var th = document.createElement('th');
+        th.scope = 'row';
+        th.textContent = r.label;
+        row.appendChild(th);
+        r.values.forEach(function (v) { row.insertCell().textContent = v; });
+      });
+      resultsBox.appendChild(table);
+    });
+    return true;
+  }
+
+  // A live key's readout on row 11, told once.
+  function followAdjustment(row11) {
+    if (row11 === told.readout) return;
+    told.readout = row11;
+    if (!speech.adjustment(row11, true)) return;
+    // The key just read, as the session's key log has it: the last of its text.
+    var last = savedKeys().replace(/\s+$/, '').slice(-1);
+    var sentence = speech.adjustment(row11, last === '+' || last === '=');
+    if (sentence) say(sentence);
+  }
+
+  // A prompt's row as it was left: the menu's item number, or an answer that changed a value.
+  function leavePrompt() {
+    var menu = /^Input number of parameter to change\s*(\d+)\s*$/.exec(told.row);
+    told.item = menu ? Number(menu[1]) : null;
+    if (!menu && /=/.test(told.row) && told.row.split('=').pop().trim() !== '') told.changes.push(told.row.trim());
+  }
+
+  // The live keys' dialogue stands in columns 1 to 10 of rows 4 to 11.
+  function dialogue(rows, row) { return (rows[row - 1] || '').slice(0, 10); }
+
+  function followRun(kind, rows) {
+    if (told.kind === 'none' || told.kind === 'prompt') {
+      say('Run started' + (told.changes.length ? ': ' + told.changes.join('; ') : '') + '.');
+      told.changes = [];
+      told.readout = dialogue(rows, 11);
+    }
+    if (kind !== 'run' && kind !== told.kind) say(dialogue(rows, 6).trim() + ': ' + questionNames[kind]);
+    if (kind === 'run') followAdjustment(dialogue(rows, 11));
+    told.kind = kind;
+  }
+
+  function followPrompt(rows, cursorRow) {
+    var row = rows[cursorRow - 1] || '';
+    var rest = rows.slice(0, cursorRow - 1).concat(rows.slice(cursorRow)).join('\n');
+    var edited = row.indexOf(told.row) === 0 || told.row.indexOf(row) === 0;
+    var fromRun = told.kind !== 'prompt';
+    if (!fromRun && rest === told.rest && edited) {
+      told.row = row;
+      return;
+    }
+    if (!fromRun) leavePrompt();
+    var asked = speech.question(row, told.item, rows.slice(6, 22));
+    var results = showResults(rows);
+    if (fromRun && results) asked = speech.stopped(rows, state.lastKey === 'S') + ' ' + asked;
+    told = { kind: 'prompt', rest: rest, row: row, item: told.item, changes: told.changes, readout: told.readout };
+    say(asked);
+  }
+
   function followProgram() {
     var running = state.state === 'running';
     var cursorRow = running ? Module._circulus_screen_cursor() : 0;
-    var text = running ? state.screenText() : '';
-    var rows = text.split('\n');
+    var rows = running ? state.screenText().split('\n') : [];
     var kind = circulusTouchKeys.waitingFor(running, cursorRow > 0, rows[3] || '');
     state.waitingFor = kind;
     strip.show(kind);
-    if (kind === 'none' || kind === 'run') {
+    if (kind === 'none') {
       told.kind = kind;
-      return;
+    } else if (kind === 'prompt') {
+      followPrompt(rows, cursorRow);
+    } else {
+      followRun(kind, rows);
     }
-    var row = kind === 'prompt' ? rows[cursorRow - 1] : '';
-    var rest = kind === 'prompt' ? rows.slice(0, cursorRow - 1).concat(rows.slice(cursorRow)).join('\n') : '';
-    var edited = row.indexOf(told.row) === 0 || told.row.indexOf(row) === 0;
-    if (kind === told.kind && rest === told.rest && edited) return;
-    told = { kind: kind, rest: rest, row: row };
-    var spoken = state.screenMode() === 'text' ? text : (rows[3] || '').trim();
-    screenMirror.textContent = spoken.replace(/\n+$/, '');
   }
 
   // The program's calls (page_bridge.cpp).
@@ -253,6 +437,7 @@
         out[j + 3] = 255;
       }
       native.getContext('2d').putImageData(image, 0, 0);
+      panTextScreens();
       draw();
       if (state.frames++ === 0) {
         loadingNote.hidden = true;
@@ -307,7 +492,7 @@
     },
     // The lesson's title while it plays (its first comment line; the name when it has none).
     lessonPlaying: function (title) {
-      if (state.lesson) showStatus('Lesson: ' + (title || state.lesson));
+      if (state.lesson) showStatus('Lesson: ' + shown(title || state.lesson));
     },
     // The student typed while the lesson played: the key acted, and the lesson ended there.
     lessonLeft: function () {
@@ -323,49 +508,13 @@
       loadingNote.hidden = true;
       followProgram();
       if (refused) {
-        showProblem('Nothing was started: ' + message);
+        showProblem('Nothing was started: ' + shown(message));
       } else {
-        showStatus(message ? 'Ended: ' + message + ' (reload the page to start again)'
+        showStatus(message ? 'Ended: ' + shown(message) + ' (reload the page to start again)'
                            : 'Ended (reload the page to start again)');
       }
     }
   };
-
-  // The link: "#lesson=NAME" plays a shipped lesson, "#keys=SCRIPT" (URL-encoded) a script of
-  // one's own; "speed=N" sets the pace. Unknown or malformed parts start nothing.
-  function readLink(hash) {
-    var link = {};
-    var text = hash.replace(/^#/, '');
-    if (!text) return link;
-    var parts = text.split('&');
-    for (var i = 0; i < parts.length; ++i) {
-      var eq = parts[i].indexOf('=');
-      var name = eq < 0 ? parts[i] : parts[i].slice(0, eq);
-      var raw = eq < 0 ? '' : parts[i].slice(eq + 1);
-      var value;
-      try {
-        value = decodeURIComponent(raw);  // '+' stays '+': it is a key of the program
-      } catch (e) {
-        throw new Error('the link\'s ' + name + ' is not properly URL-encoded');
-      }
-      if (name === 'lesson') {
-        // A lesson is a name, never a path.
-        if (!/^[A-Za-z0-9_-]+$/.test(value)) throw new Error('no lesson named "' + value + '"');
-        link.lesson = value;
-      } else if (name === 'keys') {
-        link.keys = value;
-      } else if (name === 'speed') {
-        if (!/^[0-9]+$/.test(value)) throw new Error('speed must be a whole number of steps per second');
-        link.speed = value;
-      } else {
-        throw new Error('the link has an unknown part "' + name + '"');
-      }
-    }
-    if (link.lesson !== undefined && link.keys !== undefined) {
-      throw new Error('a link plays a lesson or a key script, not both');
-    }
-    return link;
-  }
 
   function exists(path) { return Module.FS.analyzePath(path).exists; }
 
@@ -401,7 +550,7 @@
   function start() {
     var link;
     try {
-      link = readLink(window.location.hash);
+      link = circulusPageLink.read(window.location.hash);
     } catch (e) {
       Module.circulusPage.ended(2, e.message);
       return;
@@ -414,6 +563,11 @@
       var args = ['--record', RecordDevice, '--save-keys', '/dev/null'];
       state.speed = link.speed;
       if (results[0] !== undefined) args.push('--keys-file', results[0]);
+      if (link.keyfile !== undefined) {
+        // The key file of the link, as the file it was: its line ends are layout, not keys.
+        Module.FS.writeFile(LinkKeyFile, link.keyfile);
+        args.push('--keys-file', LinkKeyFile);
+      }
       if (link.keys !== undefined) args.push('--keys', link.keys);
       if (link.speed !== undefined) args.push('--speed', link.speed);
       if (link.lesson !== undefined) showStatus('Playing the lesson "' + link.lesson + '"...');
@@ -446,7 +600,18 @@
   }, 0);
 
   // Visited once over HTTP, the page opens again offline: the service worker keeps the site.
+  // A new build is taken by the worker at once and by the page at its next load: an open page
+  // says so.
   if ('serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+    var hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!hadWorker) {
+        hadWorker = true;
+        return;
+      }
+      state.newVersion = true;
+      showStatus('a new version is ready: reload');
+    });
     window.addEventListener('load', function () {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     });

@@ -7,6 +7,7 @@
 
 #include "frontends/shared/key_log.h"
 #include "machine/screen_text.h"
+#include "machine/shown_text.h"
 
 // The page's side of each call lives in circulus_page.js (Module.circulusPage); these stubs only
 // carry the arguments across.
@@ -69,6 +70,15 @@ EMSCRIPTEN_KEEPALIVE const char* circulus_saved_keys() {
 EMSCRIPTEN_KEEPALIVE int circulus_screen_cursor() {
   if (!exposed || !exposed->cursorVisible()) return 0;
   return exposed->cursorRow();
+}
+
+// Outside text (a link's value, a lesson's title, a message that repeats them) made safe to show
+// on the page's status line: one line, no control characters, cut at the usual length. The page
+// reads UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* circulus_shown_text(const char* text) {
+  static std::string shown;
+  shown = machine::ShownText(text, machine::ShownTextChars, true);
+  return shown.c_str();
 }
 
 // 0 text, 1 the 320 x 200 picture mode, 2 the 640 x 200 mode; -1 before the program starts.

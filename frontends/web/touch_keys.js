@@ -7,11 +7,18 @@ var circulusTouchKeys = (function () {
   'use strict';
   var Enter = [13, 0x1C], Backspace = [8, 0x0E], Escape = [27, 0x01];
 
-  function letter(c) { return { label: c, key: [c.charCodeAt(0), 0] }; }
+  function letter(c, name) { return { label: c, name: name, key: [c.charCodeAt(0), 0] }; }
+  function named(names) {
+    return function (c) { return letter(c, names[c]); };
+  }
 
-  var runKeys = ['S', 'R', 'C', 'I', 'V', '+', '-'].map(letter);
-  runKeys[0].name = 'S, stop the run';
-  var promptKeys = '1234567890.-E'.split('').map(letter).concat([
+  // Each key says what it does, for a screen reader as for the eye.
+  var runNames = { S: 'S, stop the run', R: 'R, choose a resistance', C: 'C, choose a compliance',
+                   I: 'I, choose an inotropy', V: 'V, choose the volume', '+': 'plus 5 %', '-': 'minus 5 %' };
+  var answerNames = { S: 'S, systemic', P: 'P, pulmonary', A: 'A, arteries', V: 'V, veins',
+                      R: 'R, right heart', L: 'L, left heart' };
+  var runKeys = ['S', 'R', 'C', 'I', 'V', '+', '-'].map(named(runNames));
+  var promptKeys = '1234567890.-E'.split('').map(named({ '.': 'point', '-': 'minus', E: 'E, exponent' })).concat([
     { label: '\u232B', name: 'Backspace', key: Backspace },
     { label: 'Esc', name: 'Esc, clear the answer', key: Escape },
     { label: 'Enter', name: 'Enter', key: Enter, wide: true }
@@ -34,7 +41,7 @@ var circulusTouchKeys = (function () {
     if (kind === 'none') return [];
     if (kind === 'run') return runKeys;
     if (kind === 'prompt') return promptKeys;
-    return kind.split('').map(letter);
+    return kind.split('').map(named(answerNames));
   }
 
   // The strip in `container`; `send` takes a [code, scan] pair.
@@ -44,6 +51,8 @@ var circulusTouchKeys = (function () {
       show: function (kind) {
         if (kind === shown) return;
         shown = kind;
+        // A key pressed by keyboard keeps the focus in the strip when its keys change.
+        var focused = container.contains(document.activeElement) ? document.activeElement.textContent : null;
         container.textContent = '';
         container.dataset.kind = kind;
         keysFor(kind).forEach(function (k) {
@@ -57,6 +66,11 @@ var circulusTouchKeys = (function () {
           b.addEventListener('click', function () { send(k.key); });
           container.appendChild(b);
         });
+        if (focused !== null) {
+          var again = Array.prototype.filter.call(container.children, function (b) { return b.textContent === focused; });
+          var target = again[0] || container.firstElementChild;
+          if (target) target.focus();
+        }
       }
     };
   }

@@ -1,31 +1,23 @@
-// Writes the service worker of the published page (sw.js in the site folder): it precaches the
-// page, its program, the picture file, the lessons and the icons, so that a page visited once
-// opens and runs offline; a new build replaces the old files as a whole.
-//   usage: node make_service_worker.mjs SITE_FOLDER TOOLS_FOLDER
-// TOOLS_FOLDER holds the node_modules installed from this folder's lock file.
-import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+// Writes the service worker of the published page (sw.js in the site folder) from
+// service_worker.js: the files it keeps (the page, its program, the picture file, the lessons,
+// the icons, the manifest) and the build's version, a digest of their bytes, so that a new
+// build replaces the old files as a whole and an unchanged one is not fetched again.
+//   usage: node make_service_worker.mjs SITE_FOLDER
+import { createHash } from 'node:crypto';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const [site, tools] = process.argv.slice(2).map((p) => resolve(p));
-const require = createRequire(join(tools, 'package.json'));
-const { generateSW } = require('workbox-build');
-
-const { count, size, warnings } = await generateSW({
-  globDirectory: site,
-  globPatterns: ['index.html', 'index.js', 'index.wasm', 'DISP4.BAS', 'manifest.webmanifest',
-                 'lessons/*.keys', 'icons/*'],
-  swDest: join(site, 'sw.js'),
-  // The worker carries its own runtime: nothing is fetched from elsewhere.
-  inlineWorkboxRuntime: true,
-  mode: 'production',
-  sourcemap: false,
-  cleanupOutdatedCaches: true,
-  // "/" and a link with a lesson after "#" are the page itself.
-  directoryIndex: 'index.html',
-  navigateFallback: 'index.html',
-  skipWaiting: true,
-  clientsClaim: true,
-});
-for (const w of warnings) console.error(`service worker: ${w}`);
-if (warnings.length) process.exit(1);
-console.log(`service worker: ${count} files precached, ${size} bytes`);
+const site = resolve(process.argv[2]);
+const here = dirname(fileURLToPath(import.meta.url));
+const inFolder = (folder, ending) =>
+  readdirSync(join(site, folder)).filter((f) => f.endsWith(ending)).sort().map((f) => `${folder}/${f}`);
+const kept = ['index.html', 'index.js', 'index.wasm', 'DISP4.BAS', 'manifest.webmanifest',
+              ...inFolder('lessons', '.keys'), ...inFolder('icons', '')];
+const digest = createHash('sha256');
+for (const name of kept) digest.update(name).update('\0').update(readFileSync(join(site, name)));
+const version = digest.digest('hex').slice(0, 16);
+const worker = `const VERSION = ${JSON.stringify(version)};\nconst KEPT = ${JSON.stringify(kept)};\n` +
+    readFileSync(join(here, 'service_worker.js'), 'utf8');
+writeFileSync(join(site, 'sw.js'), worker);
+console.log(`service worker: ${kept.length} files kept, version ${version}`);

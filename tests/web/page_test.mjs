@@ -5,7 +5,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -135,6 +135,8 @@ test('a link that cannot be played starts nothing and says why', async () => {
     ['#lesson=no_such_lesson', 'no lesson named "no_such_lesson"'],
     ['#speed=fast', 'speed must be a whole number'],
     ['#colour=red', 'unknown part "colour"'],
+    ['#lesson=%1B%5B2J%0Ax', 'no lesson named "\\x1b[2J\\x0ax"'],
+    ['#keys=S&keys=R', 'the link gives keys= more than once'],
   ];
   for (const [hash, why] of cases) {
     const page = await open(site + 'index.html' + hash);
@@ -206,7 +208,7 @@ test('phones and tablets either way round show the 4:3 screen and the keys toget
     const box = await page.locator('#screen').boundingBox();
     assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${width} x ${height}: canvas ${box.width} x ${box.height}`);
     assert.ok(box.height >= height / 4, `${width} x ${height}: canvas ${box.height} high`);
-    for (const part of ['#screen', '#touch-keys', '#record']) {
+    for (const part of ['#stage', '#touch-keys', '#record']) {
       assert.ok(await inView(page, part), `${width} x ${height}: ${part}`);
     }
     await page.close();
@@ -224,7 +226,7 @@ test('narrow windows cut nothing: the controls wrap and Record stays in view', a
   }
 });
 
-test('by keyboard alone: Tab reaches Record, Enter downloads the record and types nothing', async () => {
+test('by keyboard alone: a button does its work once, then the keys are the program\'s', async () => {
   const page = await open(site + 'index.html#keys=S');
   await atPrompt(page);
   const before = await screenText(page);
@@ -234,15 +236,41 @@ test('by keyboard alone: Tab reaches Record, Enter downloads the record and type
   const record = await downloaded(page, () => page.keyboard.press('Enter'));
   assert.equal(record.bytes.toString(), headless('S').record);
   assert.equal(await screenText(page), before, 'the Enter went to the button, not the program');
-  // The focus ring of the focused control shows.
-  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none');
-  // The program's keys reach it from a focused button too; Space presses the button.
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'show-keys');
+  // The focus is back on the screen: the next Enter answers the prompt, with no second download.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  let downloads = 0;
+  page.on('download', () => ++downloads);
+  await page.keyboard.type('12');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Resistance Systemic Arterioles/.test(circulus.screenText()));
+  assert.equal(downloads, 0);
+  // The focus ring stands outside the screen, and every control is big enough for a finger.
+  const ring = await page.evaluate(() => {
+    const s = getComputedStyle(document.getElementById('screen'));
+    return { style: s.outlineStyle, offset: parseFloat(s.outlineOffset) };
+  });
+  assert.notEqual(ring.style, 'none');
+  assert.ok(ring.offset >= 0, `outline offset ${ring.offset}`);
+  const box = await page.locator('#screen').boundingBox();
+  const stage = await page.locator('#stage').boundingBox();
+  assert.ok(box.x - stage.x >= 4 && box.y - stage.y >= 4, 'room for the ring around the screen');
+  for (const b of await page.locator('#controls button:visible, #lessons summary').all()) {
+    const size = await b.boundingBox();
+    assert.ok(size.height >= 44 && size.width >= 44, `${await b.textContent()}: ${size.width} x ${size.height}`);
+  }
+  // Space presses a button too; a strip key pressed by keyboard keeps the focus in the strip.
+  await page.focus('#show-keys');
   await page.keyboard.press('Space');
   assert.ok(await page.isVisible('#touch-keys'));
-  await page.keyboard.type('12');
-  await page.waitForFunction(() => /change 12$/m.test(circulus.screenText()));
+  await page.keyboard.type('2');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await waitingFor(page, 'run');
+  await page.locator('#touch-keys button', { hasText: 'C' }).focus();
+  await page.keyboard.press('Enter');
+  await waitingFor(page, 'SP');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('#touch-keys') !== null), true);
   await page.close();
 });
 
@@ -264,26 +292,52 @@ test('keys the program does not read are the browser\'s, F5 among them; all are 
   await page.close();
 });
 
-test('a screen reader is told the results and each question; axe-core finds nothing', async () => {
-  const page = await open(site + 'index.html#keys=S');
+const told = (page, pattern) => page.waitForFunction(
+    (p) => new RegExp(p).test(document.getElementById('screen-text').textContent), pattern.source);
+
+test('a screen reader is told what happens, briefly; the results are a table; axe-core finds nothing', async () => {
+  const page = await open(site + 'index.html#keys=' + encodeURIComponent('{idle 3}C{wait}SA{idle 2}+'));
   const axe = async () => {
     await page.addScriptTag({ path: axeSource });
     return page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
   };
   await page.waitForFunction(() => circulus.frames > 0);
   assert.deepEqual(await axe(), []);
-  await atPrompt(page);
   assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
-  const told = await page.textContent('#screen-text');
-  assert.equal(told, (await screenText(page)).replace(/\n+$/, ''));
-  assert.match(told, /Input number of parameter to change/);
-  // The prompt is not read again for each character typed; the next question is.
+  await told(page, /^systemic arterial compliance \+5 %, now 0\.0\d\d$/);
+  await page.keyboard.press('-');
+  await told(page, /^systemic arterial compliance \u22125 %, now 0\.0\d\d$/);
+  await page.keyboard.press('S');
+  await told(page, /^Run stopped by S after \d+ iterations; the results table follows\. Input number of parameter to change$/);
+  const spoken = await page.evaluate(() => circulus.spoken);
+  assert.ok(spoken.every((t) => t.length < 160), spoken.join('|'));
+  assert.ok(spoken.includes('Run started.'), spoken.join('|'));
+  // The results as tables a screen reader moves through: OLD and NEW, names and units.
+  const tree = await page.locator('#results').ariaSnapshot();
+  assert.match(tree, /table "Pressures and flows"/);
+  assert.match(tree, /columnheader "systemic arterial pressure \(mmHg\)"/);
+  assert.match(tree, /rowheader "OLD"/);
+  assert.match(tree, /rowheader "NEW"/);
+  assert.match(tree, /table "Volumes"/);
+  assert.match(tree, /columnheader "mean circulatory filling pressure \(mmHg\)"/);
+  // At a prompt only the question, with the value it would change; not again for each character.
   await page.keyboard.type('11');
   await page.waitForFunction(() => /change 11$/m.test(circulus.screenText()));
-  assert.equal(await page.textContent('#screen-text'), told);
+  assert.match(await page.textContent('#screen-text'), /^Run stopped/);
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /Compliance Systemic Veins \(ml\/mmHg\) =$/m.test(
-      document.getElementById('screen-text').textContent));
+  await told(page, /^Compliance Systemic Veins \(ml\/mmHg\) = \(now 2\.1429\)$/);
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await told(page, /^Run started: Compliance Systemic Veins \(ml\/mmHg\) = 3\.$/);
+  // Every key of the strip is named; the adjustment dialogue asks its question aloud.
+  await page.click('#show-keys');
+  await page.keyboard.press('R');
+  await told(page, /^Resistance: S systemic or P pulmonary\?$/);
+  const strip = await page.locator('#touch-keys').ariaSnapshot();
+  assert.match(strip, /button "S, systemic"/);
+  assert.match(strip, /button "P, pulmonary"/);
   assert.deepEqual(await axe(), []);
   await page.close();
 });
@@ -376,7 +430,7 @@ test('the session so far as a link and as a key file plays the same screen again
   await page.click('#copy-link');
   await page.waitForFunction(() => /copied/.test(document.getElementById('status').textContent));
   const link = await page.evaluate(() => navigator.clipboard.readText());
-  assert.match(link, /#keys=.*&speed=0$/);
+  assert.match(link, /#keyfile=.*&speed=0$/);
   const lesson = await downloaded(page, () => page.click('#save-lesson'));
   assert.match(lesson.name, /^circulus-lesson-\d{8}-\d{6}\.keys$/);
   const again = await context.newPage();
@@ -387,4 +441,204 @@ test('the session so far as a link and as a key file plays the same screen again
   writeFileSync(file, lesson.bytes);
   assert.equal(headless(['--keys-file', file]).screen, screen);
   await context.close();
+});
+
+const shippedLessons = readdirSync(join(sourceDir, 'examples')).filter((f) => f.endsWith('.keys'))
+    .map((f) => f.replace(/\.keys$/, '')).sort();
+
+// The page's record so far, as the Record button gives it.
+const pageRecord = async (page) => (await downloaded(page, () => page.click('#record'))).bytes.toString();
+
+test('every shipped lesson\'s copied link and saved file replay it exactly, in the page and natively', async () => {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  for (const name of shippedLessons) {
+    const native = headless(['--keys-file', join(sourceDir, 'examples', name + '.keys')]);
+    const page = await context.newPage();
+    await page.goto(site + 'index.html#lesson=' + name + '&speed=0');
+    await atPrompt(page);
+    assert.equal(await screenText(page), native.screen, name);
+    assert.equal(await pageRecord(page), native.record, name);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => /copied/.test(document.getElementById('status').textContent));
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    const saved = await downloaded(page, () => page.click('#save-lesson'));
+    await page.close();
+
+    const file = join(work, name + '-saved.keys');
+    writeFileSync(file, saved.bytes);
+    assert.deepEqual(headless(['--keys-file', file]), native, `${name}: the saved file natively`);
+    const again = await context.newPage();
+    await again.goto(link);
+    await atPrompt(again);
+    assert.equal(await screenText(again), native.screen, `${name}: the link`);
+    assert.equal(await pageRecord(again), native.record, `${name}: the link's record`);
+    await again.close();
+  }
+  await context.close();
+});
+
+test('a touch session with live keys replays from its link and its file as it was', async () => {
+  const context = await browser.newContext({ ...devices['iPhone 12'], serviceWorkers: 'block' });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await context.newPage();
+  await page.goto(site + 'index.html');
+  await picture(page);
+  // Some steps between the keys of a run, wherever the taps fall.
+  const someSteps = async () => page.waitForFunction((n) => circulus.frames > n, await page.evaluate(() => circulus.frames) + 5);
+  await tap(page, 'C');
+  await waitingFor(page, 'SP');
+  await tap(page, 'S');
+  await waitingFor(page, 'AV');
+  await tap(page, 'V');
+  await waitingFor(page, 'run');
+  for (const key of ['+', '+', 'S']) {
+    await someSteps();
+    await tap(page, key);
+  }
+  await waitingFor(page, 'prompt');
+  for (const key of ['1', '4', 'Enter', '0', '.', '1', 'Enter', '0', 'Enter']) await tap(page, key);
+  await waitingFor(page, 'run');
+  await tap(page, 'S');
+  await waitingFor(page, 'prompt');
+  await page.waitForFunction(() => circulus.waitingForKey);
+  const screen = await screenText(page);
+  const record = await pageRecord(page);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /copied/.test(document.getElementById('status').textContent));
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  const saved = await downloaded(page, () => page.click('#save-lesson'));
+  const file = join(work, 'touch.keys');
+  writeFileSync(file, saved.bytes);
+  assert.match(saved.bytes.toString(), /^# A session of .*\n# Saved from the page\. Play it with: circulus --keys-file FILE/);
+  assert.deepEqual(headless(['--keys-file', file]), { screen, record });
+  const again = await context.newPage();
+  await again.goto(link.replace(/(#.*)$/, '$1&speed=0'));
+  await atPrompt(again);
+  assert.equal(await screenText(again), screen);
+  assert.equal(await pageRecord(again), record);
+  await context.close();
+});
+
+test('without a clipboard the link is shown wrapped in a field to select', async () => {
+  const page = await open(site + 'index.html#keys=S', { viewport: { width: 320, height: 640 } });
+  await atPrompt(page);
+  await page.evaluate(() => { Object.defineProperty(navigator, 'clipboard', { value: undefined }); });
+  await page.click('#copy-link');
+  assert.ok(await page.isVisible('#link-field'));
+  const shown = await page.inputValue('#link-field');
+  assert.equal(shown, await page.evaluate(() => circulus.copiedLink));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'link-field');
+  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 320);
+  const field = await page.locator('#link-field').boundingBox();
+  assert.ok(field.x >= 0 && field.x + field.width <= 320, `field ${field.x} + ${field.width}`);
+  // Keys in the field are the field's: Ctrl+C copies, it does not break the program.
+  await page.keyboard.press('Control+c');
+  assert.equal(await page.evaluate(() => circulus.state), 'running');
+  await page.click('#link-close');
+  assert.ok(await page.isHidden('#link-field'));
+  await page.close();
+});
+
+test('nothing lost by accident: leaving asks, a paste types, a key clears the lesson\'s answer', async () => {
+  // (A page of its own context would close with the context, asking nothing.)
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site + 'index.html#keys=S');
+  await atPrompt(page);
+  await page.click('#screen');
+  await page.keyboard.type('1');
+  await page.waitForFunction(() => /change 1$/m.test(circulus.screenText()));
+  const dialog = page.waitForEvent('dialog');
+  await page.close({ runBeforeUnload: true });
+  const asked = await dialog;
+  assert.equal(asked.type(), 'beforeunload');
+  await asked.dismiss();
+  await context.close();
+
+  // A paste at a prompt types what a line takes, up to its first line end.
+  const pasting = await open(site + 'index.html#keys=S');
+  await atPrompt(pasting);
+  await pasting.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '12\u00e9\nmore');
+    document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  await pasting.waitForFunction(() => /change 12$/m.test(circulus.screenText()));
+  await pasting.close();
+
+  // A lesson half-way through typing "111111": the student's "2" opens item 2, not 1111112.
+  const lesson = await open(site + 'index.html#keys=' + encodeURIComponent('S111111{enter}'));
+  await lesson.waitForFunction(() => /change 1$/m.test(circulus.screenText()));
+  await lesson.keyboard.type('2');
+  await lesson.keyboard.press('Enter');
+  await lesson.waitForFunction(() => /^Slope Right Starling Curve/m.test(circulus.screenText()));
+  await lesson.close();
+});
+
+test('the lessons are listed in the page, one tap each', async () => {
+  const page = await open(site + 'index.html');
+  await running(page);
+  await page.click('#lessons summary');
+  const links = await page.locator('#lesson-list a').all();
+  assert.equal(links.length, shippedLessons.length);
+  assert.match(await page.locator('#lesson-list a', { hasText: 'Haemorrhage' }).getAttribute('href'), /^#lesson=haemorrhage$/);
+  await page.click('#lesson-list a[href="#lesson=starling"]');
+  await page.waitForFunction(() => circulus.lesson === 'starling' && circulus.frames > 0);
+  assert.match(await page.textContent('#status'), /^Lesson: Starling's law of the heart/);
+  await page.close();
+});
+
+test('the worker answers each address with its own file, online and offline, and tells of a new version', async () => {
+  const copy = join(work, 'site-copy');
+  cpSync(siteFolder, copy, { recursive: true });
+  const answers = [];
+  const copyServer = await serve(copy, 0, (path, status) => answers.push([path, status]));
+  const base = `http://127.0.0.1:${copyServer.address().port}/`;
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(base + 'index.html');
+  await picture(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // One download of the program on a first visit: the worker's copy came from the browser's cache.
+  assert.deepEqual(answers.filter(([p, s]) => p === '/index.wasm' && s === 200).length, 1, JSON.stringify(answers));
+  const status = (url) => page.evaluate(async (u) => {
+    const r = await fetch(u);
+    return [r.status, (await r.arrayBuffer()).byteLength];
+  }, url);
+  const oneFile = statSync(join(copy, 'circulus-one-file.html')).size;
+  for (const offline of [false, true]) {
+    await context.setOffline(offline);
+    assert.deepEqual(await status(base + 'no-such-page.html'), [404, 10], `offline ${offline}`);
+    assert.deepEqual((await status(base + 'icons/circulus.svg'))[0], 200);
+    assert.deepEqual(await status(base + 'circulus-one-file.html'), [200, oneFile], `offline ${offline}`);
+  }
+  await context.setOffline(false);
+  // A new build: the open page says so, and the next load is the new one.
+  writeFileSync(join(copy, 'lessons', 'starling.keys'), readFileSync(join(copy, 'lessons', 'starling.keys'), 'utf8') + '\n');
+  execFileSync('node', [join(sourceDir, 'scripts/web_site/make_service_worker.mjs'), copy]);
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'a new version is ready: reload');
+  await context.close();
+  copyServer.close();
+});
+
+test('a phone reads the text screens at 9 px a character; on its side the screen takes the height', async () => {
+  const page = await open(site + 'index.html#keys=S', { ...devices['iPhone 12'], viewport: { width: 390, height: 844 } });
+  await atPrompt(page);
+  const screen = await page.locator('#screen').boundingBox();
+  assert.ok(screen.width / 80 >= 9, `${screen.width / 80} px a character`);
+  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390, 'the page itself is not wider');
+  assert.ok(await page.evaluate(() => document.getElementById('stage').scrollWidth > 390), 'the screen pans');
+  assert.ok(await page.isVisible('#legend .touch-only'));
+  assert.ok(await page.isHidden('#legend .keyboard-only'));
+  for (const id of ['#take-picture', '#full-screen']) assert.ok(await page.isVisible(id), id);
+  await page.close();
+
+  const side = await open(site + 'index.html', { viewport: { width: 640, height: 320 }, hasTouch: true, isMobile: true });
+  await picture(side);
+  const box = await side.locator('#screen').boundingBox();
+  assert.ok(box.height >= 300, `screen ${box.width} x ${box.height} on a 640 x 320 phone`);
+  assert.ok(await inView(side, '#touch-keys'));
+  await side.close();
 });
