@@ -37,7 +37,7 @@ class ProgramHooks : public core::RunHooks {
     // A record that cannot be written ends the run at once rather than losing the rest unseen;
     // one given up because the program is to end ends it by that signal.
     if (!p_.recorder.record(p_.model_)) {
-      frontends::EndIfInterrupted();
+      if (const int s = frontends::InterruptSignal(); s != 0) throw frontends::InterruptedBy(s);
       throw machine::ProgramEnd{1, p_.recorder.error()};
     }
     if (p_.traceSession) p_.trace.add(p_.model_, p_.menu_);

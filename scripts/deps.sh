@@ -82,6 +82,8 @@ test_packages=(
   # make test-under-load keeps every core busy beside the suite.
   stress-ng
   clang-tidy
+  # make test-under-load keeps every core busy beside the suite.
+  stress-ng
   # examples/guyton_curves.sh fans its sweep of sessions out over the cores.
   parallel
 )

@@ -5,7 +5,6 @@
 
 #include "frontends/shared/device.h"
 #include "frontends/shared/driver.h"
-#include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
 #include "machine/program_end.h"
 
@@ -18,9 +17,11 @@ namespace frontends::headless {
 // step's display and record, so the step in progress is always finished.
 class HeadlessDevice : public Device {
  public:
-  void wait(machine::Clock& clock, double until, DeviceInput&) override {
-    EndIfInterrupted();
-    if (until < 0) throw machine::ProgramEnd{0, ""};  // nothing will ever be typed
+  void wait(machine::Clock& clock, double until, DeviceInput& input) override {
+    if (until < 0) {
+      input.end = machine::ProgramEnd{0, ""};  // nothing will ever be typed
+      return;
+    }
     clock.advanceTo(until);
   }
   double frameMs(const machine::Adapter&) const override { return 0; }

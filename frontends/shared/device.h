@@ -11,11 +11,14 @@
 
 namespace frontends {
 
-// What came in while a device waited: the keys typed, in order, and whether the device needs a
-// whole frame whatever the adapter says (a resize, an exposure, a screen given back).
+// What came in while a device waited: the keys typed, in order, whether the device needs a
+// whole frame whatever the adapter says (a resize, an exposure, a screen given back), and the
+// end of the program when the device is gone (a closed window, a hung-up terminal) or nothing
+// could ever come in (headless). The driver acts on the end, as on a signal that asks for one.
 struct DeviceInput {
   std::vector<machine::Key> typed;
   bool redraw = false;
+  std::optional<machine::ProgramEnd> end;
 };
 
 // Where a lesson (the key script given at the start) has got to, as a device tells the class.
@@ -47,9 +50,8 @@ class Device {
   // Sleeps until the clock reaches `until` (< 0: no time set), or less: when something comes in
   // (keys, a resize) or a time of the device's own falls due (a lone Esc that turns into the Esc
   // key, a note of the speaker, a title to put back). With `until` not after now it only looks
-  // at what is waiting. Ends the program by throwing machine::ProgramEnd when the device is gone
-  // (a closed window, a hung-up terminal), when a signal has asked for the end, or when nothing
-  // could ever come in and no time is set (headless).
+  // at what is waiting. A signal that asks for the end wakes it too (InterruptWakeFd); the
+  // device says it is gone through `input.end`, and never ends the program itself.
   virtual void wait(machine::Clock& clock, double until, DeviceInput& input) = 0;
   // The shortest time between two frames, in ms: the display's refresh, or what a slow line
   // carries of this screen.

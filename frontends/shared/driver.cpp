@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/shared/interrupt.h"
+
 namespace frontends {
 
 Driver::Driver(std::unique_ptr<Device> device, KeyScript script, unsigned speed)
@@ -28,7 +30,11 @@ void Driver::waitEvents(machine::Pc& pc, double until) {
     const double frame = std::max(pc.clock.now(), lastPresent_ + device_->frameMs(pc.adapter));
     if (wake < 0 || frame < wake) wake = frame;
   }
+  EndIfInterrupted();
   device_->wait(pc.clock, wake, input_);
+  // The one place where the program ends from outside: a signal, or a device that has gone.
+  EndIfInterrupted();
+  if (input_.end) throw *input_.end;
 }
 
 void Driver::deliverTyped(machine::Pc& pc) {

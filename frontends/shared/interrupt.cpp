@@ -60,9 +60,11 @@ std::string SignalName(int signal) {
   }
 }
 
+machine::ProgramEnd InterruptedBy(int signal) { return {128 + signal, "interrupted by " + SignalName(signal)}; }
+
 void EndIfInterrupted() {
   const int s = noted;
-  if (s != 0) throw machine::ProgramEnd{128 + s, "interrupted by " + SignalName(s)};
+  if (s != 0) throw InterruptedBy(s);
 }
 
 void ForgetInterrupt() {

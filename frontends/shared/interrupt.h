@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "machine/program_end.h"
+
 namespace frontends {
 
 // SIGINT, SIGTERM and SIGHUP are noted rather than obeyed at once, so that a front-end can end
@@ -24,8 +26,11 @@ int InterruptWakeFd();
 // "SIGINT", "SIGTERM", "SIGHUP" (or "signal N").
 std::string SignalName(int signal);
 
-// Ends the program (machine::ProgramEnd with status 128 + the signal and the message
-// "interrupted by SIGINT") if a signal was noted.
+// The end a signal asks for: status 128 + the signal, the message "interrupted by SIGINT".
+machine::ProgramEnd InterruptedBy(int signal);
+
+// Ends the program (throws InterruptedBy the signal) if a signal was noted. The driver does
+// this at every wait; nothing else need.
 void EndIfInterrupted();
 
 // Forgets a noted signal and drains the pipe: for tests, which raise signals at themselves.

@@ -286,9 +286,8 @@ void TerminalDevice::wait(machine::Clock& clock, double until, DeviceInput& inpu
     dropped_ = false;
     input.redraw = true;
   }
-  EndIfInterrupted();
   // A hang-up, said as the signal of one is.
-  if (terminalGone_) throw machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
+  if (terminalGone_) input.end = machine::ProgramEnd{128 + SIGHUP, "interrupted by " + SignalName(SIGHUP)};
 }
 
 bool TerminalDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd&) {

@@ -267,8 +267,7 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
     titleResetAt_ = -1;
     updateTitle();
   }
-  EndIfInterrupted();
-  if (closed_) throw machine::ProgramEnd{0, ""};
+  if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
 std::optional<std::string> WindowDevice::takeChosenLesson() {

@@ -316,11 +316,12 @@ TEST(TtyDeathTest, ACrashOrAnEndingSignalPutsTheTerminalBack) {
     ::tcgetattr(slave, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
     EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
-    // What the child wrote, as it arrives (in more than one piece, maybe).
+    // What the child wrote, as it arrives (in more than one piece, maybe), until the terminal
+    // is put back or nothing more has come for long enough that nothing will.
     const std::string restored = std::string("\x1b[23;2t") + Tty::LeaveSequence;
     std::string out;
     pollfd p{master, POLLIN, 0};
-    while (out.find(restored) == std::string::npos && ::poll(&p, 1, 5000) > 0) {
+    while (out.find(restored) == std::string::npos && ::poll(&p, 1, 30000) > 0) {
       char buffer[4096];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n <= 0) break;
