@@ -260,7 +260,8 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
   while (SDL_PollEvent(&e)) handle(e, clock, input);
   if (const std::string why = watch_.lost(); !why.empty()) {
     gone_ = true;
-    throw machine::ProgramEnd{128 + SIGHUP, why};
+    input.end = machine::ProgramEnd{128 + SIGHUP, why};  // as a hang-up
+    return;
   }
   if (titleResetAt_ >= 0 && clock.now() >= titleResetAt_) {
     title_.note.clear();

@@ -375,8 +375,11 @@ TEST_F(Window, TheLessonsKeyChoosesALessonAndEndsTheSession) {
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_EQ(window->takeChosenLesson(), "/lessons/b.keys");
-  // Taken, the device is ready for the lesson's session: a wait no longer ends it.
+  // Taken, the device is ready for the lesson's session under a driver of its own: a wait no
+  // longer ends it.
   EXPECT_FALSE(window->takeChosenLesson());
+  frontEnd = std::make_unique<frontends::Driver>(frontEnd->releaseDevice(), frontends::KeyScript{}, 0);
+  program.pc.frontEnd = frontEnd.get();
   frontEnd->waitUntil(program.pc, program.pc.clock.now() + 1);
 }
 
