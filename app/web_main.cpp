@@ -26,13 +26,9 @@ int main(int argc, char** argv) {
   }
   frontends::web::WebSettings settings;
   settings.speed = options->speed.value_or(settings.speed);
-  // With no keys to give, the page's student has the keyboard from the start.
-  const bool noKeys = script->usedUp();
   auto device = std::make_unique<frontends::web::WebDevice>(settings);
   const frontends::web::WebDevice& page = *device;
   frontends::Driver frontEnd(std::move(device), std::move(*script), settings.speed);
-  frontends::web::ShowRunning();
-  if (noKeys) frontends::web::ShowScriptDone();
   const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
   // An end before the first step (an output that could not be opened) is told too; the page
   // shows the message the program wrote.

@@ -23,6 +23,7 @@ struct DeviceInput {
 
 // Where a lesson (the key script given at the start) has got to, as a device tells the class.
 enum class LessonStatus {
+  None,  // there is no lesson: the person at the keyboard has it from the start
   Playing,  // its keys are being given; the title says which lesson
   Ended,  // all its keys were given: the person at the keyboard carries on
   Left,  // a person typed a key while it played, which ended it
@@ -32,6 +33,7 @@ enum class LessonStatus {
 // then how it ended.
 inline std::string LessonNote(LessonStatus status, const std::string& title) {
   switch (status) {
+    case LessonStatus::None: return "";
     case LessonStatus::Playing: return title.empty() ? "lesson" : title;
     case LessonStatus::Ended: return "lesson ended: carry on";
     case LessonStatus::Left: return "lesson left: carry on";

@@ -16,7 +16,7 @@ void Driver::followLesson() {
   if (!lessonTold_) {
     lessonTold_ = true;
     lessonPlays_ = scriptPlays();
-    if (lessonPlays_) device_->showLesson(LessonStatus::Playing, script_.title());
+    device_->showLesson(lessonPlays_ ? LessonStatus::Playing : LessonStatus::None, script_.title());
   }
   if (lessonPlays_ && !scriptPlays()) {
     lessonPlays_ = false;

@@ -240,6 +240,7 @@ void TerminalDevice::present(const machine::Adapter& adapter) {
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the terminal's title is left alone
   if (!titles_) return;  // a title that would stay after the program: none
   const bool first = title_.empty();
   title_ = "Circulus - " + LessonNote(status, title);

@@ -8,6 +8,8 @@
 
 namespace frontends::web {
 
+WebDevice::WebDevice(const WebSettings& settings) : settings_(settings) { ShowRunning(); }
+
 WebDevice::~WebDevice() {
   if (attached_) ExposeScreen(nullptr);
 }
@@ -47,6 +49,7 @@ void WebDevice::play(machine::Speaker& speaker, double now) {
 
 void WebDevice::showLesson(LessonStatus status, const std::string& title) {
   switch (status) {
+    case LessonStatus::None: ShowScriptDone(); break;  // the student has the keyboard from the start
     case LessonStatus::Playing: ShowLessonPlaying(title); break;
     case LessonStatus::Ended: ShowScriptDone(); break;
     case LessonStatus::Left:

@@ -17,7 +17,8 @@ struct WebSettings {
 // browser wakes the program for a key or at the time it asked for.
 class WebDevice : public Device {
  public:
-  explicit WebDevice(const WebSettings& settings) : settings_(settings) {}
+  // The page is told that the program runs as soon as it has its device.
+  explicit WebDevice(const WebSettings& settings);
   ~WebDevice() override;
 
   // Yields to the browser, but a look without waiting only once a frame.

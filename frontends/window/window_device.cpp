@@ -145,6 +145,7 @@ void WindowDevice::showNote(const std::string& note, double now) {
 }
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
+  if (status == LessonStatus::None) return;  // the title stays the program's own
   title_.lesson = LessonNote(status, title);
   updateTitle();
 }

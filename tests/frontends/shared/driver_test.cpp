@@ -87,6 +87,14 @@ struct Rig {
   std::unique_ptr<Driver> driver;
 };
 
+TEST(Driver, WithoutALessonTheDeviceIsToldSoOnce) {
+  // The page, say, then gives the student the keyboard from the start.
+  Rig rig("", 20, {{50, Key{'x', 0}}});
+  EXPECT_EQ(rig.poll(), "");
+  EXPECT_EQ(rig.wait(), "x");
+  EXPECT_EQ(rig.device->lesson, (std::vector{LessonStatus::None}));
+}
+
 TEST(Driver, TheScriptsKeysComeFirstThenThoseTyped) {
   // Polls take the script's keys in their turn, a hold keeps them for the question, and once
   // the script is used up a typed key is given as it comes.
