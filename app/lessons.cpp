@@ -19,22 +19,24 @@ bool IsLessonName(const std::string& name) {
   });
 }
 
-std::vector<Lesson> LessonsIn(const fs::path& folder) {
+}  // namespace
+
+std::vector<Lesson> LessonsIn(const std::string& folder) {
   std::vector<Lesson> lessons;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     const fs::path& p = entry.path();
     if (p.extension() != ".keys" || !IsLessonName(p.stem().string()) || !entry.is_regular_file(ec)) continue;
     Lesson lesson{p.stem().string(), p.string(), ""};
+    // A lesson that cannot be read is listed all the same, with why in place of its title.
     std::string error;
-    if (auto script = frontends::KeyScript::Load(lesson.path, error)) lesson.title = script->title();
+    auto script = frontends::KeyScript::Load(lesson.path, error);
+    lesson.title = script ? script->title() : "(cannot be read: " + error + ")";
     lessons.push_back(std::move(lesson));
   }
   std::sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) { return a.name < b.name; });
   return lessons;
 }
-
-}  // namespace
 
 std::vector<Lesson> ShippedLessons() {
   for (const fs::path& folder : picture::LessonFolders()) {

@@ -17,6 +17,10 @@ struct Lesson {
 // there are none.
 std::vector<Lesson> ShippedLessons();
 
+// The lessons of one folder (NAME.keys), by name; one that cannot be read has why in place of
+// its title, so that a broken file is seen in the list rather than missing from it.
+std::vector<Lesson> LessonsIn(const std::string& folder);
+
 // The file of the lesson NAME; nothing, with `error` set, when no lesson has that name (a name
 // is never a path).
 std::optional<std::string> FindLesson(const std::string& name, std::string& error);

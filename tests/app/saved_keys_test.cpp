@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lessons.h"
+
 extern char** environ;
 
 namespace {
@@ -108,6 +110,18 @@ TEST(SavedKeys, TheFileBeginsWithAHeaderAndReadsAsTheSessionWent) {
   EXPECT_NE(second.find("circulus "), std::string::npos) << second;
   // The run with continuous mode off ends by itself: its polls are no keys of the file.
   EXPECT_EQ(rest, "{idle 3}S\n{wait}28{enter}\n0{enter}\n");
+}
+
+TEST(Lessons, OneThatCannotBeReadIsListedWithWhy) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "lessons_unreadable";
+  fs::create_directories(dir);
+  std::ofstream(dir / "good.keys") << "# A good lesson\n{idle 3}S\n";
+  std::ofstream(dir / "bad.keys") << "# A broken one\n{no such key}\n";
+  const auto lessons = app::LessonsIn(dir.string());
+  ASSERT_EQ(lessons.size(), 2u);
+  EXPECT_EQ(lessons[0].name, "bad");
+  EXPECT_TRUE(lessons[0].title.starts_with("(cannot be read: ")) << lessons[0].title;
+  EXPECT_EQ(lessons[1].title, "A good lesson");
 }
 
 TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
