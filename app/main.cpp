@@ -14,6 +14,7 @@
 #include "frontends/headless/headless_driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_script.h"
+#include "frontends/shared/menu_item_names.h"
 #include "frontends/shared/pace.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
@@ -106,6 +107,10 @@ int Main(int argc, char** argv) {
     // The version, and the commit it was built from when built from a git checkout.
     std::puts(sizeof CIRCULUS_COMMIT > 1 ? "circulus " CIRCULUS_VERSION " (commit " CIRCULUS_COMMIT ")"
                                          : "circulus " CIRCULUS_VERSION);
+    return 0;
+  }
+  if (options->lessonSyntax) {
+    std::fputs(frontends::LessonSyntax().c_str(), stdout);
     return 0;
   }
   if (options->picture) picture::UsePictureFile(*options->picture);

@@ -181,7 +181,8 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
       {.name = "--keys-file",
        .value = "FILE",
        .help = "keys to type from a file (a lesson), before those of --keys: line "
-               "ends and the spaces around a line are layout, # starts a comment",
+               "ends and the spaces around a line are layout, # starts a comment, #: a caption, "
+               "{pause} waits for a person, {item NAME} chooses a menu item (--lesson-syntax)",
        .takenBy = Any,
        .store = Text(&Options::keysFile)},
       {.name = "--lesson",
@@ -268,6 +269,10 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
        .store = WholeNumberOption(&Options::maxSteps, "a whole number")},
       {.name = "--help", .alias = "-h", .help = "this text", .store = Flag(&Options::help), .tells = true},
       {.name = "--version", .help = "the program's name and version", .store = Flag(&Options::version), .tells = true},
+      {.name = "--lesson-syntax",
+       .help = "what a lesson file may hold (captions, pauses, menu items by name) and the names",
+       .store = Flag(&Options::lessonSyntax),
+       .tells = true},
   };
   return table;
 }

@@ -41,6 +41,7 @@ struct Options {
   bool quiet = false;  // no sound: the terminal rings no bell, the window starts muted
   bool help = false;
   bool version = false;
+  bool lessonSyntax = false;  // tell what a lesson file may hold
 
   bool operator==(const Options&) const = default;
 };

@@ -14,6 +14,7 @@
 
 #include "app/figure_options.h"
 #include "app/program.h"
+#include "app/saved_session.h"
 #include "app/script_from_options.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
@@ -217,7 +218,7 @@ int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
   p.traceSession = out.figure.isOpen();
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
-  if (out.savedKeys.isOpen()) out.keyLog.listen(p.pc);
+  if (out.savedKeys.isOpen()) KeepSessionKeys(p, out.keyLog);
   return 0;
 }
 

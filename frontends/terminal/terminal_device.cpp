@@ -10,6 +10,7 @@
 
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/terminal/caption_rows.h"
 #include "frontends/terminal/terminal_detect.h"
 #include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
@@ -138,8 +139,25 @@ void TerminalDevice::takeSize(DeviceInput* input) {
     columns = MinColumns;
     rows = MinRows;
   }
-  painter_->resize(columns, rows, pixelWidth, pixelHeight);
+  columns_ = columns;
+  rows_ = rows;
+  captionRows_ = CaptionRows(rows, !caption_.text.empty() || caption_.waiting);
+  captionDue_ = true;
+  const int screenRows = rows - captionRows_;
+  painter_->resize(columns, screenRows, pixelWidth, rows > 0 ? pixelHeight * screenRows / rows : 0);
   if (input) input->redraw = true;
+}
+
+void TerminalDevice::showCaption(const LessonCaption& caption) {
+  const int before = captionRows_;
+  caption_ = caption;
+  if (CaptionRows(rows_, !caption_.text.empty() || caption_.waiting) != before) {
+    // The screen gives up its spare rows to the caption, or takes them back, and is drawn
+    // again whole, over what stood there.
+    painter_->invalidate();
+    takeSize(nullptr);
+  }
+  captionDue_ = true;
 }
 
 double TerminalDevice::frameMs(const machine::Adapter& adapter) const {
@@ -236,7 +254,12 @@ void TerminalDevice::present(const machine::Adapter& adapter) {
     dropped_ = true;
     return;
   }
-  output_.sendFrame(painter_->paint(adapter));
+  std::string out = painter_->paint(adapter);
+  // A frame that cleared the terminal cleared the caption's rows too.
+  if (out.find("\x1b[2J") != std::string::npos) captionDue_ = true;
+  if (captionDue_ && captionRows_ > 0) out += CaptionRowsText(caption_, columns_, rows_, captionRows_);
+  captionDue_ = false;
+  output_.sendFrame(out);
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {

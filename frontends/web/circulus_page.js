@@ -156,6 +156,7 @@
   // typing, so that the person's "2" is not read after the lesson's "1".
   function typeByPerson(list) {
     if (!list.length || state.state !== 'running') return;
+    if (state.lessonWaits) return pushKeys(list);  // a lesson's pause: the key only goes on
     if (!state.scriptDone && !state.typedByPerson && state.waitingFor === 'prompt') pushKeys([EscapeKey]);
     state.typedByPerson = true;
     state.lastKey = String.fromCharCode(list[list.length - 1][0]).toUpperCase();

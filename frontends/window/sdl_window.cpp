@@ -85,6 +85,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::forgetTextures() {
+  caption_.forgetTexture();
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (view_ != nullptr) SDL_DestroyTexture(view_);
@@ -112,6 +113,17 @@ bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& view
 }
 
 void SdlWindow::draw(const machine::Adapter& adapter) {
+  drawPicture(adapter);
+  drawCaption();
+}
+
+void SdlWindow::drawCaption() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  caption_.draw(renderer_, outW, outH);
+}
+
+void SdlWindow::drawPicture(const machine::Adapter& adapter) {
   machine::RgbImage image = machine::RenderScreen(adapter);
   DrawCursorMark(image, adapter);
   drawImage(image);
@@ -120,7 +132,7 @@ void SdlWindow::draw(const machine::Adapter& adapter) {
 void SdlWindow::drawImage(const machine::RgbImage& image) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  viewport_ = AspectViewport(outW, outH);
+  viewport_ = AspectViewport(outW, outH - caption_.height(outW, outH));
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (software_ && viewport_.w > 0 && viewport_.h > 0) {

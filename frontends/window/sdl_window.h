@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/window/caption_band.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
 #include "frontends/window/window_memory.h"
@@ -30,11 +31,15 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
-  // Draws the screen into the back buffer (with the cursor mark) without showing it.
+  // Draws the screen into the back buffer (with the cursor mark) without showing it, and the
+  // lesson's caption under it.
   void draw(const machine::Adapter& adapter);
   // Draws a picture of the screen (at any size) into the 4:3 area, without showing it.
   void drawImage(const machine::RgbImage& image);
+  // Draws the caption band below the picture, without showing it.
+  void drawCaption();
   void show() { SDL_RenderPresent(renderer_); }
+  CaptionBand& captionBand() { return caption_; }
   // Draws and shows the screen.
   void present(const machine::Adapter& adapter);
   // The back buffer as 0xRRGGBB pixels, as last drawn; false when the renderer cannot read.
@@ -61,6 +66,7 @@ class SdlWindow {
   SdlWindow() = default;
   bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
   void drawByProcessor(const machine::RgbImage& image);
+  void drawPicture(const machine::Adapter& adapter);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -73,6 +79,7 @@ class SdlWindow {
   Scale scale_;
   Rect viewport_;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of full screen
+  CaptionBand caption_;
 };
 
 }  // namespace frontends::window

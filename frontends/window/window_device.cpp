@@ -163,6 +163,7 @@ void WindowDevice::present(const machine::Adapter& adapter) {
   title_.legend = KeyLegend(WaitingFor(adapter)) + "; F1 help";
   updateTitle();
   window_->drawImage(shownImage());
+  window_->drawCaption();
   window_->show();
 }
 

@@ -36,6 +36,7 @@ class WindowDevice : public Device {
   void present(const machine::Adapter& adapter) override;
   void play(machine::Speaker& speaker, double now) override;
   void showLesson(LessonStatus status, const std::string& title) override;
+  void showCaption(const LessonCaption& caption) override { window_->captionBand().set(caption); }
   // An end with an error, and *Break*, keep the screen in view until a key; the title says so.
   bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
   std::optional<std::string> takeChosenLesson() override;

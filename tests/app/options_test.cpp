@@ -135,7 +135,7 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
   for (const auto& line :
        {"usage: circulus [--window] [--quiet] [--speed N]", "       circulus --terminal [--colors full|256|16]",
         "       circulus --headless [--keys TEXT]", "       circulus --plot-record RECORD --plot FILE",
-        "       circulus --plot-steady TABLE --plot FILE", "       circulus --help | --version\n"}) {
+        "       circulus --plot-steady TABLE --plot FILE", "       circulus --help | --version | --lesson-syntax\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   for (const app::OptionSpec& entry : app::OptionTable()) {

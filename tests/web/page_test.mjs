@@ -642,3 +642,20 @@ test('a phone reads the text screens at 9 px a character; on its side the screen
   assert.ok(await inView(side, '#touch-keys'));
   await side.close();
 });
+
+test('a lesson captions each step under the picture and waits at its pauses for "go on"', async () => {
+  const page = await open(site + 'index.html#lesson=haemorrhage&speed=2000');
+  const caption = () => page.textContent('#lesson-caption-text');
+  await page.waitForSelector('#lesson-go-on', { state: 'visible' });
+  assert.match(await caption(), /^At rest: .*Next: a haemorrhage.*\(press a key to go on\)$/);
+  assert.match(await page.getAttribute('#lesson-caption-text', 'aria-live'), /polite/);
+  // The caption stands under the picture, never over it.
+  const [stage, box] = await Promise.all(['#screen', '#lesson-caption'].map((s) => page.locator(s).boundingBox()));
+  assert.ok(box.y >= stage.y + stage.height, `caption at ${box.y}, picture to ${stage.y + stage.height}`);
+  await page.click('#lesson-go-on');
+  await page.waitForFunction(() => /^Watch the arterial pressure fall/.test(
+      document.getElementById('lesson-caption-text').textContent));
+  assert.equal(await page.isHidden('#lesson-go-on'), true);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
