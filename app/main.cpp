@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_options.h"
 #include "app/figure_options.h"
 #include "app/lessons.h"
 #include "app/options.h"
@@ -81,7 +82,10 @@ int RunChosenFrontEnd(const app::Options& o) {
                               machine::ClockKind::Virtual);
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
-  auto window = frontends::window::OpenWindow(WindowSettingsOf(o));
+  chart::ChartModel liveChart(app::ChartPanelsOf(o));
+  frontends::window::WindowSettings settings = WindowSettingsOf(o);
+  settings.chart = &liveChart;
+  auto window = frontends::window::OpenWindow(settings);
   if (!window.device) {
     if (window.noDisplay && o.frontEnd == app::FrontEndChoice::Automatic &&
         frontends::terminal::StandardStreamsAreTerminals()) {
@@ -90,7 +94,7 @@ int RunChosenFrontEnd(const app::Options& o) {
     return app::Fail(window.noDisplay ? "no display: " + window.error + "; try --headless" : window.error, 1);
   }
   return app::RunOverDevice(o, std::move(window.device), std::move(*script), o.speed.value_or(frontends::DefaultSpeed),
-                            machine::ClockKind::Real);
+                            machine::ClockKind::Real, &liveChart);
 }
 
 // The program from its options on.

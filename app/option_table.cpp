@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "chart/chart_choice.h"
+
 #ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
 #endif
@@ -117,6 +119,15 @@ StoreOption RunChoice(std::optional<std::string> Options::*field) {
   };
 }
 
+// A list of the record's columns, in panels, of those in `valid`.
+StoreOption Panels(std::optional<std::string> Options::*field, std::span<const chart::Column> valid) {
+  return [field, valid](Options& o, const std::string& value, std::string& error) {
+    if (!chart::ParsePanelChoice(value, valid, error)) return false;
+    o.*field = value;
+    return true;
+  };
+}
+
 StoreOption OneMore(std::vector<std::string> Options::*field) {
   return [field](Options& o, const std::string& value, std::string&) {
     (o.*field).push_back(value);
@@ -169,6 +180,12 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
        .help = "steps per second while a run is shown (default 20; 0: no limit)",
        .takenBy = Shown,
        .store = WholeNumberOption(&Options::speed, "a whole number of steps per second")},
+      {.name = "--chart",
+       .value = "LIST",
+       .help = "the live chart beside the screen shows these columns of the record, a panel for each kind "
+               "(SAP,RAP,VSV), or panels set apart with / (default SAP,PAP/RAP,PVP/RF,LF); F3 hides and shows it",
+       .takenBy = Shown,
+       .store = Panels(&Options::chart, chart::AllColumns())},
       {.name = "--keys",
        .value = "TEXT",
        .help = "keys to type: characters, {enter} {esc} {backspace} {tab} {ctrl-c} "
@@ -234,6 +251,13 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
        .help = "the figure as png, svg or pdf, whatever its file's name",
        .takenBy = Any | Figure,
        .store = Text(&Options::plotFormat)},
+#ifdef CIRCULUS_WITH_PLOT
+      {.name = "--plot-vars",
+       .value = "LIST",
+       .help = "the figure's quantities, as --chart takes them (default SAP,PAP/RAP,SVP,PVP/RF,LF/VSA,VSV,VPA,VPV)",
+       .takenBy = Any | PlotRecord,
+       .store = Panels(&Options::plotVars, outputs::plot::PlottedColumns())},
+#endif
       {.name = "--plot-runs",
        .value = "LIST",
        .help = "the runs the figure shows: 2-4, 2,4, 3- (default: all but the start-up run, "

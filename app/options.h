@@ -30,12 +30,14 @@ struct Options {
   std::optional<std::string> plotRecordFile;  // plot this run record instead of running
   std::optional<std::string> resultsFile;  // one CSV row per results screen, appended
   std::optional<std::string> plotFormat;  // png, svg or pdf, where --plot's name gives none
+  std::optional<std::string> plotVars;  // the figure's quantities, as the record names them
   std::optional<std::string> plotRuns;  // the runs the figure shows ("2-4")
   bool plotStartUp = false;  // the figure keeps the start-up run
   bool plotOverlay = false;  // the figure overlays its runs
   std::vector<std::string> plotSteadyFiles;  // steady states of these results tables, nothing run
   std::optional<std::uint64_t> maxSteps;
   std::optional<unsigned> speed;  // steps per second at the run's key poll; 0: no limit
+  std::optional<std::string> chart;  // the live chart's quantities, as the record names them
   std::optional<ColourChoice> colours;  // the terminal's colours; none: as detected
   std::optional<PixelChoice> pixels;  // the terminal's pixels; none: where it has them
   bool quiet = false;  // no sound: the terminal rings no bell, the window starts muted

@@ -40,7 +40,7 @@ class ProgramHooks : public core::RunHooks {
       if (const int s = frontends::InterruptSignal(); s != 0) throw frontends::InterruptedBy(s);
       throw machine::ProgramEnd{1, p_.recorder.error()};
     }
-    if (p_.traceSession) p_.trace.add(p_.model_, p_.menu_);
+    p_.eventSource_.stepShown(p_.model_, p_.menu_, p_.stepsShown_);
     if (p_.stepCounted) p_.stepCounted(p_.stepsShown_ + 1);
     // The step limit ends the program right after the step's display, before any key is read.
     if (++p_.stepsShown_ >= p_.maxSteps) throw machine::ProgramEnd{0, ""};
@@ -49,16 +49,18 @@ class ProgramHooks : public core::RunHooks {
   std::optional<machine::Key> PollKey() override { return p_.console_.PollKey(); }
 
   void ApplyAdjustment(machine::Key key) override {
+    const std::optional<picture::Readout> before = picture::ReadoutOf(p_.model_, p_.adjustment_);
     picture::ApplyAdjustment(p_.console_, p_.model_, key, p_.adjustment_);
+    p_.eventSource_.adjusted(p_.adjustment_.AdjustFactor > 1.0f, before, picture::ReadoutOf(p_.model_, p_.adjustment_),
+                             p_.stepsShown_);
   }
 
   void SelectAdjustment(machine::Key key) override { picture::SelectAdjustment(p_.console_, key, p_.adjustment_); }
 
   void ShowResults(core::RunEnding ending) override {
-    screens::ShowResults(p_.console_, p_.model_, p_.menu_, [this, ending] {
-      p_.results.add(p_.model_, p_.menu_, ending);
-      p_.trace.resultsShown();
-    });
+    p_.eventSource_.resultsShown(p_.model_, p_.menu_, ending, p_.stepsShown_);
+    screens::ShowResults(p_.console_, p_.model_, p_.menu_,
+                         [this, ending] { p_.results.add(p_.model_, p_.menu_, ending); });
   }
 
   void UpdateReflexOpenLoop() override { reflex::UpdateReflexOpenLoop(p_.console_, p_.model_); }

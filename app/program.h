@@ -3,6 +3,8 @@
 #include <functional>
 #include <limits>
 
+#include "app/session_event_source.h"
+#include "chart/session_event.h"
 #include "console/text_console.h"
 #include "core/menu_state.h"
 #include "core/model_state.h"
@@ -32,12 +34,12 @@ class Program {
   // The virtual PC that the front-end presents and feeds with keys.
   machine::Pc pc;
 
-  // What observes the run, opened before it: the record, the results table, the figure's trace
-  // (kept only when a figure is to be drawn), and the count of steps so far after every shown
-  // step (the progress line).
+  // What observes the run, opened before it: the record, the results table, the session's
+  // events (for the figure's trace, kept only when a figure is to be drawn, and the live
+  // chart), and the count of steps so far after every shown step (the progress line).
   outputs::RunRecorder recorder;
   outputs::ResultsTable results;
-  bool traceSession = false;
+  chart::SessionEvents events;
   outputs::SessionTrace trace;
   std::function<void(std::uint64_t)> stepCounted;
   // The program ends after this many shown steps.
@@ -58,6 +60,7 @@ class Program {
   picture::AdjustmentChoice adjustment_;
   picture::PictureDisplayState pictureDisplay_;
   std::uint64_t stepsShown_ = 0;
+  SessionEventSource eventSource_{events};
 };
 
 }  // namespace app

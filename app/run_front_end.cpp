@@ -165,11 +165,11 @@ int FailUnlessInterrupted(const std::string& message, int status) {
 }
 
 int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
-                  unsigned speed, machine::ClockKind clock) {
+                  unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart) {
   Options session = o;
   for (;;) {
     frontends::Driver driver(std::move(device), std::move(script), speed);
-    const int status = RunOverFrontEnd(session, driver, clock);
+    const int status = RunOverFrontEnd(session, driver, clock, liveChart);
     const std::optional<std::string> lesson = driver.device().takeChosenLesson();
     if (!lesson || status != 0) return status;
     // A lesson chosen on the device starts afresh, as --lesson would start it, over the same
@@ -216,7 +216,7 @@ int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
   if (const int status = OpenOutputs(plan, inputs); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
-  p.traceSession = out.figure.isOpen();
+  if (out.figure.isOpen()) p.events.listen([&p](const chart::SessionEvent& e) { p.trace.take(e); });
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   if (out.savedKeys.isOpen()) KeepSessionKeys(p, out.keyLog);
   return 0;
@@ -259,7 +259,8 @@ int WriteOutputs(const Options& o, Program& p, SessionOutputs& out, int status) 
 
 }  // namespace
 
-int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock) {
+int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock,
+                    chart::ChartModel* liveChart) {
   auto program = std::make_unique<Program>(clock);
   Program& p = *program;
   if (o.maxSteps) {
@@ -269,6 +270,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   }
   SessionOutputs out;
   if (const int status = OpenSessionOutputs(o, p, out); status != 0) return status;
+  if (liveChart) p.events.listen([liveChart](const chart::SessionEvent& e) { liveChart->take(e); });
   const auto progress = StartProgress(p, clock);
   int status = RunUntilEnd(p, frontEnd, progress.get()).status;
   status = WriteOutputs(o, p, out, status);

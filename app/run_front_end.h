@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "chart/chart_model.h"
 #include "frontends/shared/device.h"
 #include "frontends/shared/key_script.h"
 #include "machine/pc.h"
@@ -10,13 +11,15 @@ namespace app {
 
 // The one way the program is run, whatever presents it: the program set up from the options
 // (the clock the front-end wants, the step limit, the record), run over the front-end until one
-// of its ends, the end shown, the outputs written. Returns the exit status.
-int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock);
+// of its ends, the end shown, the outputs written; the live chart, where one is shown, fed with
+// the session's events. Returns the exit status.
+int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock,
+                    chart::ChartModel* liveChart = nullptr);
 
 // The one place where a platform's device gets its driver: the key script and the pace of the
 // options over the device, then run as RunOverFrontEnd runs.
 int RunOverDevice(const Options& options, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
-                  unsigned speed, machine::ClockKind clock);
+                  unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart = nullptr);
 
 // Draws the figure of an existing run record (--plot-record with --plot); runs nothing.
 // Returns the exit status.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "outputs/session_trace.h"
+#include "app/setting_changes.h"
 #include "screens/results_screen.h"
 
 namespace app {
@@ -25,15 +25,20 @@ bool MenuAsks(const machine::Adapter& adapter) {
 void KeepSessionKeys(Program& p, frontends::KeyLog& log) {
   log.listen(p.pc);
   // What a run ended with: the results screen's changes are told against it.
-  auto ended = std::make_shared<std::optional<outputs::RunSettings>>();
+  auto ended = std::make_shared<std::optional<RunSettings>>();
   auto polled = std::make_shared<bool>(true);
   log.menuAsks = [&p] { return MenuAsks(p.pc.adapter); };
   log.runChanges = [&p, ended] {
-    const outputs::RunSettings now = outputs::RunSettings::Of(p.model(), p.menu());
-    return *ended ? outputs::ChangesBetween(**ended, now) : std::vector<std::string>{};
+    std::vector<std::string> lines;
+    if (*ended) {
+      for (const chart::SettingChange& c : ChangesBetween(**ended, RunSettings::Of(p.model(), p.menu()))) {
+        lines.push_back(c.text());
+      }
+    }
+    return lines;
   };
   p.pc.keyRead = [&p, ended, polled, logged = p.pc.keyRead](std::optional<machine::Key> key, bool blocking) {
-    if (blocking && *polled) *ended = outputs::RunSettings::Of(p.model(), p.menu());
+    if (blocking && *polled) *ended = RunSettings::Of(p.model(), p.menu());
     *polled = !blocking;
     logged(key, blocking);
   };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 
+#include "core/model_state.h"
 #include "machine/shown_text.h"
 #include "outputs/csv_reader.h"
 #include "outputs/record_format.h"
@@ -33,115 +34,17 @@ bool ReadWhole(std::string_view text, T& out) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// A value as a slide shows it: four significant digits, no exponent for ordinary sizes.
-std::string Short(core::Real v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(v));
-  return text;
+// The trace's quantities among the record's columns.
+const std::array<std::size_t, QuantityCount>& ColumnsOfQuantities() {
+  static const std::array<std::size_t, QuantityCount> at = [] {
+    std::array<std::size_t, QuantityCount> a{};
+    for (std::size_t q = 0; q < QuantityCount; ++q) a[q] = chart::IndexOf(*chart::ColumnNamed(QuantityNames[q]));
+    return a;
+  }();
+  return at;
 }
-
-// "what old → new", with as many digits as tell the two apart.
-std::string Change(const std::string& what, core::Real from, core::Real to) {
-  std::string a = Short(from), b = Short(to);
-  if (a == b) {
-    char text[2][32];
-    std::snprintf(text[0], sizeof text[0], "%.9g", static_cast<double>(from));
-    std::snprintf(text[1], sizeof text[1], "%.9g", static_cast<double>(to));
-    a = text[0];
-    b = text[1];
-  }
-  return what + " " + a + " \u2192 " + b;
-}
-
-// The parameters a person changes, with the short names a slide can carry.
-struct Named {
-  const char* name;
-  core::Real core::ParameterTable::*member;
-};
-const Named Parameters[] = {
-    {"right slope", &core::ParameterTable::SlopeR},
-    {"right intercept", &core::ParameterTable::InterceptR},
-    {"right max", &core::ParameterTable::MaxRCO},
-    {"left slope", &core::ParameterTable::SlopeL},
-    {"left intercept", &core::ParameterTable::InterceptL},
-    {"left max", &core::ParameterTable::MaxLCO},
-    {"C pul art", &core::ParameterTable::CPA},
-    {"C pul vein", &core::ParameterTable::CPV},
-    {"C sys art", &core::ParameterTable::CSA},
-    {"C sys vein", &core::ParameterTable::CSV},
-    {"R sys art", &core::ParameterTable::RSA},
-    {"R pul art", &core::ParameterTable::RP},
-    {"R sys vein", &core::ParameterTable::RV},
-    {"unstressed volume", &core::ParameterTable::VU},
-    {"heart rate", &core::ParameterTable::HR},
-};
-// The receptor rows and output columns of the reflex table, as the menu and the editor name them.
-const char* const Receptors[] = {"RCSP", "LCSP", "CSP", "AAP", "RAP", "LAP", "PAP", "row 7", "RVP", "LVP"};
-const char* const Outputs[] = {"R sys art", "R pul art",  "R sys vein",    "C sys art", "C sys vein",
-                               "C pul art", "C pul vein", "contractility", "heart rate"};
-
-bool Same(core::Real a, core::Real b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-std::string LoopName(core::LoopMode mode) {
-  switch (mode) {
-    case core::LoopMode::Off: return "OFF";
-    case core::LoopMode::Open: return "OPEN";
-    case core::LoopMode::Closed: return "CLOSED";
-  }
-  return "";
-}
-
-// A stressed volume that moved by more than this share within one step was moved by a key.
-constexpr float VolumeJump = 1e-3f;
 
 }  // namespace
-
-RunSettings RunSettings::Of(const core::Model& m, const core::MenuState& menu) {
-  RunSettings s;
-  s.p = m.p;
-  s.receptorInputs = m.receptorInputs;
-  s.reflex = m.reflex;
-  s.loop = menu.loop;
-  s.continuous = menu.continuous;
-  s.VS = m.s.VS[m.currentSlot()];
-  return s;
-}
-
-std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSettings& after) {
-  // The modes first: they change what the run is about.
-  std::vector<std::string> out;
-  if (before.loop != after.loop) out.push_back("loop " + LoopName(before.loop) + " \u2192 " + LoopName(after.loop));
-  if (before.continuous != after.continuous) {
-    out.push_back(after.continuous == core::ContinuousMode::On ? "continuous on" : "continuous off");
-  }
-  // The total stressed volume moves in its last digits as Calculate carries it into the veins:
-  // only a change a person made counts.
-  if (Short(before.VS) != Short(after.VS)) out.push_back(Change("stressed volume", before.VS, after.VS));
-  for (const Named& n : Parameters) {
-    if (!Same(before.p.*n.member, after.p.*n.member))
-      out.push_back(Change(n.name, before.p.*n.member, after.p.*n.member));
-  }
-  for (int i = 0; i < 10; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    if (!Same(before.receptorInputs[at], after.receptorInputs[at])) {
-      out.push_back(Change(std::string(Receptors[at]) + " input", before.receptorInputs[at], after.receptorInputs[at]));
-    }
-  }
-  // The reflex table a receptor row at a time: its set point, then its gains.
-  for (int i = 0; i < 10; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    if (!Same(before.reflex.SP(i), after.reflex.SP(i))) {
-      out.push_back(Change(std::string(Receptors[at]) + " set point", before.reflex.SP(i), after.reflex.SP(i)));
-    }
-    for (int j = 0; j < 9; ++j) {
-      if (!Same(before.reflex.K(i, j), after.reflex.K(i, j))) {
-        out.push_back(
-            Change(std::string(Receptors[at]) + " gain on " + Outputs[j], before.reflex.K(i, j), after.reflex.K(i, j)));
-      }
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& adjustments) {
   std::vector<std::string> names;
@@ -161,41 +64,26 @@ std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& a
       last = &a;
       ++keys;
     }
-    out.push_back(Change(n, first->from, last->to) + (keys == 1 ? " (a key)" : " (" + std::to_string(keys) + " keys)"));
+    out.push_back(chart::NumberChange(n, first->from, last->to).text() +
+                  (keys == 1 ? " (a key)" : " (" + std::to_string(keys) + " keys)"));
   }
   return out;
 }
 
-void SessionTrace::add(const core::Model& m, const core::MenuState& menu) {
-  const core::ModelState& s = m.s;
-  const std::size_t n = m.currentSlot();
-  const bool startsRun = runs_.empty() || (n == 1 && runEnded_);
-  RunSettings now = RunSettings::Of(m, menu);
-  std::vector<std::string> changes;
-  if (startsRun && last_) {
-    changes = ChangesBetween(*last_, now);
-  } else if (last_ && !runs_.empty()) {
-    // Within a run only the live adjustment keys change anything: a parameter, or the veins'
-    // volume (which moves the total).
-    const std::uint64_t step = runs_.back().steps;
-    for (const Named& p : Parameters) {
-      if (!Same(last_->p.*p.member, now.p.*p.member)) {
-        runs_.back().adjustments.push_back({step, p.name, last_->p.*p.member, now.p.*p.member});
-      }
-    }
-    if (std::fabs(now.VS - last_->VS) > VolumeJump * std::fabs(last_->VS)) {
-      runs_.back().adjustments.push_back({step, "stressed volume", last_->VS, now.VS});
-    }
-  }
-  const std::string loop = LoopName(now.loop);
-  last_ = std::move(now);
-  addValues({s.SAP[n], s.PAP[n], s.RAP[n], s.SVP[n], s.PVP[n], s.RF[n], s.LF[n], s.VSA[n], s.VSV[n], s.VPA[n],
-             s.VPV[n]},
-            startsRun);
-  if (startsRun) {
-    runs_.back().changes = std::move(changes);
-    runs_.back().loop = loop;
-    runEnded_ = false;
+void SessionTrace::take(const chart::SessionEvent& e) {
+  if (const auto* start = std::get_if<chart::RunStarted>(&e)) {
+    TraceRun run;
+    run.number = static_cast<long>(runs_.size()) + 1;
+    for (const chart::SettingChange& c : start->changes) run.changes.push_back(c.text());
+    run.loop = start->loop;
+    runs_.push_back(std::move(run));
+  } else if (const auto* step = std::get_if<chart::StepShown>(&e)) {
+    std::array<float, QuantityCount> v{};
+    for (std::size_t q = 0; q < QuantityCount; ++q) v[q] = step->values[ColumnsOfQuantities()[q]];
+    addValues(v, runs_.empty());
+  } else if (const auto* key = std::get_if<chart::LiveAdjustment>(&e)) {
+    // A key acts from the next step on, the first step of the run still to come.
+    if (!runs_.empty()) runs_.back().adjustments.push_back({runs_.back().steps, key->name, key->from, key->to});
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/menu_state.h"
-#include "core/model_state.h"
+#include "chart/session_event.h"
+#include "core/real.h"
 
 namespace outputs {
 
@@ -16,21 +16,6 @@ enum class Quantity { SAP, PAP, RAP, SVP, PVP, RF, LF, VSA, VSV, VPA, VPV };
 inline constexpr std::size_t QuantityCount = 11;
 inline constexpr std::array<std::string_view, QuantityCount> QuantityNames = {"SAP", "PAP", "RAP", "SVP", "PVP", "RF",
                                                                               "LF",  "VSA", "VSV", "VPA", "VPV"};
-
-// What a person can change between two runs, as it stood for one of them.
-struct RunSettings {
-  core::ParameterTable p;
-  std::array<core::Real, 10> receptorInputs{};
-  core::ReflexTable reflex;
-  core::LoopMode loop = core::LoopMode::Off;
-  core::ContinuousMode continuous = core::ContinuousMode::On;
-  core::Real VS = 0;  // the total stressed volume
-  static RunSettings Of(const core::Model& m, const core::MenuState& menu);
-};
-
-// What changed from `before` to `after`, one short line each ("stressed volume 10.26 → 8",
-// "loop OFF → CLOSED", "CSP gain on R sys art 0 → -2").
-std::vector<std::string> ChangesBetween(const RunSettings& before, const RunSettings& after);
 
 // A stretch of consecutive steps of one run: the lowest and highest finite value of each
 // quantity over it (NaN when it has none), and which quantities were not finite somewhere in it.
@@ -71,10 +56,9 @@ class SessionTrace {
   // The stretches a session keeps at most (beyond one a run): several times the figure's width.
   static constexpr std::size_t MaxColumns = 8192;
 
-  // One shown step of the model, with the menu's modes it ran in.
-  void add(const core::Model& m, const core::MenuState& menu);
-  // A results screen was shown: the next step at slot 1 starts a new run.
-  void resultsShown() { runEnded_ = true; }
+  // An event of the session: a run's start with what was changed before it, a shown step, a
+  // live key that took effect.
+  void take(const chart::SessionEvent& e);
   // Reads a run record (the CSV of --record); columns are found by their header names, and
   // "NaN", "inf" and "-inf" (in any case) are read as such. A run that follows one ended at slot
   // 299 is taken for its continuous wrap. On a fault returns nothing, with `error` naming the
@@ -95,8 +79,6 @@ class SessionTrace {
   std::vector<TraceRun> runs_;
   int level_ = 0;  // stretches of 2^level_ steps
   std::size_t columns_ = 0;
-  bool runEnded_ = false;
-  std::optional<RunSettings> last_;  // as at the latest step
 };
 
 // The first comment line of a lesson file, without its "#" and surrounding blanks; empty when

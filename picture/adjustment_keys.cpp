@@ -151,14 +151,17 @@ void ApplyAdjustment(TextConsole& con, core::Model& m, machine::Key PolledKey, A
     *target.quantity = *target.quantity * a.AdjustFactor;
   }
 
-  Real shown = *target.quantity;
-  if (a.AdjustFunction == Function::Volume) {
-    const core::ModelState& s = m.s;
-    const std::size_t n = m.currentSlot();
-    shown = ((s.VSV[n] + s.VSA[n]) + s.VPV[n]) + s.VPA[n];
-  }
   WriteAt(con, ReadoutRow, target.label);
-  con.WriteFormatted("##.###", {shown}, target.lineEnd ? Ending::NewLine : Ending::Stay);
+  con.WriteFormatted("##.###", {ReadoutOf(m, a)->value}, target.lineEnd ? Ending::NewLine : Ending::Stay);
+}
+
+std::optional<Readout> ReadoutOf(core::Model& m, const AdjustmentChoice& a) {
+  const Target target = ChosenQuantity(m, a);
+  if (target.quantity == nullptr) return std::nullopt;
+  if (a.AdjustFunction != Function::Volume) return Readout{target.label, *target.quantity};
+  const core::ModelState& s = m.s;
+  const std::size_t n = m.currentSlot();
+  return Readout{target.label, ((s.VSV[n] + s.VSA[n]) + s.VPV[n]) + s.VPA[n]};
 }
 
 }  // namespace picture

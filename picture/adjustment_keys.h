@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "console/text_console.h"
 #include "core/model_state.h"
@@ -33,5 +35,13 @@ void SelectAdjustment(console::TextConsole& con, machine::Key PolledKey, Adjustm
 // A plus or minus key ("+" or "=" up, "-" or "_" down): scales the chosen quantity by 5 % and
 // shows its new value on row 11.
 void ApplyAdjustment(console::TextConsole& con, core::Model& m, machine::Key PolledKey, AdjustmentChoice& a);
+
+// What the plus and minus keys now scale, as the readout on row 11 names it ("RSA ", "VT ") and
+// the value it shows there (for V the total stressed volume); none while nothing was chosen.
+struct Readout {
+  std::string_view label;
+  core::Real value;
+};
+std::optional<Readout> ReadoutOf(core::Model& m, const AdjustmentChoice& a);
 
 }  // namespace picture

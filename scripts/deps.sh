@@ -24,6 +24,8 @@ run_packages=(
   libx11-dev
   libplplot-dev
   plplot-driver-cairo
+  # The live chart drawn by PLplot's extcairo driver into a cairo image of the program's own.
+  libcairo2-dev
   libchafa-dev
   # chafa's pkg-config module asks for glib's, which Debian's libchafa-dev does not bring.
   libglib2.0-dev

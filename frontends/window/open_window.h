@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_model.h"
 #include "frontends/shared/device.h"
 #include "frontends/window/lesson_picker.h"
 #include "machine/pc.h"
@@ -14,6 +15,7 @@ struct WindowSettings {
   bool quiet = false;  // the sound starts off (the mute key turns it on)
   std::vector<LessonEntry> lessons;  // what F2 offers
   std::string memoryFile;  // where the window's size is remembered; empty: nowhere
+  chart::ChartModel* chart = nullptr;  // the live chart beside the screen; none: no chart
 };
 
 // The outcome of opening the window: its device, or why there is none. `noDisplay` tells

@@ -10,16 +10,18 @@ namespace frontends::window {
 
 namespace {
 
-// 4:3 at two thirds of the screen's height, or less where the screen is narrow; the size is
-// in the desktop's own units, so a HiDPI screen that doubles them still gets two thirds.
-void DefaultSize(int& width, int& height) {
-  width = 1280;
+// Two thirds of the screen's height, 4:3 (or 5:3 with room for a chart beside the screen), or
+// less where the screen is narrow; the size is in the desktop's own units, so a HiDPI screen
+// that doubles them still gets two thirds.
+void DefaultSize(int& width, int& height, bool roomBeside) {
+  const int across = roomBeside ? 5 : 4;
+  width = roomBeside ? 1600 : 1280;
   height = 960;
   SDL_Rect screen, usable;
   if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = screen;
-  height = std::min({screen.h * 2 / 3, usable.h, usable.w * 3 / 4});
-  width = height * 4 / 3;
+  height = std::min({screen.h * 2 / 3, usable.h, usable.w * 3 / across});
+  width = height * across / 3;
 }
 
 // A remembered size, kept within the screen it now opens on (a smaller one than it was on).
@@ -35,7 +37,7 @@ void RememberedSize(const WindowMemory& m, int& width, int& height) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, const std::optional<WindowMemory>& remembered,
-                                           std::string& error) {
+                                           std::string& error, bool roomBeside) {
   // The picture is made by the processor and shown through the plain window surface: a frame
   // costs about a millisecond, and no graphics driver (tens of megabytes, and a shader compiler
   // where there is no GPU) is loaded. SDL_RENDER_DRIVER, set by the user, still chooses a GPU.
@@ -46,7 +48,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, const std::
   if (remembered) {
     RememberedSize(*remembered, width, height);
   } else {
-    DefaultSize(width, height);
+    DefaultSize(width, height, roomBeside);
   }
   const Uint32 full = remembered && remembered->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -90,6 +92,7 @@ void SdlWindow::forgetTextures() {
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (view_ != nullptr) SDL_DestroyTexture(view_);
   source_ = scaled_ = view_ = nullptr;
+  if (beside_ != nullptr) beside_->forgetTexture();
   nativeWidth_ = nativeHeight_ = 0;
 }
 
@@ -132,7 +135,15 @@ void SdlWindow::drawPicture(const machine::Adapter& adapter) {
 void SdlWindow::drawImage(const machine::RgbImage& image) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  viewport_ = AspectViewport(outW, outH - caption_.height(outW, outH));
+  // The caption's band at the foot, the screen and the chart in what is above it.
+  const int band = caption_.height(outW, outH);
+  viewport_ = AspectViewport(outW, outH - band);
+  chart::Rect room;
+  if (beside_ != nullptr) {
+    const chart::ScreenAndChart lay = beside_->layOut(outW, outH - band);
+    if (!lay.chart.empty()) viewport_ = {lay.screen.x, lay.screen.y, lay.screen.w, lay.screen.h};
+    room = lay.chart;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (software_ && viewport_.w > 0 && viewport_.h > 0) {
@@ -147,6 +158,7 @@ void SdlWindow::drawImage(const machine::RgbImage& image) {
   } else {
     SDL_RenderClear(renderer_);
   }
+  if (beside_ != nullptr) beside_->draw(renderer_, room);
   if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
   if (software_) {
     drawByProcessor(image);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontends/window/caption_band.h"
+#include "frontends/window/chart_beside.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
 #include "frontends/window/window_memory.h"
@@ -23,10 +24,11 @@ namespace frontends::window {
 // be started.
 class SdlWindow {
  public:
-  // At the remembered size and full-screen state, or else 4:3 at two thirds of the screen's
-  // height (less where the screen is narrow).
+  // At the remembered size and full-screen state, or else at two thirds of the screen's height
+  // (less where the screen is narrow), 4:3, or wide enough for a chart beside the screen with
+  // `roomBeside`.
   static std::unique_ptr<SdlWindow> Open(const std::string& title, const std::optional<WindowMemory>& remembered,
-                                         std::string& error);
+                                         std::string& error, bool roomBeside = false);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
@@ -55,6 +57,8 @@ class SdlWindow {
   void setTitle(const std::string& title);
   // The textures are gone (a renderer reset); they are made again at the next draw.
   void forgetTextures();
+  // The live chart, drawn in the room the screen leaves; none: the screen alone.
+  void setBeside(ChartBeside* beside) { beside_ = beside; }
 
   // The display's refresh rate in Hz (60 when it does not say).
   int refreshRate() const;
@@ -79,6 +83,7 @@ class SdlWindow {
   Scale scale_;
   Rect viewport_;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of full screen
+  ChartBeside* beside_ = nullptr;
   CaptionBand caption_;
 };
 

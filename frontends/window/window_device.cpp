@@ -78,9 +78,13 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings,
   }
   fe->videoStarted_ = true;
   fe->closesOnHangUp_ = CloseOnHangUp();
-  fe->window_ = SdlWindow::Open(settings.title, Remembered(settings.memoryFile), error);
+  fe->window_ = SdlWindow::Open(settings.title, Remembered(settings.memoryFile), error, settings.chart != nullptr);
   if (!fe->window_) return nullptr;
   fe->watch_.watch(fe->window_->handle());
+  if (settings.chart != nullptr) {
+    fe->chart_ = std::make_unique<ChartBeside>(*settings.chart);
+    fe->window_->setBeside(fe->chart_.get());
+  }
   fe->frameMs_ = 1000.0 / fe->window_->refreshRate();
   std::string why;
   if (!fe->speaker_.open(why)) std::fprintf(stderr, "circulus: no sound (%s); running silently\n", why.c_str());
@@ -241,12 +245,25 @@ void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, Devic
       act(t.action, clock, input);
       if (panel_ != Panel::None) {
         panelKeys(t.keys, input);
-      } else {
-        input.typed.insert(input.typed.end(), t.keys.begin(), t.keys.end());
+        return;
+      }
+      for (const machine::Key k : t.keys) {
+        if (const std::optional<OwnKey> own = OwnKeyOf(k)) {
+          ownKey(*own, input);
+        } else {
+          input.typed.push_back(k);
+        }
       }
       return;
     }
     default: return;
+  }
+}
+
+void WindowDevice::ownKey(OwnKey key, DeviceInput& input) {
+  if (key == OwnKey::ToggleChart && chart_) {
+    chart_->model().toggle();
+    input.redraw = true;  // the screen moves aside for the chart, or back
   }
 }
 
@@ -270,6 +287,8 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
     titleResetAt_ = -1;
     updateTitle();
   }
+  // A chart that moved without the screen (a caption) is shown at the next frame.
+  if (chart_ && chart_->behind()) input.redraw = true;
   if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "frontends/shared/device.h"
+#include "frontends/shared/own_keys.h"
+#include "frontends/window/chart_beside.h"
 #include "frontends/window/display_watch.h"
 #include "frontends/window/key_translation.h"
 #include "frontends/window/lesson_picker.h"
@@ -56,6 +58,8 @@ class WindowDevice : public Device {
   void panelKeys(const std::vector<machine::Key>& keys, DeviceInput& input);
   // The screen as shown: the adapter's picture, and the panel over it.
   machine::RgbImage shownImage() const;
+  // A key of the front-end's own: what it does beside the screen.
+  void ownKey(OwnKey key, DeviceInput& input);
   void screenshot(const machine::Clock& clock);
   // A note in the title for a while (a screenshot saved), then the title as it was.
   void showNote(const std::string& note, double now);
@@ -63,6 +67,7 @@ class WindowDevice : public Device {
   void remember() const;
 
   WindowSettings settings_;
+  std::unique_ptr<ChartBeside> chart_;  // before the window, which draws it
   std::unique_ptr<SdlWindow> window_;
   SpeakerOutput speaker_;
   KeyTranslator translator_;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 
+#include "chart/chart_style.h"
 #include "outputs/plot/figure_page.h"
 
 namespace outputs::plot {
@@ -20,14 +21,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Series {
   Quantity quantity;
-  const char* label;
+  std::string label;
   Colour colour;
   Dash dash;
 };
 
 struct Panel {
-  const char* heading;
-  const char* axis;
+  std::string heading;
+  std::string axis;
   std::vector<Series> series;
 };
 
@@ -53,7 +54,6 @@ const Panel Panels[] = {
       {Quantity::VPA, "VPA pulmonary artery", Blue, Dash::Solid},
       {Quantity::VPV, "VPV pulmonary vein", SkyBlue, Dash::Long}}},
 };
-constexpr int PanelCount = 4;
 // Overlaid runs are told apart by their dashes, in this order.
 const Dash RunDashes[] = {Dash::Solid, Dash::Long, Dash::Dotted, Dash::DashDot};
 
@@ -261,7 +261,75 @@ void Text(plstream& pls, double x, double y, double just, const std::string& tex
   pls.ptex(x, y, 1, 0, just, text.c_str());
 }
 
-void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs, bool overlay) {
+// A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
+// and dashes are the figure's, in the same order), headed by the kind of its quantities.
+Panel PanelOf(const std::vector<Quantity>& quantities) {
+  Panel panel;
+  std::vector<chart::Column> columns;
+  for (Quantity q : quantities) columns.push_back(*chart::ColumnNamed(QuantityNames[Index(q)]));
+  bool oneFamily = true, oneUnit = true;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const chart::Column c = columns[i];
+    const chart::LineStyle style = chart::StyleOf(c);
+    panel.series.push_back({quantities[i], std::string(chart::NameOf(c)) + " " + std::string(chart::MeaningOf(c)),
+                            static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
+    oneFamily = oneFamily && chart::FamilyOf(c) == chart::FamilyOf(columns[0]);
+    oneUnit = oneUnit && chart::UnitOf(chart::FamilyOf(c)) == chart::UnitOf(chart::FamilyOf(columns[0]));
+    panel.heading += (i == 0 ? "" : ", ") + std::string(chart::NameOf(c));
+  }
+  if (columns.empty()) return panel;
+  if (oneFamily) panel.heading = chart::HeadingOf(chart::FamilyOf(columns[0]));
+  if (oneUnit) panel.axis = chart::UnitOf(chart::FamilyOf(columns[0]));
+  return panel;
+}
+
+// The figure's panels: the four above, or those chosen.
+std::vector<Panel> PanelsOf(const PlotChoice& choice) {
+  if (choice.panels.empty()) return {std::begin(Panels), std::end(Panels)};
+  std::vector<Panel> out;
+  for (const std::vector<Quantity>& quantities : choice.panels) out.push_back(PanelOf(quantities));
+  return out;
+}
+
+}  // namespace
+
+std::span<const chart::Column> PlottedColumns() {
+  static const std::vector<chart::Column> columns = [] {
+    std::vector<chart::Column> c;
+    for (std::string_view name : QuantityNames) c.push_back(*chart::ColumnNamed(name));
+    return c;
+  }();
+  return columns;
+}
+
+std::vector<std::vector<Quantity>> PlottedPanels(const chart::PanelChoice& choice) {
+  std::vector<std::vector<Quantity>> out;
+  for (const std::vector<chart::Column>& panel : choice) {
+    std::vector<Quantity> quantities;
+    for (chart::Column c : panel) {
+      for (std::size_t q = 0; q < QuantityCount; ++q) {
+        if (QuantityNames[q] == chart::NameOf(c)) quantities.push_back(static_cast<Quantity>(q));
+      }
+    }
+    out.push_back(std::move(quantities));
+  }
+  return out;
+}
+
+namespace {
+
+bool Holds(const Panel& panel, Quantity q) {
+  for (const Series& s : panel.series) {
+    if (s.quantity == q) return true;
+  }
+  return false;
+}
+
+void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
+          const PlotChoice& choice) {
+  const bool overlay = choice.overlay;
+  const std::vector<Panel> panels = PanelsOf(choice);
+  const int PanelCount = static_cast<int>(panels.size());
   double xmax = 0;
   for (const Placed& p : runs) xmax = std::max(xmax, p.start + static_cast<double>(p.run->steps) * DT);
   if (!(xmax > 0)) xmax = 1;
@@ -307,7 +375,7 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
   const double height = (panelsTop - Bottom - (PanelCount - 1) * PanelGap) / PanelCount;
 
   for (int p = 0; p < PanelCount; ++p) {
-    const Panel& panel = Panels[p];
+    const Panel& panel = panels[static_cast<std::size_t>(p)];
     // Overlaid, each run's line of a quantity is its own, in the run's dash.
     std::vector<Line> lines;
     std::vector<std::pair<std::size_t, Dash>> drawn;  // series, dash
@@ -360,17 +428,18 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
     pls.col0(Ink);
     // Times in plain decimals, never with an exponent apart from the numbers.
     pls.box(p == PanelCount - 1 ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-    pls.mtex("l", 4.4, 0.5, 0.5, panel.axis);
+    pls.mtex("l", 4.4, 0.5, 0.5, panel.axis.c_str());
     if (p == PanelCount - 1) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
 
     // The legend, beside its panel.
     pls.vpor(LegendLeft, PageRight, y0, y1);
     pls.wind(0, 1, 0, 1);
-    const bool svpOnRap = p == 1 && SameLine(runs, Quantity::SVP, Quantity::RAP);
+    const bool svpOnRap =
+        Holds(panel, Quantity::SVP) && Holds(panel, Quantity::RAP) && SameLine(runs, Quantity::SVP, Quantity::RAP);
     const double spacing =
         std::min(0.2, 0.95 / (static_cast<double>(panel.series.size()) + 1.5 + (svpOnRap ? 0.75 : 0)));
     pls.col0(Ink);
-    pls.ptex(0.0, 0.9, 1, 0, 0, panel.heading);
+    pls.ptex(0.0, 0.9, 1, 0, 0, panel.heading.c_str());
     double y = 0.9 - spacing * 0.15;
     for (std::size_t k = 0; k < panel.series.size(); ++k) {
       const Series& s = panel.series[k];
@@ -380,7 +449,7 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
       SetLine(pls, page, s.colour, overlay ? Dash::Solid : s.dash);
       pls.line(2, xs, ys);
       SetLine(pls, page, Ink, Dash::Solid);
-      pls.ptex(0.16, y, 1, 0, 0, s.label);
+      pls.ptex(0.16, y, 1, 0, 0, s.label.c_str());
       if (s.quantity == Quantity::SVP && svpOnRap) {
         // One line hides the other: the venous resistance is 0, so no pressure falls across it.
         y -= spacing * 0.75;
@@ -493,7 +562,7 @@ bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, OutputFile& 
     return false;
   }
   return WriteFigure(
-      *format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice.overlay); }, error);
+      *format, out, [&](plstream& pls, const Page& page) { Draw(pls, page, trace, runs, choice); }, error);
 }
 
 bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, const std::string& path, std::string& error) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_choice.h"
 #include "outputs/output_file.h"
 #include "outputs/session_trace.h"
 
@@ -28,7 +29,13 @@ struct PlotChoice {
   bool keepStartUp = false;  // show run 1, the start-up from the built-in values,
                              // when later runs exist and no runs were chosen
   bool overlay = false;  // the chosen runs on one time axis, aligned at their starts
+  std::vector<std::vector<Quantity>> panels;  // none: the figure's four panels
 };
+
+// The quantities a figure can show (those the session's trace keeps), as the record names them.
+std::span<const chart::Column> PlottedColumns();
+// Panels chosen by the record's names (--plot-vars), as the figure's quantities.
+std::vector<std::vector<Quantity>> PlottedPanels(const chart::PanelChoice& choice);
 
 // The format a figure goes out in: the one chosen, else that of the name's ending, else PNG for
 // standard output, a device or a pipe; none when a file's name gives none.

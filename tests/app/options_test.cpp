@@ -101,11 +101,11 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--screen", "s.txt"}, "--screen is for --headless runs"},
       {{"--plot-record", "r.csv"}, "--plot-record needs --plot FILE"},
       {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"},
-       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and "
-       "--plot-overlay"},
+       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-vars, --plot-runs, "
+       "--plot-start-up and --plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"},
-       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-runs, --plot-start-up and "
-       "--plot-overlay"},
+       "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-vars, --plot-runs, "
+       "--plot-start-up and --plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot-steady", "b.csv", "--plot", "-", "--plot-format", "svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot", "f.svg", "--plot-runs", "2"},
@@ -115,7 +115,10 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--headless", "--plot", "f.dat"},
        "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not 'f.dat'"},
       {{"--headless", "--plot-overlay"},
-       "--plot-format, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE"},
+       "--plot-format, --plot-vars, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE"},
+      {{"--headless", "--plot", "f.svg", "--plot-vars", "SAP,VS"},
+       "--plot-vars takes names of the record's columns (SAP,PAP,RAP,SVP,PVP,RF,LF,VSA,VSV,VPA,VPV; / between "
+       "panels), not 'VS'"},
       {{"--speed", "0", "--colors", "256", "--pixels", "off", "--quiet"}, ""},
       {{"--terminal", "--speed", "5", "--max-steps", "9", "--results", "t.csv"}, ""},
       {{"--window", "--window", "--speed", "5"}, ""},
@@ -158,6 +161,7 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
       // A value of its own kind: a figure's name, the first of the choices, a number.
       if (!w.value.empty()) {
         args.push_back(w.option == "--plot"                     ? "f.png"
+                       : w.option == "--plot-vars"              ? "SAP"
                        : w.value.find('|') != std::string::npos ? w.value.substr(0, w.value.find('|'))
                                                                 : "1");
       }

@@ -78,10 +78,13 @@ for renderer in "" opengl; do
   for try in $(seq 40); do
     sleep 0.5
     import -window "$wid" "$work/window.png"
-    # The window's 4:3 area brought down to the native size, the cursor cell blacked out.
+    # The window's 4:3 area brought down to the native size, the cursor cell blacked out: at
+    # the left where the live chart has room beside it (200 pixels), else in the middle.
     read -r w h < <(identify -format '%w %h\n' "$work/window.png")
     if [ $((w * 3)) -ge $((h * 4)) ]; then vw=$((h * 4 / 3)); vh=$h; else vw=$w; vh=$((w * 3 / 4)); fi
-    convert "$work/window.png" -crop "${vw}x${vh}+$(((w - vw) / 2))+$(((h - vh) / 2))" +repage \
+    x=$(((w - vw) / 2))
+    if [ $((w - vw)) -ge 200 ]; then x=0; fi
+    convert "$work/window.png" -crop "${vw}x${vh}+${x}+$(((h - vh) / 2))" +repage \
       -filter box -resize '640x200!' -fill black -draw "$cursor" "$work/shown.png"
     same=$(differing "$work/shown.png" "$work/expected-masked.png")
     if [ "${same%%.*}" -eq 0 ]; then break; fi

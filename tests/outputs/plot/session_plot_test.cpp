@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/session_event.h"
 #include "core/model_state.h"
 #include "machine/gcc_false_positives.h"
 #include "outputs/plot/session_plot.h"
@@ -139,40 +140,44 @@ Svg ReadSvg(const std::string& text) {
   return svg;
 }
 
-// A session of three runs made through the model's own fields: run 1 climbs from the start
-// values, run 2 after the arteriolar resistance was halved at the menu, run 3 after the loop was
-// closed, with one live key on the venous compliance at its step 15. Run 1 wraps once at slot
-// 299, which does not start a run. SAP has a NaN in run 2 and VSV goes below 0 in run 3.
+// A session of three runs told by its events: run 1 climbs from the start values, run 2 after
+// the arteriolar resistance was halved at the menu, run 3 after the loop was closed, with one
+// live key on the venous compliance at its step 15. Run 1 wraps once at slot 299, which does not
+// start a run. SAP has a NaN in run 2 and VSV goes below 0 in run 3.
 outputs::SessionTrace MadeSession() {
-  core::Model m;
-  core::MenuState menu;
-  core::InitialiseModel(m, menu);
+  using chart::Column;
   outputs::SessionTrace trace;
+  std::uint64_t shown = 0;
+  long run = 0;
   float vsv = 3;
-  auto step = [&](int n, float sap) {
-    m.N = static_cast<float>(n);
-    const auto k = static_cast<std::size_t>(n);
-    m.s.SAP[k] = sap;
-    m.s.PAP[k] = 15;
-    m.s.RAP[k] = m.s.SVP[k] = 1.5f + 0.001f * static_cast<float>(n);
-    m.s.PVP[k] = 2.5f;
-    m.s.RF[k] = m.s.LF[k] = 90;
-    m.s.VSA[k] = 6;
-    m.s.VSV[k] = vsv;
-    m.s.VPA[k] = 0.15f;
-    m.s.VPV[k] = 0.9f;
-    m.s.VS[k] = 10.05f;
-    trace.add(m, menu);
+  auto start = [&](std::vector<chart::SettingChange> changes, const char* loop) {
+    trace.take(chart::RunStarted{shown, ++run, loop, std::move(changes)});
   };
+  auto step = [&](int n, float sap) {
+    chart::StepValues v{};
+    auto set = [&v](Column c, float x) { v[chart::IndexOf(c)] = x; };
+    set(Column::SAP, sap);
+    set(Column::PAP, 15);
+    set(Column::RAP, 1.5f + 0.001f * static_cast<float>(n));
+    set(Column::SVP, 1.5f + 0.001f * static_cast<float>(n));
+    set(Column::PVP, 2.5f);
+    set(Column::RF, 90);
+    set(Column::LF, 90);
+    set(Column::VSA, 6);
+    set(Column::VSV, vsv);
+    set(Column::VPA, 0.15f);
+    set(Column::VPV, 0.9f);
+    set(Column::VS, 10.05f);
+    trace.take(chart::StepShown{shown++, run, static_cast<unsigned>(n), v});
+  };
+  start({}, "OFF");
   for (int n = 1; n <= 299; ++n) step(n, 50 + 0.1f * static_cast<float>(n));
   for (int n = 1; n <= 100; ++n) step(n, 80);  // the continuous wrap
-  trace.resultsShown();
-  m.p.RSA = 0.5f;
+  start({{"R sys art", "1", "0.5"}}, "OFF");
   for (int n = 1; n <= 200; ++n) step(n, n == 50 ? std::numeric_limits<float>::quiet_NaN() : 70.0f);
-  trace.resultsShown();
-  menu.loop = core::LoopMode::Closed;
+  start({{"loop", "OFF", "CLOSED"}}, "CLOSED");
   for (int n = 1; n <= 100; ++n) {
-    if (n == 16) m.p.CSV = 2.25f;
+    if (n == 16) trace.take(chart::LiveAdjustment{shown, run, true, "CSV", "C sys vein", 2.142857f, 2.25f});
     if (n > 60) vsv = -3;
     step(n, 75);
   }
@@ -203,9 +208,9 @@ TEST(SessionPlot, ChoosingRuns) {
   };
   const Case cases[] = {
       {{}, {2, 3}, {0, 0.2}},  // the start-up run left out
-      {{std::nullopt, {}, true, false}, {1, 2, 3}, {0, 0.399, 0.599}},
-      {{std::nullopt, {{1, 1}, {3, 3}}, false, false}, {1, 3}, {0, 0.399}},
-      {{std::nullopt, {{2, LONG_MAX}}, false, true}, {2, 3}, {0, 0}},  // overlaid
+      {{std::nullopt, {}, true, false, {}}, {1, 2, 3}, {0, 0.399, 0.599}},
+      {{std::nullopt, {{1, 1}, {3, 3}}, false, false, {}}, {1, 3}, {0, 0.399}},
+      {{std::nullopt, {{2, LONG_MAX}}, false, true, {}}, {2, 3}, {0, 0}},  // overlaid
   };
   for (const Case& c : cases) {
     std::vector<outputs::plot::Placed> placed;
@@ -219,7 +224,7 @@ TEST(SessionPlot, ChoosingRuns) {
   }
   std::vector<outputs::plot::Placed> placed;
   std::string error;
-  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false}, placed, error));
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false, {}}, placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
 
   struct Text {
@@ -244,16 +249,13 @@ TEST(SessionPlot, ChoosingRuns) {
 CIRCULUS_GCC12_MAYBE_UNINITIALIZED_END
 
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
-  core::Model m;
-  core::MenuState menu;
-  core::InitialiseModel(m, menu);
   outputs::SessionTrace trace;
   const int steps = 1'000'000;
+  trace.take(chart::RunStarted{0, 1, "OFF", {}});
   for (int i = 0; i < steps; ++i) {
-    const int n = i % 299 + 1;
-    m.N = static_cast<float>(n);
-    m.s.SAP[static_cast<std::size_t>(n)] = i == 654'321 ? 500.0f : 90.0f;
-    trace.add(m, menu);
+    chart::StepValues v{};
+    v[chart::IndexOf(chart::Column::SAP)] = i == 654'321 ? 500.0f : 90.0f;
+    trace.take(chart::StepShown{static_cast<std::uint64_t>(i), 1, static_cast<unsigned>(i % 299 + 1), v});
   }
   EXPECT_LE(trace.columnCount(), outputs::SessionTrace::MaxColumns + 1);
   EXPECT_GE(trace.columnCount(), outputs::SessionTrace::MaxColumns / 2);
@@ -275,7 +277,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   std::string error;
   outputs::SessionTrace trace = MadeSession();
   trace.title = "A made session";
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false, {}}, path, error)) << error;
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
   EXPECT_EQ(text.find("&#x"), std::string::npos);  // text as text
@@ -363,7 +365,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
 TEST(SessionPlot, NonNumbersAreGaps) {
   const std::string path = ::testing::TempDir() + "plot_gaps.svg";
   std::string error;
-  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false, {}}, path, error)) << error;
   const Svg svg = ReadSvg(ReadFile(path));
   int sapSegments = 0;
   double top = 1e9;
