@@ -15,6 +15,7 @@
 #include "app/figure_options.h"
 #include "app/program.h"
 #include "app/saved_session.h"
+#include "app/script_from_options.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
@@ -176,8 +177,23 @@ int FailUnlessInterrupted(const std::string& message, int status) {
 
 int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
                   unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart) {
-  frontends::Driver driver(std::move(device), std::move(script), speed);
-  return RunOverFrontEnd(o, driver, clock, liveChart);
+  Options session = o;
+  for (;;) {
+    frontends::Driver driver(std::move(device), std::move(script), speed);
+    const int status = RunOverFrontEnd(session, driver, clock, liveChart);
+    const std::optional<std::string> lesson = driver.device().takeChosenLesson();
+    if (!lesson || status != 0) return status;
+    // A lesson chosen on the device starts afresh, as --lesson would start it, over the same
+    // device and with the same outputs (each session's written at its end).
+    session = o;
+    session.keys.reset();
+    session.keysFile = *lesson;
+    std::string error;
+    auto next = ScriptFromOptions(session, error);
+    if (!next) return Fail(error, 2);
+    script = std::move(*next);
+    device = driver.releaseDevice();
+  }
 }
 
 namespace {
