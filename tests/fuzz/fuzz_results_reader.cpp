@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/menu_state.h"
@@ -56,6 +57,12 @@ void ReadAsTable(const std::string& bytes) {
   }
 }
 
+// A text field as the table writes it: one that a spreadsheet would take for a formula has a
+// quote in front.
+std::string Guarded(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos ? "'" + text : text;
+}
+
 void WriteAndReadBack(const std::string& bytes) {
   const std::size_t half = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
   const outputs::SessionStamp stamp{bytes.substr(0, half), bytes.substr(half)};
@@ -81,7 +88,9 @@ void WriteAndReadBack(const std::string& bytes) {
   for (int row = 0; row < 3; ++row) {
     if (in.next(f, error) != outputs::CsvReader::Result::Row) std::abort();
     if (f.size() != outputs::ResultsColumns().size()) std::abort();
-    if (row > 0 && (f[0] != stamp.started || f[1] != stamp.lesson || f[2] != std::to_string(row))) std::abort();
+    if (row > 0 && (f[0] != Guarded(stamp.started) || f[1] != Guarded(stamp.lesson) || f[2] != std::to_string(row))) {
+      std::abort();
+    }
   }
   if (in.next(f, error) != outputs::CsvReader::Result::End) std::abort();
   error.clear();
