@@ -171,7 +171,10 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
                "off (characters), sixel or kitty (default auto)",
        .takenBy = Terminal,
        .store = Choice(&Options::pixels, PixelNames)},
-      {.name = "--quiet", .help = "no terminal bell for the tune", .takenBy = Terminal, .store = Flag(&Options::quiet)},
+      {.name = "--quiet",
+       .help = "no sound: no terminal bell for the tune, and the window starts with its sound off",
+       .takenBy = Shown,
+       .store = Flag(&Options::quiet)},
       {.name = "--speed",
        .value = "N",
        .help = "steps per second while a run is shown (default 20; 0: no limit)",
@@ -195,7 +198,8 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
       {.name = "--keys-file",
        .value = "FILE",
        .help = "keys to type from a file (a lesson), before those of --keys: line "
-               "ends and the spaces around a line are layout, # starts a comment",
+               "ends and the spaces around a line are layout, # starts a comment, #: a caption, "
+               "{pause} waits for a person, {item NAME} chooses a menu item (--lesson-syntax)",
        .takenBy = Any,
        .store = Text(&Options::keysFile)},
       {.name = "--lesson",
@@ -289,6 +293,10 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
        .store = WholeNumberOption(&Options::maxSteps, "a whole number")},
       {.name = "--help", .alias = "-h", .help = "this text", .store = Flag(&Options::help), .tells = true},
       {.name = "--version", .help = "the program's name and version", .store = Flag(&Options::version), .tells = true},
+      {.name = "--lesson-syntax",
+       .help = "what a lesson file may hold (captions, pauses, menu items by name) and the names",
+       .store = Flag(&Options::lessonSyntax),
+       .tells = true},
   };
   return table;
 }

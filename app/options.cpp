@@ -231,7 +231,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (!given) return fail(error);
   Options o;
   if (const std::string fault = StoreValues(*given, o); !fault.empty()) return fail(fault);
-  if (o.help || o.version) return o;
+  if (o.help || o.version || o.lessonSyntax) return o;
   const ChosenRun chosen = ChooseRun(*given);
   if (!chosen.fault.empty()) return fail(chosen.fault);
   if (const std::string fault = FitsTheRun(*given, chosen); !fault.empty()) return fail(fault);

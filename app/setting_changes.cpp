@@ -85,7 +85,7 @@ std::vector<chart::SettingChange> ChangesBetween(const RunSettings& before, cons
   std::vector<chart::SettingChange> out;
   if (before.loop != after.loop) out.push_back({"loop", LoopName(before.loop), LoopName(after.loop)});
   if (before.continuous != after.continuous) {
-    out.push_back({"continuous", OnOff(before.continuous), OnOff(after.continuous)});
+    out.push_back({"continuous", "", OnOff(after.continuous)});
   }
   // The total stressed volume moves in its last digits as Calculate carries it into the veins:
   // only a change a person made (one that shows in four digits) counts.

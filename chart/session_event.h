@@ -17,7 +17,8 @@ namespace chart {
 // "10.26", "8" (as many digits as tell the two apart), or "loop", "OFF", "CLOSED".
 struct SettingChange {
   std::string what, from, to;
-  std::string text() const { return what + " " + from + " \u2192 " + to; }
+  // A setting told by its new state alone ("continuous off") has no `from`.
+  std::string text() const { return from.empty() ? what + " " + to : what + " " + from + " \u2192 " + to; }
   bool operator==(const SettingChange&) const = default;
 };
 // A number's change, each value in four significant digits, or in as many as tell the two

@@ -38,7 +38,7 @@ void AskMenuChoice(console::TextConsole& con, core::MenuState& menu) {
   con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);
   con.MoveCursor(23, 1, console::Cursor::Shown);
-  menu.MenuChoice = con.ReadNumber("Input number of parameter to change ");
+  menu.MenuChoice = con.ReadNumber(MenuPrompt);
   // The answer's line end left the cursor on row 24; the question and answer go from row 23.
   con.MoveCursor(23, 1, console::Cursor::Shown);
   con.WriteText(BlankLine, Ending::Stay);

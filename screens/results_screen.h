@@ -24,6 +24,8 @@ void RedrawResults(console::TextConsole& con, core::Model& m);
 void ShowSummaryRows(console::TextConsole& con, const core::Model& m);
 // Rows 7 to 22: the 16 parameter items and, from column 59, the items 17 to 30.
 void ShowParameterRows(console::TextConsole& con, core::Model& m, const core::MenuState& menu);
+// The question of the item number, from column 1 of row 23.
+inline constexpr std::string_view MenuPrompt = "Input number of parameter to change ";
 // The item number, asked on row 23 into MenuChoice.
 void AskMenuChoice(console::TextConsole& con, core::MenuState& menu);
 

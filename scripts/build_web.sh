@@ -3,7 +3,8 @@
 # the publishable site in its site/ folder: index.html with its script, WebAssembly, picture
 # file, lessons, icons, web app manifest and service worker, and circulus-one-file.html, which
 # opens from disk. The site holds nothing of the build system. The tool chain works offline
-# from its shipped cache. Each file that compresses has its NAME.br and NAME.gz beside it.
+# from its shipped cache; the live chart's library (uPlot) comes from npm by its lock file
+# (scripts/web_site). Each file that compresses has its NAME.br and NAME.gz beside it.
 # CIRCULUS_ICONS may name a folder where a native build has drawn the icons already.
 set -euo pipefail
 out=${1:-build-web}
@@ -20,7 +21,11 @@ unset EM_CACHE
 # Emscripten's tools need Debian's JavaScript modules (acorn), which a node from elsewhere
 # does not look for.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B "$out" -DCIRCULUS_WEB=ON -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+# The live chart's drawing library comes from npm by the lock file, once, into the build folder.
+mkdir -p "$out"
+tools=$(cd "$out" && pwd)/site-tools
+bash scripts/npm_into.sh scripts/web_site "$tools"
+emcmake cmake -S . -B "$out" -DCIRCULUS_WEB=ON -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_SITE_TOOLS="$tools" "$@" >/dev/null
 cmake --build "$out" -j "$jobs"
 
 # The icons are drawn by the native icon tool from the picture.

@@ -181,7 +181,7 @@ Rect ChartCanvas::draw(const ChartModel& model) {
 // the caption leave.
 void ChartCanvas::Drawing::layOut(const ChartModel& m, int width, int height) {
   g = Geometry{};
-  g.charPx = std::clamp(std::min(height / 70.0, width / 30.0), 9.0, 18.0);
+  g.charPx = std::clamp(std::min(height / 45.0, width / 30.0), 9.0, 18.0);
   const double c = g.charPx;
   const int left = static_cast<int>(c * 3.6), right = static_cast<int>(c * 7.2);
   const int labelBand = static_cast<int>(c * (0.6 + 1.35 * LabelRows));

@@ -28,6 +28,8 @@ class HeadlessDevice : public Device {
   void present(const machine::Adapter&) override {}
   void play(machine::Speaker&, double) override {}
   void showLesson(LessonStatus, const std::string&) override {}
+  // Nobody watches: a lesson's pauses are passed at once.
+  bool holdsPauses() const override { return false; }
   bool showEnd(const machine::Adapter&, const machine::ProgramEnd&) override { return false; }
 };
 

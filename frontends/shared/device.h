@@ -41,6 +41,15 @@ inline std::string LessonNote(LessonStatus status, const std::string& title) {
   return "";
 }
 
+// What a lesson says to the class at the point its script has reached: its caption (empty when
+// it has none there), and whether it waits for a person to go on.
+struct LessonCaption {
+  std::string text;
+  bool waiting = false;
+};
+// What a device shows while a lesson waits at a pause.
+inline constexpr const char* GoOnNote = "press a key to go on";
+
 // The platform's part of a front-end that people watch: a window, a terminal, a browser page
 // (or nothing, for the headless runs). The one driver (driver.h) does everything else: the
 // script's keys, the pace, the frame throttle, the wait loop. A device only does what its
@@ -64,9 +73,18 @@ class Device {
   virtual void play(machine::Speaker& speaker, double now) = 0;
   // Tells where the lesson has got to (a title bar, a status line); `title` may be empty.
   virtual void showLesson(LessonStatus status, const std::string& title) = 0;
+  // Shows the lesson's caption beside the screen, never over it, until the next one comes (a
+  // device that has no room for captions leaves this as it is).
+  virtual void showCaption(const LessonCaption& /*caption*/) {}
+  // Whether a person watches, for whom the lesson waits at its pauses; where nobody does
+  // (headless), pauses are passed at once, as if they were not there.
+  virtual bool holdsPauses() const { return true; }
   // The program has ended (`adapter` holds its last screen). True when the device keeps an
   // error in view until a key is typed, which the driver then waits for.
   virtual bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) = 0;
+  // After the end: the file of a lesson the person chose on the device, which ended the
+  // session so that the lesson can start afresh; the device is then ready for that session.
+  virtual std::optional<std::string> takeChosenLesson() { return std::nullopt; }
 };
 
 }  // namespace frontends

@@ -18,10 +18,42 @@ void Driver::followLesson() {
     lessonPlays_ = scriptPlays();
     device_->showLesson(lessonPlays_ ? LessonStatus::Playing : LessonStatus::None, script_.title());
   }
+  tellCaption();
   if (lessonPlays_ && !scriptPlays()) {
     lessonPlays_ = false;
     device_->showLesson(LessonStatus::Ended, script_.title());
   }
+}
+
+void Driver::tellCaption() {
+  const bool waiting = script_.paused() && holdsPauses();
+  if (script_.captionCount() == captionShown_ && waiting == waitingShown_) return;
+  captionShown_ = script_.captionCount();
+  waitingShown_ = waiting;
+  device_->showCaption(LessonCaption{script_.caption(), waiting});
+  input_.redraw = true;  // the caption is drawn with the next frame
+}
+
+std::optional<machine::Key> Driver::scriptPoll() {
+  auto k = script_.nextForPoll();
+  while (!k && script_.paused() && !holdsPauses()) {
+    script_.goOn();
+    k = script_.nextForPoll();
+  }
+  return k;
+}
+
+void Driver::holdPauses(machine::Pc& pc) {
+  for (script_.reachForWait(); script_.paused(); script_.reachForWait()) {
+    followLesson();
+    if (!holdsPauses()) script_.goOn();
+    while (script_.paused()) {
+      presentIfDue(pc);
+      waitEvents(pc, -1);
+      deliverTyped(pc);
+    }
+  }
+  followLesson();
 }
 
 void Driver::waitEvents(machine::Pc& pc, double until) {
@@ -40,12 +72,20 @@ void Driver::waitEvents(machine::Pc& pc, double until) {
 void Driver::deliverTyped(machine::Pc& pc) {
   if (input_.typed.empty()) return;
   followLesson();
+  if (script_.paused()) {
+    // The lesson waits for a person: the key says go on, and goes no further.
+    input_.typed.clear();
+    script_.goOn();
+    followLesson();
+    return;
+  }
   if (lessonPlays_) {
     // A person has taken over from the lesson: its keys are dropped, and theirs act at once.
     lessonPlays_ = false;
     const std::string title = script_.title();
     script_ = KeyScript{};
     device_->showLesson(LessonStatus::Left, title);
+    tellCaption();
   }
   for (const machine::Key& k : input_.typed) pc.keyboard.push(k);
   input_.typed.clear();
@@ -78,7 +118,7 @@ void Driver::poll(machine::Pc& pc) {
   look(pc);
   // The script's key for this poll goes before a key typed at the same moment.
   if (scriptPlays()) {
-    if (auto k = script_.nextForPoll()) pc.keyboard.push(*k);
+    if (auto k = scriptPoll()) pc.keyboard.push(*k);
     followLesson();
   }
   deliverTyped(pc);
@@ -90,6 +130,7 @@ void Driver::waitForKey(machine::Pc& pc) {
   look(pc);
   deliverTyped(pc);
   presentIfDue(pc);
+  if (pc.keyboard.empty() && scriptPlays()) holdPauses(pc);
   if (pc.keyboard.empty() && scriptPlays()) {
     // A script's answer is typed at a pace a class can follow (unless the pace is off).
     sleepUntil(pc, pace_.nextTyped(script_, pc.clock.now()), true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "frontends/shared/device.h"
 #include "frontends/shared/key_script.h"
@@ -25,11 +26,23 @@ class Driver : public machine::FrontEnd {
   void showEnd(machine::Pc& pc, const machine::ProgramEnd& end) override;
 
   Device& device() { return *device_; }
+  // The device, for another session over it (a lesson chosen on it); the driver is done.
+  std::unique_ptr<Device> releaseDevice() { return std::move(device_); }
 
  private:
   bool scriptPlays() const { return !script_.usedUp(); }
   // Tells the device of the lesson at the first blocking point, and when its last key is given.
   void followLesson();
+  // A lesson waits at its pauses where a person watches it at its pace; where nobody does, or
+  // it plays as fast as it can (speed 0), it passes them at once.
+  bool holdsPauses() const { return pace_.paced() && device_->holdsPauses(); }
+  // Tells the device of the caption and of a pause, when either has changed since last told.
+  void tellCaption();
+  // The script's key for a poll; where nobody watches, pauses are passed through at once.
+  std::optional<machine::Key> scriptPoll();
+  // Before a blocking read: the script's captions up to its next key are shown, and each
+  // pause before that key held until a person goes on.
+  void holdPauses(machine::Pc& pc);
   // One wait of the device until `until` (< 0: until something comes), or less when a frame
   // falls due; what was typed is kept, not yet given.
   void waitEvents(machine::Pc& pc, double until);
@@ -51,6 +64,8 @@ class Driver : public machine::FrontEnd {
   DeviceInput input_;
   bool lessonTold_ = false;  // the device knows of the lesson (or that there is none)
   bool lessonPlays_ = false;
+  std::uint64_t captionShown_ = 0;  // the script's caption count when the device was last told
+  bool waitingShown_ = false;
   std::uint64_t presentedCount_ = 0;  // the adapter's change count when last presented
   double lastPresent_ = -1e9;
 };

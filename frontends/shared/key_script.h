@@ -16,6 +16,10 @@ namespace frontends {
 // key (a question, the menu). Blocking reads are not affected by idle stretches: they take the
 // next key of the script, and they release a hold. Every read costs the same however long the
 // script: a lesson of a million lines plays as smoothly as one of ten.
+//
+// A lesson also speaks to the class between its keys: captions ("#: words" in a file), each
+// shown from its point of the script on until the next, and pauses ("{pause}") at which the
+// script gives no key, to polls or to blocking reads, until a person says go on.
 class KeyScript {
  public:
   // Parses TEXT; on a malformed script returns nothing and sets `error` to what is wrong and
@@ -56,23 +60,45 @@ class KeyScript {
     const auto next = peekForWait();
     return next && next->code == machine::EnterKey.code ? EnterMs : TypingMs;
   }
-  // No key is left (idle stretches and holds may be).
-  bool usedUp() const { return nextKey() == items_.size(); }
+  // No key, caption or pause is left (idle stretches and holds may be).
+  bool usedUp() const { return marksLeft_ == 0 && nextKey() == items_.size(); }
+
+  // The caption as the script stands: that of the last caption passed ("" when none was, or it
+  // cleared the one before). `captionCount` moves on with every caption passed.
+  const std::string& caption() const;
+  std::uint64_t captionCount() const { return captionCount_; }
+  // The script stands at a pause: it gives no key until goOn().
+  bool paused() const { return pauseAt_ != NoPause; }
+  void goOn();
+  // For a blocking read about to come: passes the holds and captions before its key, and stops
+  // at a pause that stands before it (paused() then tells).
+  void reachForWait();
 
  private:
   struct Item {
     machine::Key key;
     std::uint64_t idle = 0;  // > 0: an idle stretch of this many polls
     bool hold = false;  // a {wait}: polls find nothing until the next blocking read
-    bool gone = false;  // taken by a blocking read out of turn, or a hold released
+    bool gone = false;  // taken by a blocking read out of turn, a hold released, a mark passed
+    bool pause = false;  // a {pause}
+    std::uint32_t caption = 0;  // > 0: the caption captions_[caption - 1] starts here
   };
+  static constexpr std::size_t NoPause = static_cast<std::size_t>(-1);
+  // A caption or a pause at ITEM is passed (a pause only by goOn()); false for any other item.
+  bool passMark(Item& item, std::size_t at);
   struct Located;
+  static void AddCaption(Located& source, std::string text);
   static std::optional<KeyScript> ParseLocated(const Located& text, std::string& problem, std::size_t& at);
   // The first key not yet taken from `wait_` on (the size when none is left).
   std::size_t nextKey() const;
 
   std::vector<Item> items_;
+  std::vector<std::string> captions_;
   std::string title_;
+  std::uint32_t caption_ = 0;  // the caption shown (as Item::caption)
+  std::uint64_t captionCount_ = 0;
+  std::size_t marksLeft_ = 0;  // captions and pauses not yet passed
+  std::size_t pauseAt_ = NoPause;
   // Polls take from `front_`. Before `wait_` no key or hold is left, only idle stretches that
   // a blocking read passed by; `wait_` >= `front_`. `key_` caches nextKey(): it only moves on.
   std::size_t front_ = 0;

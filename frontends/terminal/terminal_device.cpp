@@ -11,9 +11,11 @@
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/own_keys.h"
+#include "frontends/terminal/caption_rows.h"
 #include "frontends/terminal/terminal_detect.h"
 #include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
+#include "machine/shown_text.h"
 
 extern char** environ;
 
@@ -40,20 +42,7 @@ constexpr const char* TitlePop = "\x1b[23;2t";
 // it (C0, DEL, C1 in its 8-bit or its UTF-8 form) could end the sequence and send the rest to
 // the terminal as commands, so none goes through; without UTF-8 nothing beyond ASCII does.
 std::string TitleSequence(const std::string& title, bool utf8) {
-  std::string out = "\x1b]2;";
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    const auto c = static_cast<unsigned char>(title[i]);
-    const bool c1 = c == 0xC2 && i + 1 < title.size() && static_cast<unsigned char>(title[i + 1]) < 0xA0;
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && (!utf8 || c < 0xA0))) {
-      out += ' ';
-    } else if (c1) {
-      out += ' ';
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\x07";
+  return "\x1b]2;" + machine::ShownText(title, machine::ShownTextChars, utf8) + "\x07";
 }
 
 }  // namespace
@@ -140,8 +129,25 @@ void TerminalDevice::takeSize(DeviceInput* input) {
     columns = MinColumns;
     rows = MinRows;
   }
-  painter_->resize(columns, rows, pixelWidth, pixelHeight);
+  columns_ = columns;
+  rows_ = rows;
+  captionRows_ = CaptionRows(rows, !caption_.text.empty() || caption_.waiting);
+  captionDue_ = true;
+  const int screenRows = rows - captionRows_;
+  painter_->resize(columns, screenRows, pixelWidth, rows > 0 ? pixelHeight * screenRows / rows : 0);
   if (input) input->redraw = true;
+}
+
+void TerminalDevice::showCaption(const LessonCaption& caption) {
+  const int before = captionRows_;
+  caption_ = caption;
+  if (CaptionRows(rows_, !caption_.text.empty() || caption_.waiting) != before) {
+    // The screen gives up its spare rows to the caption, or takes them back, and is drawn
+    // again whole, over what stood there.
+    painter_->invalidate();
+    takeSize(nullptr);
+  }
+  captionDue_ = true;
 }
 
 double TerminalDevice::frameMs(const machine::Adapter& adapter) const {
@@ -245,7 +251,12 @@ void TerminalDevice::present(const machine::Adapter& adapter) {
     dropped_ = true;
     return;
   }
-  output_.sendFrame(painter_->paint(adapter));
+  std::string out = painter_->paint(adapter);
+  // A frame that cleared the terminal cleared the caption's rows too.
+  if (out.find("\x1b[2J") != std::string::npos) captionDue_ = true;
+  if (captionDue_ && captionRows_ > 0) out += CaptionRowsText(caption_, columns_, rows_, captionRows_);
+  captionDue_ = false;
+  output_.sendFrame(out);
 }
 
 void TerminalDevice::showLesson(LessonStatus status, const std::string& title) {

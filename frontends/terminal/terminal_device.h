@@ -39,6 +39,8 @@ class TerminalDevice : public Device {
   // In the terminal's title (OSC 2), which terminals and tmux show; the title the terminal had
   // is put back when the program leaves it.
   void showLesson(LessonStatus status, const std::string& title) override;
+  // On the rows under the screen, where the terminal has rows to spare.
+  void showCaption(const LessonCaption& caption) override;
   // Back to the normal screen at once, where what the program said on the way out shows.
   bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) override;
 
@@ -79,6 +81,10 @@ class TerminalDevice : public Device {
   double escapeSince_ = -1;  // clock time the pending Esc came; < 0: none pending
   double nextTone_ = -1;  // clock time the next of the speaker's notes begins; < 0: none
   std::string title_;  // the terminal's title while the program runs; empty: left alone
+  LessonCaption caption_;
+  int columns_ = MinColumns, rows_ = MinRows;  // the terminal's whole size
+  int captionRows_ = 0;  // of them, the rows under the screen that hold the caption
+  bool captionDue_ = false;  // the caption's rows are to be written with the next frame
   bool titles_ = true;  // the terminal puts its own title back after one the program set
   std::string modesBack_;  // what puts back the modes the program changed
 };

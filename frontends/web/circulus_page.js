@@ -118,7 +118,19 @@
     var wide = native.width >= 640 && state.state !== 'loading' && state.screenMode() === 'text';
     var pan = wide && stageBox.clientWidth < TextScreenWidth;
     if (pan !== stageBox.classList.contains('pan')) stageBox.classList.toggle('pan', pan);
+    // A prompt that comes up is brought into view; the finger pans freely in between.
+    var row = pan ? Module._circulus_screen_cursor() : 0;
+    if (row > 0 && row !== followedRow) {
+      var rowHeight = canvas.clientHeight / 25;
+      var y = (row - 1) * rowHeight;
+      if (y < stageBox.scrollTop || y + rowHeight > stageBox.scrollTop + stageBox.clientHeight) {
+        stageBox.scrollTop = Math.max(0, y + rowHeight * 2 - stageBox.clientHeight);
+      }
+      stageBox.scrollLeft = 0;
+    }
+    followedRow = row;
   }
+  var followedRow = 0;
   // The canvas also changes size when the controls around it wrap or the key strip changes.
   if (window.ResizeObserver) new ResizeObserver(function () { draw(); }).observe(canvas);
   document.addEventListener('fullscreenchange', draw);
@@ -156,6 +168,7 @@
   // typing, so that the person's "2" is not read after the lesson's "1".
   function typeByPerson(list) {
     if (!list.length || state.state !== 'running') return;
+    if (state.lessonWaits) return pushKeys(list);  // a lesson's pause: the key only goes on
     if (!state.scriptDone && !state.typedByPerson && state.waitingFor === 'prompt') pushKeys([EscapeKey]);
     state.typedByPerson = true;
     state.lastKey = String.fromCharCode(list[list.length - 1][0]).toUpperCase();
@@ -177,6 +190,7 @@
     if (!t) return;
     if (t.action === 'fullscreen') toggleFullScreen();
     if (t.action === 'screenshot') screenshot();
+    if (t.action === 'chart') toggleChart();
     // Once the program has ended its keys are the browser's again.
     if (t.action === null && state.state !== 'running') return;
     e.preventDefault();
@@ -420,6 +434,87 @@
     }
   }
 
+  // The live chart (live_chart.js, page_chart.cpp) in the room the 4:3 screen leaves: a column
+  // beside it on a page wider than 4:3, a band below it on a portrait one. Drawn at most once a
+  // frame and only when the session's chart moved; its text (each current value and the last
+  // event) renewed with each event, not each frame.
+  var viewBox = document.getElementById('view');
+  var chartBox = document.getElementById('chart');
+  var chartText = document.getElementById('chart-text');
+  var chartButton = document.getElementById('show-chart');
+  var ChartLeast = 160;  // CSS px across the column or down the band, for a readable chart
+  var chartSource = {
+    version: function () {
+      var p = Module._circulus_chart_version() >> 3;
+      return { version: Module.HEAPF64[p], frameVersion: Module.HEAPF64[p + 1] };
+    },
+    frame: function () { return JSON.parse(Module.UTF8ToString(Module._circulus_chart_frame())); },
+    values: function (panel, series, count) {
+      var p = Module._circulus_chart_values(panel, series) >> 2;
+      return Module.HEAPF32.subarray(p, p + count);
+    }
+  };
+  var chartView = null;
+  if (typeof uPlot !== 'undefined' && typeof circulusChartStyle !== 'undefined') {
+    var chartStyle = document.createElement('style');
+    chartStyle.textContent = circulusChartStyle;
+    document.head.appendChild(chartStyle);
+    chartView = circulusLiveChart.create(chartBox, chartSource);
+  }
+  var chartOn = true;
+  var chartPending = false;
+  var chartEvent = null;
+  state.chart = { side: 'none', draws: 0, worstMs: 0, lastMs: 0, marks: 0, times: [] };
+  chartBox.addEventListener('mousedown', function (e) { e.preventDefault(); });
+
+  function placeChart(room) {
+    if (viewBox.dataset.side === room.side && state.chart.room === room.chart) return;
+    viewBox.dataset.side = room.side;
+    state.chart.side = room.side;
+    state.chart.room = room.chart;
+    chartBox.hidden = room.side === 'none';
+    chartBox.style.width = room.side === 'beside' ? room.chart + 'px' : '';
+    chartBox.style.height = room.side === 'below' ? room.chart + 'px' : '';
+  }
+
+  function drawChart() {
+    chartPending = false;
+    if (!chartView || state.state === 'loading' || !Module._circulus_chart_version) return;
+    placeChart(circulusLiveChart.layOut(viewBox.clientWidth, viewBox.clientHeight, chartOn, ChartLeast));
+    if (chartBox.hidden) return;
+    var begin = performance.now();
+    var frame = chartView.update(chartBox.clientWidth, chartBox.clientHeight);
+    if (!frame) return;
+    var ms = performance.now() - begin;
+    state.chart.draws++;
+    state.chart.lastMs = ms;
+    state.chart.worstMs = Math.max(state.chart.worstMs, ms);
+    if (state.chart.times.length < 2000) state.chart.times.push(ms);  // for the benchmark
+    state.chart.marks = frame.marks.length;
+    if (frame.lastEvent !== chartEvent || !chartText.textContent) {
+      chartEvent = frame.lastEvent;
+      chartText.textContent = circulusLiveChart.describe(frame);
+    }
+  }
+  function scheduleChart() {
+    if (chartPending || !chartView) return;
+    chartPending = true;
+    requestAnimationFrame(drawChart);
+  }
+  function toggleChart() {
+    if (!chartView || state.state === 'loading' || !Module._circulus_chart_toggle) return;
+    chartOn = Module._circulus_chart_toggle() === 1;
+    chartButton.setAttribute('aria-pressed', chartOn ? 'true' : 'false');
+    scheduleChart();
+  }
+  // (Shown once the program is there and keeps a chart.)
+  chartButton.hidden = true;
+  chartButton.addEventListener('click', function () {
+    toggleChart();
+    backToProgram();
+  });
+  window.addEventListener('resize', scheduleChart);
+
   // The program's calls (page_bridge.cpp).
   Module.circulusPage = {
     present: function (pixels, width, height) {
@@ -439,6 +534,7 @@
       native.getContext('2d').putImageData(image, 0, 0);
       panTextScreens();
       draw();
+      scheduleChart();
       if (state.frames++ === 0) {
         loadingNote.hidden = true;
         state.firstPictureMs = performance.now();  // since the page was opened
@@ -484,6 +580,8 @@
     },
     running: function () {
       state.state = 'running';
+      chartButton.hidden = !chartView || !Module._circulus_chart_toggle;
+      document.getElementById('chart-key').hidden = chartButton.hidden;
       canvas.focus();
     },
     scriptDone: function () {

@@ -18,6 +18,8 @@ var circulusTranslateKey = (function () {
     if (e.key === 'F12' && !e.ctrlKey && !e.altKey && !e.shiftKey) {
       return { keys: [], action: 'screenshot' };
     }
+    // The front-ends' own key for the live chart, which the program never reads.
+    if (e.key === 'F3' && !e.ctrlKey && !e.altKey && !e.shiftKey) return { keys: [], action: 'chart' };
     // Ctrl+Break is "Cancel" in the browsers; some give Ctrl+Pause.
     if (e.key === 'Cancel' || (e.ctrlKey && (e.key === 'Pause' || e.code === 'Pause'))) {
       return { keys: [CtrlBreak], action: null };

@@ -4,6 +4,7 @@
 
 #include "frontends/shared/cursor_mark.h"
 #include "frontends/web/page_bridge.h"
+#include "frontends/web/page_caption.h"
 #include "machine/screen_render.h"
 
 namespace frontends::web {
@@ -58,6 +59,8 @@ void WebDevice::showLesson(LessonStatus status, const std::string& title) {
       break;
   }
 }
+
+void WebDevice::showCaption(const LessonCaption& caption) { ShowPageCaption(caption); }
 
 bool WebDevice::showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) {
   present(adapter);

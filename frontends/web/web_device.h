@@ -28,6 +28,8 @@ class WebDevice : public Device {
   double frameMs(const machine::Adapter&) const override { return settings_.frameMs; }
   // On the page's status line.
   void showLesson(LessonStatus status, const std::string& title) override;
+  // Under the picture, and in a live region.
+  void showCaption(const LessonCaption& caption) override;
   // The screen on the canvas, which the page may also read as text.
   void present(const machine::Adapter& adapter) override;
   // The last screen stays on the canvas; what ended the program is told beside it.

@@ -100,7 +100,9 @@ TEST(SavedKeys, EveryGoldenSessionPlaysAgainFromItsSavedKeys) {
 
 TEST(SavedKeys, TheFileBeginsWithAHeaderAndReadsAsTheSessionWent) {
   const std::string saved = ::testing::TempDir() + "header.keys";
-  ASSERT_EQ(Circulus({"--headless", "--keys", "{idle 3}S28{enter}0{enter}", "--save-keys", saved}), 0);
+  ASSERT_EQ(Circulus({"--headless", "--keys", "{idle 3}S28{enter}01{enter}9{enter}1{enter}8{enter}0{enter}",
+                      "--save-keys", saved}),
+            0);
   std::istringstream lines(Slurp(saved));
   std::string title, second, rest;
   std::getline(lines, title);
@@ -108,8 +110,12 @@ TEST(SavedKeys, TheFileBeginsWithAHeaderAndReadsAsTheSessionWent) {
   std::getline(lines, rest, '\0');
   EXPECT_TRUE(title.starts_with("# A session of 20")) << title;
   EXPECT_NE(second.find("circulus "), std::string::npos) << second;
-  // The run with continuous mode off ends by itself: its polls are no keys of the file.
-  EXPECT_EQ(rest, "{idle 3}S\n{wait}28{enter}\n0{enter}\n");
+  // The run with continuous mode off ends by itself: its polls are no keys of the file. The
+  // menu's choices are named, an item's value follows it, an answer written otherwise than the
+  // menu writes an item is kept as typed, and the run's start says what was changed.
+  EXPECT_EQ(rest,
+            "{idle 3}S\n{wait}{item continuous}\n01{enter}\n9{enter}\n{item stressed-volume}8{enter}\n"
+            "{item calculate}\n# run 2: continuous off; stressed volume 10.26 \u2192 8\n");
 }
 
 TEST(Lessons, OneThatCannotBeReadIsListedWithWhy) {
@@ -132,6 +138,8 @@ TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
             0);
   EXPECT_EQ(Slurp(dir + "by_name.screen"), Slurp(dir + "by_file.screen"));
 
+  // It runs nothing, so it takes no option that would be ignored.
+  EXPECT_EQ(Circulus({"--lesson", "list", "--record", "/nonexistent/x"}, dir + "refused.txt"), 2);
   ASSERT_EQ(Circulus({"--lesson", "list"}, dir + "list.txt"), 0);
   const std::string list = Slurp(dir + "list.txt");
   EXPECT_TRUE(

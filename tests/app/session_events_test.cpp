@@ -85,6 +85,17 @@ TEST(SessionEvents, TellWhatHappenedWhereItHappened) {
   }
 }
 
+// A run made unstable at the menu drifts far in one step, yet no key was pressed in it: it tells
+// no live key (and the figure draws no tick for one).
+TEST(SessionEvents, ADriftingRunToldNoKey) {
+  const auto events = EventsOf("{idle 100}S{wait}10{enter}1e-6{enter}0{enter}{idle 100}S{wait}");
+  const auto starts = Only<chart::RunStarted>(events);
+  ASSERT_EQ(starts.size(), 2u);
+  const std::vector<chart::SettingChange> changed = {{"C sys art", "0.0643", "1e-06"}};
+  EXPECT_EQ(starts[1].changes, changed);
+  EXPECT_TRUE(Only<chart::LiveAdjustment>(events).empty());
+}
+
 // A key with nothing chosen yet changes nothing and tells nothing; a volume key tells the total
 // stressed volume, as the readout shows it; a run in continuous mode wraps without a new start.
 TEST(SessionEvents, KeysThatChangeNothingAndTheWrap) {

@@ -31,6 +31,7 @@ test('keys of the PC keyboard', () => {
 
 test('keys the page acts on itself', () => {
   assert.deepEqual(translate(ev('F12')), { keys: [], action: 'screenshot' });
+  assert.deepEqual(translate(ev('F3')), { keys: [], action: 'chart' });
   assert.deepEqual(translate(ev('Enter', { alt: true })), { keys: [], action: 'fullscreen' });
 });
 
@@ -38,7 +39,7 @@ test('keys the page acts on itself', () => {
 test('keys left to the browser', () => {
   for (const event of [ev('F11'), ev('Shift', { shift: true }), ev('r', { ctrl: true }), ev('é'),
                        ev('Dead'), ev('v', { meta: true }), ev('F13'), ev('F1', { ctrl: true }),
-                       ev('F1'), ev('F3'), ev('F5'), ev('F6'), ev('F7'), ev('F10'), ev('Tab'),
+                       ev('F1'), ev('F5'), ev('F6'), ev('F7'), ev('F10'), ev('Tab'),
                        ev('Tab', { shift: true }), ev('ArrowUp'), ev('ArrowLeft', { alt: true }),
                        ev('ArrowRight', { alt: true }), ev('Delete'), ev('Home'),
                        ev('f', { alt: true }), ev('d', { alt: true }), ev('Enter', { ctrl: true }),

@@ -282,7 +282,7 @@ test('keys the program does not read are the browser\'s, F5 among them; all are 
     document.getElementById('screen').dispatchEvent(e);
     return e.defaultPrevented;
   }), keys);
-  const browserKeys = [['F5'], ['F1'], ['F3'], ['F6'], ['F7'], ['F10'], ['Tab'], ['ArrowLeft', { altKey: true }],
+  const browserKeys = [['F5'], ['F1'], ['F6'], ['F7'], ['F10'], ['Tab'], ['ArrowLeft', { altKey: true }],
                        ['ArrowRight', { altKey: true }], ['f', { altKey: true }], ['d', { altKey: true }]];
   assert.deepEqual(await prevented(browserKeys), browserKeys.map(() => false));
   assert.deepEqual(await prevented([['1'], ['Backspace']]), [true, true]);
@@ -641,4 +641,57 @@ test('a phone reads the text screens at 9 px a character; on its side the screen
   assert.ok(box.height >= 300, `screen ${box.width} x ${box.height} on a 640 x 320 phone`);
   assert.ok(await inView(side, '#touch-keys'));
   await side.close();
+});
+
+test('the live chart fills the room beside the screen as the lesson runs, marks what happened, and toggles', async (t) => {
+  const page = await open(site + 'index.html#lesson=haemorrhage&speed=0', { viewport: { width: 1280, height: 720 } });
+  await running(page);
+  if (!await page.evaluate(() => !!Module._circulus_chart_version)) {
+    // (A program built without the session's chart model.)
+    t.skip('this program keeps no live chart');
+    await page.close();
+    return;
+  }
+  await page.waitForFunction(() => circulus.chart.marks >= 2 && circulus.chart.side === 'beside');
+  const screen = await page.locator('#screen').boundingBox();
+  const chart = await page.locator('#chart').boundingBox();
+  assert.ok(chart.x >= screen.x + screen.width, `the chart at ${chart.x}, right of the screen's ${screen.x + screen.width}`);
+  assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01);
+  assert.equal(await page.locator('#chart canvas').count(), 3, 'a plot for each of the three panels');
+  assert.match(await page.textContent('#chart-text'), /^Chart: SAP [\d.]+ mmHg, PAP [\d.]+ mmHg, RAP .*\. Last: .+\.$/);
+  // The chart never takes the focus: a click on it leaves the keys with the screen.
+  await page.mouse.click(chart.x + chart.width / 2, chart.y + chart.height / 2);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => circulus.chart.side === 'none');
+  assert.ok(await page.isHidden('#chart'));
+  assert.equal(await page.getAttribute('#show-chart', 'aria-pressed'), 'false');
+  await page.click('#show-chart');
+  await page.waitForFunction(() => circulus.chart.side === 'beside');
+  await page.close();
+
+  // On a portrait page the chart is a band below the screen.
+  const phone = await open(site + 'index.html#lesson=haemorrhage&speed=0', { ...devices['iPhone 12'], viewport: { width: 390, height: 844 } });
+  await phone.waitForFunction(() => circulus.chart.marks >= 1 && circulus.chart.side === 'below');
+  const top = await phone.locator('#screen').boundingBox();
+  const band = await phone.locator('#chart').boundingBox();
+  assert.ok(band.y >= top.y + top.height, 'below the screen');
+  await phone.close();
+});
+
+test('a lesson captions each step under the picture and waits at its pauses for "go on"', async () => {
+  const page = await open(site + 'index.html#lesson=haemorrhage&speed=2000');
+  const caption = () => page.textContent('#lesson-caption-text');
+  await page.waitForSelector('#lesson-go-on', { state: 'visible' });
+  assert.match(await caption(), /^At rest: .*Next: a haemorrhage.*\(press a key to go on\)$/);
+  assert.match(await page.getAttribute('#lesson-caption-text', 'aria-live'), /polite/);
+  // The caption stands under the picture, never over it.
+  const [stage, box] = await Promise.all(['#screen', '#lesson-caption'].map((s) => page.locator(s).boundingBox()));
+  assert.ok(box.y >= stage.y + stage.height, `caption at ${box.y}, picture to ${stage.y + stage.height}`);
+  await page.click('#lesson-go-on');
+  await page.waitForFunction(() => /^Watch the arterial pressure fall/.test(
+      document.getElementById('lesson-caption-text').textContent));
+  assert.equal(await page.isHidden('#lesson-go-on'), true);
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });

@@ -45,7 +45,13 @@ class FakeDevice : public frontends::Device {
     titles.push_back(title);
   }
   bool showEnd(const machine::Adapter&, const machine::ProgramEnd& end) override { return end.status != 0; }
+  void showCaption(const frontends::LessonCaption& caption) override {
+    captions.push_back(caption.waiting ? caption.text + "|wait" : caption.text);
+  }
+  bool holdsPauses() const override { return watched; }
 
+  bool watched = true;
+  std::vector<std::string> captions;
   std::multimap<double, Key> typing;
   bool redrawNext = false;
   std::vector<double> untils;
@@ -57,12 +63,13 @@ class FakeDevice : public frontends::Device {
 
 // The driver over the fake device, attached to a PC on the virtual clock.
 struct Rig {
-  Rig(const std::string& keys, unsigned speed, std::multimap<double, Key> typing = {}) {
+  Rig(const std::string& keys, unsigned speed, std::multimap<double, Key> typing = {}, bool watched = true) {
     std::string error;
     auto script = KeyScript::ParseFile(keys, "l.keys", error);
     EXPECT_TRUE(script) << error;
     auto d = std::make_unique<FakeDevice>();
     d->typing = std::move(typing);
+    d->watched = watched;
     device = d.get();
     driver = std::make_unique<Driver>(std::move(d), std::move(*script), speed);
     pc.frontEnd = driver.get();
@@ -222,6 +229,39 @@ TEST(Driver, AnErrorKeptInViewWaitsForAKeyUnlessTheScriptHasOne) {
     Rig rig("", 0, {{700, Key{'q', 0}}});
     rig.driver->showEnd(rig.pc, machine::ProgramEnd{0, ""});  // a plain end is not held
     EXPECT_EQ(rig.pc.clock.now(), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pause holds the lesson until a person types a key, which goes no further; the caption is
+// told as the script reaches it, with the pause, and stays after the lesson ends.
+TEST(Driver, APauseWaitsForAKeyWhileARunGoesOn) {
+  Rig rig("#: watch\n{idle 1}S{pause}{wait}#: after\n{pause}0{enter}", 20, {{500, Key{'x', 0}}, {900, Key{'y', 0}}});
+  EXPECT_EQ(rig.poll(), "");
+  EXPECT_EQ(rig.poll(), "S");
+  EXPECT_EQ(rig.poll(), "");
+  EXPECT_EQ(rig.device->captions, (std::vector<std::string>{"watch", "watch|wait"}));
+  // The run goes on while the lesson waits; the x typed at 500 says go on.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.poll(), "");
+  EXPECT_EQ(rig.wait(), "0");  // waits at the second pause until the y at 900
+  EXPECT_GE(rig.pc.clock.now(), 900);
+  EXPECT_EQ(rig.wait(), std::string(1, '\r'));
+  EXPECT_EQ(rig.device->captions, (std::vector<std::string>{"watch", "watch|wait", "watch", "after|wait", "after"}));
+  EXPECT_EQ(rig.device->lesson, (std::vector{LessonStatus::Playing, LessonStatus::Ended}));
+}
+
+TEST(Driver, WhereNobodyWatchesOrAtNoPacePausesArePassedAtOnce) {
+  // The same keys at the same reads as without the pauses: a headless session is unchanged.
+  for (const char* keys : {"{idle 1}S{wait}0{enter}", "{idle 1}{pause}S{pause}{wait}{pause}0{pause}{enter}{pause}"}) {
+    for (const auto& [speed, watched] : {std::pair{20u, false}, std::pair{0u, true}}) {
+      Rig rig(keys, speed, {}, watched);
+      std::string got;
+      for (const char read : std::string("pppwww")) got += read == 'p' ? rig.poll() : rig.wait();
+      EXPECT_EQ(got, "S0\rend") << keys << " at speed " << speed;
+    }
   }
 }
 

@@ -241,7 +241,7 @@ TEST(TerminalDevice, TheTitleFollowsTheLesson) {
     machine::Pc pc(machine::ClockKind::Real);
     pc.frontEnd = fe.driver.get();
     pc.pollKey();
-    EXPECT_EQ(title(), "Circulus - Starling's  ]2;law");
+    EXPECT_EQ(title(), "Circulus - Starling's \\x1b]2;law");
     pc.pollKey();
     EXPECT_EQ(title(), "Circulus - lesson ended: carry on");
     pc.frontEnd = nullptr;
@@ -349,6 +349,44 @@ TEST(TtyDeathTest, ACrashOrAnEndingSignalPutsTheTerminalBack) {
     ::close(slave);
     ::close(master);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The text of one row of what the terminal shows, its blanks at the end left out.
+std::string RowText(const VtermScreen& shown, int row, int columns) {
+  std::string text;
+  for (int c = 0; c < columns; ++c) text += static_cast<char>(shown.ch(row, c) < 0x80 ? shown.ch(row, c) : '?');
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A terminal taller than the screen shows the lesson's caption on its spare rows, the screen
+// keeping its 25 rows above them; the caption's escapes never reach the terminal, and a pause
+// says so until a key goes on.
+TEST(TerminalDevice, TheCaptionStandsOnTheRowsUnderTheScreen) {
+  Pty pty;
+  pty.resize(80, 28);
+  Started fe(pty, true, "#: Watch \x1b[2J the pressure\n{idle 2}{pause}S");
+  machine::Pc pc(machine::ClockKind::Real);
+  pc.frontEnd = fe.driver.get();
+  auto shown = [&pty] {
+    auto screen = std::make_unique<VtermScreen>(80, 28);
+    screen->feed(pty.output());
+    return screen;
+  };
+  pc.pollKey();
+  pc.pollKey();
+  EXPECT_EQ(fe.painter().rows(), 25);
+  EXPECT_EQ(RowText(*shown(), 25, 80), "Watch [2J the pressure");
+  std::optional<machine::Key> got;
+  while (!(got = pc.pollKey())) {
+    if (RowText(*shown(), 26, 80) == "press a key to go on") pty.type(" ");
+  }
+  // The key that went on never reached the program: the lesson's S did.
+  EXPECT_EQ(got->code, 'S');
+  pc.frontEnd = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Writes the live chart's drawing library as one script for the page: uPlot as npm installed
+// it from this folder's lock file, and its style sheet as a string the page puts in place
+// (circulusChartStyle), so that the page and the one-file page carry it and work offline.
+//   usage: node bundle_chart.mjs TOOLS_FOLDER OUTPUT
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+const [tools, output] = process.argv.slice(2).map((p) => resolve(p));
+const dist = join(tools, 'node_modules', 'uplot', 'dist');
+const script = readFileSync(join(dist, 'uPlot.iife.min.js'), 'utf8');
+const style = readFileSync(join(dist, 'uPlot.min.css'), 'utf8');
+writeFileSync(output, `${script}\nvar circulusChartStyle = ${JSON.stringify(style)};\n`);
