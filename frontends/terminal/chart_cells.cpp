@@ -224,21 +224,6 @@ void ChartCells::line(const chart::ChartModel& model, const chart::GrowingScale&
   }
 }
 
-void ChartCells::caption(const chart::ChartModel& model, const CellArea& area, CellFrame& frame) const {
-  // The caption's words in lines of the chart's width.
-  const std::string& words = model.caption();
-  std::size_t at = 0;
-  for (int r = 0; r < area.rows && at < words.size(); ++r) {
-    std::size_t end = std::min(words.size(), at + static_cast<std::size_t>(area.columns));
-    if (end < words.size()) {
-      const std::size_t space = words.rfind(' ', end);
-      if (space != std::string::npos && space > at) end = space;
-    }
-    text(frame, area.row + r, area.column, area.columns, words.substr(at, end - at), Rgb(chart::Colour::Ink));
-    at = end + 1;
-  }
-}
-
 bool ChartCells::draw(const chart::ChartModel& model, const CellArea& area, CellFrame& frame) {
   if (drawn_ && area == area_ && model.version() == version_) return false;
   drawn_ = true;
@@ -248,8 +233,9 @@ bool ChartCells::draw(const chart::ChartModel& model, const CellArea& area, Cell
   for (int r = 0; r < area.rows; ++r) {
     for (int c = 0; c < area.columns; ++c) frame.at(area.row + r, area.column + c) = ground;
   }
-  // A column of the ground on either side, the panels between, the caption's rows under them.
-  const CellArea inner{area.row, area.column + 1, area.rows - CaptionRows, area.columns - 2};
+  // A column of the ground on either side, the panels between, down to the screen's foot (a
+  // lesson's caption has its own rows under the screen and the chart, the whole width across).
+  const CellArea inner{area.row, area.column + 1, area.rows, area.columns - 2};
   const auto count = static_cast<int>(model.panels().size());
   if (count == 0 || inner.rows < 2 * count || inner.columns < 10) return true;
   const int each = inner.rows / count;
@@ -258,7 +244,6 @@ bool ChartCells::draw(const chart::ChartModel& model, const CellArea& area, Cell
     panel(model, model.panels()[static_cast<std::size_t>(i)], p, frame);
     if (i == 0 && p.rows >= 4) labels(model, CellArea{p.row + 2, p.column + 5, p.rows - 2, p.columns - 5}, frame);
   }
-  caption(model, CellArea{area.row + area.rows - CaptionRows, inner.column, CaptionRows, inner.columns}, frame);
   return true;
 }
 

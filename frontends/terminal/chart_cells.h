@@ -12,8 +12,8 @@ namespace frontends::terminal {
 // The live chart in character cells: its panels stacked, each with its heading and unit, its
 // scale at the left and the current values at the right of the heading in the lines' colours,
 // the lines in braille dots (2 x 4 a cell; without UTF-8 in ASCII marks, 1 x 3 a cell), the run
-// starts as grey lines through every panel and the live keys as ticks, with their short labels,
-// and rows at the foot kept for a caption. The figure's library cannot draw dots into
+// starts as grey lines through every panel and the live keys as ticks, with their short labels.
+// The figure's library cannot draw dots into
 // characters, so the cells are drawn here, in the figure's colours and as the figure lays out
 // its marks. A draw renews the cells only when the model has moved.
 class ChartCells {
@@ -26,9 +26,8 @@ class ChartCells {
   // The frame was cleared: the next draw fills every cell.
   void invalidate() { drawn_ = false; }
 
-  // The fewest columns a chart is drawn in, and the rows kept for a caption under the panels.
+  // The fewest columns a chart is drawn in.
   static constexpr int LeastColumns = 30;
-  static constexpr int CaptionRows = 4;
 
  private:
   struct Grid;
@@ -38,7 +37,6 @@ class ChartCells {
   void line(const chart::ChartModel& model, const chart::GrowingScale& scale, const chart::ChartSeries& s,
             Grid& grid) const;
   void labels(const chart::ChartModel& model, const CellArea& plot, CellFrame& frame) const;
-  void caption(const chart::ChartModel& model, const CellArea& area, CellFrame& frame) const;
   // Writes `text` (UTF-8) from (row, column), at most `width` cells; returns the cells used.
   int text(CellFrame& frame, int row, int column, int width, const std::string& text, std::uint32_t rgb) const;
   std::uint32_t colour(std::uint32_t rgb) const { return TerminalColour(rgb, depth_); }
