@@ -52,16 +52,19 @@ std::string Reading(float v) {
   return buffer;
 }
 
+// The most rows at the top of the first panel that the marks' labels take.
+constexpr int MostLabelRows = 3;
+
 // The row (of `rows`) where a label of its mark's column `line` fits whole: right of its line,
 // else ending at it, else across it to the right edge, on the first row where it meets no
-// other label (`free`: each row's first column not yet written; `free[2]` is set to the column
-// found); -1 where it fits nowhere.
-int Place(const std::string& label, int line, int free[3], int rows, int columns, bool ascii) {
+// other label (`free`: each row's first column not yet written); `column` is set to where it
+// starts. -1 where it fits nowhere.
+int Place(const std::string& label, int line, const int free[], int rows, int columns, bool ascii, int& column) {
   const int length = Length(label, ascii);
   for (int r = 0; r < rows; ++r) {
     for (const int c : {line + 1, line - length, columns - length}) {
       if (c >= free[r] && c >= 0 && c + length <= columns) {
-        free[2] = c;
+        column = c;
         return r;
       }
     }
@@ -140,10 +143,12 @@ void ChartCells::marks(const chart::ChartModel& model, Grid& grid) const {
 }
 
 void ChartCells::labels(const chart::ChartModel& model, const CellArea& plot, CellFrame& frame) const {
-  // Each mark's label on one of the top two rows of the first panel: right of its line where
-  // it fits there, else ending at it, on the first row where it meets no other label.
+  // Each mark's label on one of the top rows of the first panel (two, three where the panel is
+  // tall): right of its line where it fits there, else ending at it, on the first row where it
+  // meets no other label.
   const int width = plot.columns * (ascii_ ? 1 : 2);
-  int free[3] = {0, 0, 0};  // each row's first column not yet written; the column placed at
+  const int rows = std::min(plot.rows, plot.rows >= 12 ? MostLabelRows : 2);
+  int free[MostLabelRows] = {0, 0, 0};  // each row's first column not yet written
   for (const chart::ChartMark& m : model.marks()) {
     const std::uint64_t at = m.kind == chart::MarkKind::RunStart ? m.step : m.step + 1;
     if (at < model.windowStart() || at > model.windowStart() + model.windowSteps()) continue;
@@ -152,20 +157,18 @@ void ChartCells::labels(const chart::ChartModel& model, const CellArea& plot, Ce
     const int line = x / (ascii_ ? 1 : 2);
     // The whole label; else what changed without the run's number ("loop OFF → CLOSED").
     std::string label = m.label;
-    int row = Place(label, line, free, std::min(2, plot.rows), plot.columns, ascii_);
+    int column = 0;
+    int row = Place(label, line, free, rows, plot.columns, ascii_, column);
     const std::size_t colon = m.label.find(": ");
     if (row < 0 && colon != std::string::npos) {
       label = m.label.substr(colon + 2);
-      row = Place(label, line, free, std::min(2, plot.rows), plot.columns, ascii_);
+      row = Place(label, line, free, rows, plot.columns, ascii_, column);
     }
-    int column = row < 0 ? 0 : free[row];
     if (row < 0) {
-      // Nowhere whole: cut at the edge, on the row with more room.
-      row = free[1] < free[0] && plot.rows > 1 ? 1 : 0;
+      // Nowhere whole: cut at the edge, on the row with the most room.
+      row = static_cast<int>(std::min_element(free, free + rows) - free);
       column = std::max(free[row], line + 1);
       if (column >= plot.columns) continue;
-    } else {
-      column = free[2];
     }
     free[row] =
         column +

@@ -103,4 +103,37 @@ TEST(ChartCells, OnlyWhereThereIsRoomAndInASCIIWithoutUtf8) {
   EXPECT_NE(Columns(vt, 60, 160).find("run 2: loop OFF -> CLOSED"), std::string::npos) << Columns(vt, 60, 160);
 }
 
+// The four runs of a haemorrhage lesson, each about 290 steps: every run start is labelled, in
+// full or by what changed, however close the marks stand at 200 x 60.
+TEST(ChartCells, EveryRunStartOfALessonIsLabelled) {
+  chart::ChartModel model;
+  const std::vector<std::vector<chart::SettingChange>> changes = {{},
+                                                                  {{"stressed volume", "10.26", "8"}},
+                                                                  {{"loop", "OFF", "CLOSED"},
+                                                                   {"stressed volume", "8", "10.26"},
+                                                                   {"RCSP", "125", "93"}},
+                                                                  {{"stressed volume", "10.26", "8"}}};
+  std::uint64_t step = 0;
+  for (std::size_t run = 0; run < changes.size(); ++run) {
+    model.take(chart::RunStarted{step, static_cast<long>(run + 1), run < 2 ? "OFF" : "CLOSED", changes[run]});
+    for (int i = 0; i < 291; ++i, ++step) {
+      chart::StepValues v{};
+      v[chart::IndexOf(chart::Column::SAP)] = 90.0f;
+      model.take(chart::StepShown{step, static_cast<long>(run + 1), static_cast<unsigned>(i + 1), v});
+    }
+    model.take(chart::RunEnded{step, static_cast<long>(run + 1), chart::RunStop::SteadyState});
+  }
+  ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+  p.useChart(&model);
+  p.resize(200, 57);
+  VtermScreen vt(200, 57);
+  vt.feed(p.paint(PictureScreen()));
+  const std::string chart = Columns(vt, 57, 160);
+  EXPECT_NE(chart.find("run 1"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("run 2: stressed volume 10.26 ? 8"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("loop OFF ? CLOSED +2"), std::string::npos) << chart;
+  const std::size_t second = chart.find("stressed volume 10.26 ? 8");
+  EXPECT_NE(chart.find("stressed volume 10.26 ? 8", second + 1), std::string::npos) << "run 4's label\n" << chart;
+}
+
 }  // namespace
