@@ -181,6 +181,14 @@ void ScreenPainter::useImageSize(int maxWidth, int maxHeight) {
   invalidate();
 }
 
+void ScreenPainter::useCellSize(int cellWidth, int cellHeight) {
+  if (cellWidth == cellWidth_ && cellHeight == cellHeight_) return;
+  cellWidth_ = cellWidth;
+  cellHeight_ = cellHeight;
+  // (Where the terminal tells its size in pixels too, that size decides.)
+  if (pixelWidth_ == 0 || pixelHeight_ == 0) invalidate();
+}
+
 std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : cellWidth_ > 0 ? cellWidth_ : DefaultCellWidth;
   const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : cellHeight_ > 0 ? cellHeight_ : DefaultCellHeight;

@@ -62,9 +62,12 @@ class ScreenPainter {
   }
   // Where the chart stands on the terminal; empty when it is not drawn.
   CellArea chartArea() const;
-  // The largest image the terminal takes, said again (after a resize).
+  // The largest image the terminal takes, and the size of its cells in pixels, said again
+  // (after a resize).
   void useImageSize(int maxWidth, int maxHeight);
+  void useCellSize(int cellWidth, int cellHeight);
   int maxImageWidth() const { return maxWidth_; }
+  int cellWidth() const { return cellWidth_; }
 
   const CellFrame& frame() const { return frame_; }
   // Where the graphics screen stands on the terminal.

@@ -210,27 +210,29 @@ void TerminalDevice::handleSignals(DeviceInput& input) {
       case SIGCONT: resume(input); break;
       case SIGWINCH:
         takeSize(&input);
-        askImageSize();
+        askImageSizes();
         break;
       default: break;
     }
   }
 }
 
-void TerminalDevice::askImageSize() {
-  // The largest sixel image may have grown with the window (xterm's does); kitty's have none.
-  if (painter_->pixels() != PixelMode::Sixel) return;
-  output_.send("\x1b[?2;1;0S");
-  imageSizeAsked_ = true;
+void TerminalDevice::askImageSizes() {
+  // A resize may come with other cells (a font grown or shrunk, which changes the window's
+  // size) and a larger largest sixel image (xterm's grows with its window); kitty's images have
+  // no largest size.
+  if (painter_->pixels() == PixelMode::Off) return;
+  output_.send(painter_->pixels() == PixelMode::Sixel ? "\x1b[16t\x1b[?2;1;0S" : "\x1b[16t");
+  sizesAsked_ = true;
 }
 
-std::string TerminalDevice::takeImageSize(const std::string& bytes) {
-  if (!imageSizeAsked_) return bytes;
+std::string TerminalDevice::takeImageSizes(const std::string& bytes) {
+  if (!sizesAsked_) return bytes;
   const TerminalAnswers said = ReadAnswers(bytes);
-  if (said.maxWidth > 0) {
-    imageSizeAsked_ = false;
-    painter_->useImageSize(said.maxWidth, said.maxHeight);
-  }
+  if (said.cellWidth > 0 && said.cellHeight > 0) painter_->useCellSize(said.cellWidth, said.cellHeight);
+  if (said.maxWidth > 0) painter_->useImageSize(said.maxWidth, said.maxHeight);
+  // Asked of sixel, the largest image is said last; kitty says only its cells.
+  if (painter_->pixels() == PixelMode::Sixel ? said.maxWidth > 0 : said.cellWidth > 0) sizesAsked_ = false;
   return said.typed;
 }
 
@@ -241,7 +243,7 @@ void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
     terminalGone_ = true;
     return;
   }
-  const std::string bytes = takeImageSize(output_.takeAnswers(read));
+  const std::string bytes = takeImageSizes(output_.takeAnswers(read));
   for (const machine::Key& k : decoder_.feed(bytes)) {
     if (settings_.chart != nullptr && OwnKeyOf(k) == OwnKey::ToggleChart) {
       // The front-end's own key: the chart hidden or shown, the screen laid out again.

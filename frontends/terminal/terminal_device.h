@@ -57,8 +57,10 @@ class TerminalDevice : public Device {
   void takeSize(DeviceInput* input);
   // Asks again for the largest sixel image (after a resize), and takes the answer from what
   // came in, giving back the rest.
-  void askImageSize();
-  std::string takeImageSize(const std::string& bytes);
+  // After a resize, an image terminal is asked again for the size of its cells in pixels and
+  // (sixel) for its largest image; their answers are taken out of the bytes typed.
+  void askImageSizes();
+  std::string takeImageSizes(const std::string& bytes);
   // Chooses how to draw by what the terminal said, and sets the modes that needs.
   void useAnswers(const TerminalAnswers& said);
   // What putting the terminal back writes before the leave sequence, as things stand.
@@ -70,9 +72,8 @@ class TerminalDevice : public Device {
   TerminalSettings settings_;
   Tty tty_;
   FrameOutput output_;
-  bool dropped_ = false;
-  bool imageSizeAsked_ = false;  // the largest sixel image was asked for, and not yet said  // a frame was dropped: one
-                                 // is wanted once the terminal is ready
+  bool dropped_ = false;  // a frame was dropped: one is wanted once the terminal is ready
+  bool sizesAsked_ = false;  // the image and cell sizes were asked for again, and not yet said
   TerminalSignals signals_;
   TerminalKind kind_;
   std::unique_ptr<ScreenPainter> painter_;

@@ -234,23 +234,40 @@ TEST(TerminalDevice, ImagesWhereTheTerminalSaysItDrawsThem) {
 }
 
 // A sixel terminal grown (xterm's largest image grows with its window) is asked again for its
-// largest image, and its answer, however it comes among the keys, is taken.
-TEST(TerminalDevice, AResizeAsksASixelTerminalForItsLargestImageAgain) {
-  Pty pty({"\x1b[?63;1;4c", "\x1b[?2;0;800;600S\x1b[?63;1;4c"});
-  TerminalDevice fe(TerminalSettings{}, pty.terminal(), pty.terminal(), FullColours());
-  std::string error;
-  ASSERT_TRUE(fe.start(error)) << error;
-  ASSERT_EQ(fe.painter().maxImageWidth(), 800);
-  machine::Clock clock(machine::ClockKind::Real);
-  frontends::DeviceInput input;
-  pty.resize(160, 50);
-  std::raise(SIGWINCH);
-  const std::string question = "\x1b[?2;1;0S";
-  while (pty.output().rfind(question) == pty.output().find(question)) fe.wait(clock, clock.now() + 20, input);
-  pty.type("7\x1b[?2;0;1600;1200S8");
-  while (input.typed.size() < 2) fe.wait(clock, clock.now() + 20, input);
-  EXPECT_EQ(fe.painter().maxImageWidth(), 1600);
-  EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}, {'8', 0}}));
+// largest image and for its cells (a font made larger grows the window too), and a kitty one
+// for its cells; their answers, however they come among the keys, are taken.
+TEST(TerminalDevice, AResizeAsksAnImageTerminalForItsCellsAndLargestImageAgain) {
+  struct Case {
+    std::vector<std::string> answers;
+    std::optional<PixelMode> pixels;
+    std::string question, answer;
+    int maxWidth;
+  };
+  for (const Case& c : {Case{{"\x1b[?63;1;4c", "\x1b[?2;0;800;600S\x1b[?63;1;4c"},
+                             std::nullopt,
+                             "\x1b[16t\x1b[?2;1;0S",
+                             "\x1b[6;20;10t\x1b[?2;0;1600;1200S",
+                             1600},
+                        Case{{}, PixelMode::Kitty, "\x1b[16t", "\x1b[6;20;10t", 1000}}) {
+    Pty pty(c.answers);
+    TerminalSettings settings;
+    settings.pixels = c.pixels;
+    TerminalDevice fe(settings, pty.terminal(), pty.terminal(), FullColours());
+    std::string error;
+    ASSERT_TRUE(fe.start(error)) << error;
+    ASSERT_EQ(fe.painter().pixels(), c.pixels.value_or(PixelMode::Sixel));
+    machine::Clock clock(machine::ClockKind::Real);
+    frontends::DeviceInput input;
+    const std::size_t before = pty.output().size();
+    pty.resize(160, 50);
+    std::raise(SIGWINCH);
+    while (pty.output().find(c.question, before) == std::string::npos) fe.wait(clock, clock.now() + 20, input);
+    pty.type("7" + c.answer + "8");
+    while (input.typed.size() < 2) fe.wait(clock, clock.now() + 20, input);
+    EXPECT_EQ(fe.painter().cellWidth(), 10);
+    EXPECT_EQ(fe.painter().maxImageWidth(), c.maxWidth);
+    EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}, {'8', 0}}));
+  }
 }
 
 // F3, the front-ends' own key, hides and shows the live chart; the program never gets it.
