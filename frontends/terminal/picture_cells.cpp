@@ -37,46 +37,6 @@ void EachTextCell(const SmallFigure& figure, F f) {
 
 }  // namespace
 
-PictureCells::Axis PictureCells::Lay(int cells, int samples, int pixels, int textCells) {
-  Axis ax;
-  ax.samples = samples;
-  ax.at.resize(static_cast<std::size_t>(cells * samples));
-  ax.firstText.resize(static_cast<std::size_t>(cells));
-  ax.lastText.resize(static_cast<std::size_t>(cells));
-  ax.ownText.resize(static_cast<std::size_t>(cells));
-  ax.middleOf.assign(static_cast<std::size_t>(textCells), -1);
-  for (int c = 0; c < cells; ++c) {
-    for (int u = 0; u < samples; ++u) {
-      // The middle of each of the cell's equal parts.
-      ax.at[static_cast<std::size_t>(c * samples + u)] = (2 * (c * samples + u) + 1) * pixels / (2 * cells * samples);
-    }
-    const auto i = static_cast<std::size_t>(c);
-    ax.firstText[i] = ax.at[i * static_cast<std::size_t>(samples)] / 8;
-    ax.lastText[i] = ax.at[(i + 1) * static_cast<std::size_t>(samples) - 1] / 8;
-    ax.ownText[i] = std::min((2 * c + 1) * pixels / (2 * cells) / 8, textCells - 1);
-  }
-  for (int t = 0, c = 0; t < textCells; ++t) {
-    const int first = c;
-    while (c < cells && ax.ownText[static_cast<std::size_t>(c)] == t) ++c;
-    // The character stands in the middle of its cells, to the left (or above) when even.
-    if (c > first) ax.middleOf[static_cast<std::size_t>(t)] = first + (c - first - 1) / 2;
-  }
-  return ax;
-}
-
-PictureCells::Axis PictureCells::LayRows(int cells) {
-  if (cells != Adapter::Rows - 1) return Lay(cells, 8, Adapter::Height, Adapter::Rows);
-  constexpr int Last = Adapter::Rows - 2;  // the row that shows the last two text rows
-  Axis ax = Lay(Last, 8, 8 * Last, Last);
-  for (int v = 0; v < 8; ++v) ax.at.push_back(8 * Last + 2 * v + 1);
-  ax.firstText.push_back(Last);
-  ax.lastText.push_back(Last + 1);
-  ax.ownText.push_back(Last);
-  ax.middleOf.push_back(Last);
-  ax.middleOf.push_back(-1);
-  return ax;
-}
-
 void PictureCells::readTextCell(const Adapter& a, int textRow, int textColumn) {
   TextGlyph& g = glyphs_[static_cast<std::size_t>(textRow)][static_cast<std::size_t>(textColumn)];
   g = TextGlyph{};
@@ -213,21 +173,47 @@ void PictureCells::findFigures(const Adapter& a, bool everywhere) {
     }
   }
   if (now == figures_ && valid_) return;
-  // The cells of the figures that came and went are drawn again.
-  for (const std::vector<SmallFigure>* list : {&figures_, &now}) {
-    for (const SmallFigure& f : *list) EachTextCell(f, [&](std::size_t r, std::size_t c) { changed_[r][c] = true; });
+  takeFigures(std::move(now));
+}
+
+void PictureCells::markFigures() {
+  // The text cells that each figure covers, and those of the cell it is shown in.
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    EachTextCell(figures_[i], [&](std::size_t r, std::size_t c) { changed_[r][c] = true; });
+    const FigurePlace& at = figurePlaces_[i];
+    for (int r = down_.firstText[static_cast<std::size_t>(at.row)];
+         r <= down_.lastText[static_cast<std::size_t>(at.row)]; ++r) {
+      for (int c = across_.firstText[static_cast<std::size_t>(at.column)];
+           c <= across_.lastText[static_cast<std::size_t>(at.column)]; ++c)
+        changed_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+    }
   }
+}
+
+void PictureCells::takeFigures(std::vector<SmallFigure> now) {
+  // The cells of the figures that came and went are drawn again.
+  markFigures();
   figures_ = std::move(now);
+  figurePlaces_ = FigurePlaces(figures_, across_, down_);
+  markFigures();
   std::fill(figureAt_.begin(), figureAt_.end(), -1);
   figureCells_ = {};
-  for (const SmallFigure& f : figures_)
-    EachTextCell(f, [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
   for (std::size_t i = 0; i < figures_.size(); ++i) {
-    // In the cell that holds the figure's middle.
-    const int column = (figures_[i].x + 1) * area_.columns / width;
-    const int row = (figures_[i].y + 2) * area_.rows / Adapter::Height;
-    figureAt_[static_cast<std::size_t>(row * area_.columns + column)] = static_cast<int>(i);
+    EachTextCell(figures_[i], [&](std::size_t r, std::size_t c) { figureCells_[r][c] = true; });
+    figureAt_[static_cast<std::size_t>(figurePlaces_[i].row * area_.columns + figurePlaces_[i].column)] =
+        static_cast<int>(i);
   }
+}
+
+std::uint32_t PictureCells::rowsWithText(const Adapter& a) const {
+  std::uint32_t rows = 0;
+  for (int r = 0; r < Adapter::Rows; ++r) {
+    const auto& row = glyphs_[static_cast<std::size_t>(r)];
+    const bool text =
+        std::any_of(row.begin(), row.begin() + TextColumns(a), [](const TextGlyph& g) { return g.ch != 0; });
+    if (text) rows |= 1u << r;
+  }
+  return rows;
 }
 
 bool PictureCells::besideCharacter(int row, int column) const {
@@ -328,17 +314,26 @@ void PictureCells::draw(const Adapter& a, const CellArea& area, CellFrame& frame
     colours_ = colours;
     for (std::size_t v = 0; v < 4; ++v) terminalColours_[v] = TerminalColour(colours[v], depth_);
     area_ = area;
-    across_ = Lay(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
-    down_ = LayRows(area.rows);
+    across_ = LayAxis(area.columns, Wide(a) ? 8 : 4, ScreenWidth(a), TextColumns(a));
     figureAt_.assign(static_cast<std::size_t>(area.rows * area.columns), -1);
     exactRows_ = area.columns != 80               ? 0
                  : area.rows == Adapter::Rows     ? area.rows
                  : area.rows == Adapter::Rows - 1 ? area.rows - 1
                                                   : 0;
     figures_.clear();
+    figurePlaces_.clear();
     valid_ = false;
   }
   const int count = findChanged(a);
+  const std::uint32_t textRows = rowsWithText(a);
+  if (!valid_ || textRows != textRows_) {
+    // The rows laid out for where the text stands (the readouts evenly apart): every cell is
+    // drawn again, and every figure placed again.
+    textRows_ = textRows;
+    down_ = LayRows(area.rows, textRows);
+    for (auto& row : changed_) row.fill(true);
+    valid_ = false;
+  }
   findFigures(a, !valid_ || count > ManyChanged);
   redraw(a, area, frame);
   lastMode_ = a.mode();

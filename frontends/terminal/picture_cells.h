@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/terminal/cell_axis.h"
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/colour_depth.h"
+#include "frontends/terminal/figure_places.h"
 #include "frontends/terminal/picture_area.h"
 #include "frontends/terminal/small_figures.h"
 #include "frontends/terminal/symbol_cells.h"
@@ -34,21 +36,10 @@ class PictureCells {
   // The number of distinct cells chafa has been asked for.
   std::size_t symbolsAsked() const { return symbols_.size(); }
   const std::vector<SmallFigure>& figures() const { return figures_; }
+  // Where each figure is shown, in the area.
+  const std::vector<FigurePlace>& figurePlaces() const { return figurePlaces_; }
 
  private:
-  // Where the terminal cells of one axis take their pixels: `samples` pixel positions a cell,
-  // the text cells they reach, and the text cell that holds the cell's middle.
-  struct Axis {
-    std::vector<int> at;  // cells x samples positions
-    std::vector<int> firstText, lastText, ownText;
-    std::vector<int> middleOf;  // for each text cell: the terminal cell that shows its character
-    int samples = 0;
-  };
-  static Axis Lay(int cells, int samples, int pixels, int textCells);
-  // The rows: evenly, but in one row fewer than the screen's text rows, a row for each text row
-  // and the last one for the last two (the legend row, blank on the picture screen).
-  static Axis LayRows(int cells);
-
   struct TextGlyph {
     unsigned char ch = 0;  // 0: not a character
     std::uint8_t ink = 0, paper = 0;
@@ -62,6 +53,12 @@ class PictureCells {
   // Draws again the terminal cells of the changed text cells.
   void redraw(const machine::Adapter& adapter, const CellArea& area, CellFrame& frame);
   void findFigures(const machine::Adapter& adapter, bool everywhere);
+  // Shows `now` in place of the figures found before, marking the text cells of both to be
+  // drawn again.
+  void takeFigures(std::vector<SmallFigure> now);
+  void markFigures();
+  // The text rows that hold characters, bit t for row t.
+  std::uint32_t rowsWithText(const machine::Adapter& adapter) const;
   Cell cellAt(const machine::Adapter& adapter, int row, int column);
   int sample(const machine::Adapter& adapter, int x, int y) const;
 
@@ -78,7 +75,8 @@ class PictureCells {
   machine::Adapter::Video lastVideo_{};
   machine::Adapter::Cells lastChars_{};
   CellArea area_;
-  Axis across_, down_;
+  CellAxis across_, down_;
+  std::uint32_t textRows_ = 0;  // the text rows holding characters that the rows were laid for
   // The terminal rows, from the top, whose cells are each 4 x 8 pixels of the screen (8 x 8 at
   // 640 across).
   int exactRows_ = 0;
@@ -87,6 +85,7 @@ class PictureCells {
   std::array<std::array<TextGlyph, machine::Adapter::MaxColumns>, machine::Adapter::Rows> glyphs_{};
   std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> changed_{};
   std::vector<SmallFigure> figures_;
+  std::vector<FigurePlace> figurePlaces_;  // where each figure is shown
   std::vector<int> figureAt_;  // for each cell of the area: the figure it shows, or -1
   // The text cells that a figure covers part of.
   std::array<std::array<bool, machine::Adapter::MaxColumns>, machine::Adapter::Rows> figureCells_{};

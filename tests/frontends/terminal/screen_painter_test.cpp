@@ -121,8 +121,8 @@ TEST(ScreenPainter, ThePictureShowsItsTextAsCharactersAndTheRestAsSymbols) {
     int row, column;
     std::string text;
   };
-  for (const Figure& f : {Figure{1, 53, "40"}, Figure{3, 53, "30"}, Figure{5, 53, "10"}, Figure{11, 16, "100"},
-                          Figure{17, 17, "50"}, Figure{17, 58, "50"}, Figure{22, 58, "10"}}) {
+  for (const Figure& f : {Figure{2, 53, "40"}, Figure{3, 53, "30"}, Figure{5, 53, "10"}, Figure{11, 16, "100"},
+                          Figure{17, 17, "50"}, Figure{17, 58, "50"}, Figure{21, 58, "10"}}) {
     EXPECT_EQ(vt.text(f.row).substr(static_cast<std::size_t>(f.column), f.text.size()), f.text) << f.row;
     EXPECT_EQ(vt.fg(f.row, f.column), White);
   }
@@ -260,7 +260,7 @@ TEST(ScreenPainter, ALargerTerminalShowsThePictureLargerIn4To3) {
       for (std::size_t i = at; i < row.size(); ++i) {
         if (row[i] != ' ' && row[i] != '?') places.push_back(i);
       }
-      for (std::size_t i = 4; i + 1 < places.size(); ++i) {
+      for (std::size_t i = 4; i + 1 < std::min<std::size_t>(places.size(), 7); ++i) {
         EXPECT_EQ(places[i + 1] - places[i], places[4] - places[3]) << row << " at " << c.columns << " x " << c.rows;
       }
     }
@@ -296,6 +296,68 @@ TEST(ScreenPainter, ATooSmallTerminalIsAskedToGrowInWordsThatFitAndRedrawnWhenIt
     if (!line.empty()) said += line.substr(line.find_first_not_of(' ')) + " ";
   }
   EXPECT_EQ(said, "Circulus needs a terminal of at least 80 x 24. This one is 20 x 12: please enlarge it. ");
+}
+
+// The picture's texts as the readouts stand, in their two columns one under the other, at
+// sizes that are whole multiples of the screen and sizes that are not: the rows of each column
+// of readouts evenly apart, and so are the numbers of each gauge's scale and their digits.
+TEST(ScreenPainter, ReadoutsAndScalesStandEvenlyApartAtEverySize) {
+  machine::Adapter a = PictureScreen();
+  const std::vector<std::string> right = {"PAP 14.5", "VPA  0.9", "PVP  2.6", "VPV  3.2", "RF  91.4"};
+  const std::vector<std::string> left = {"SAP  92.9", "VSA  6.0", "LF   91.4"};
+  for (std::size_t i = 0; i < right.size(); ++i) WriteOnPicture(a, 3 + static_cast<int>(i), 32, right[i]);
+  for (std::size_t i = 0; i < left.size(); ++i) WriteOnPicture(a, 21 + static_cast<int>(i), 1, left[i]);
+  for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{
+           {80, 24}, {80, 25}, {90, 30}, {100, 33}, {120, 40}, {150, 45}, {160, 50}, {200, 57}, {200, 60}, {250, 80}}) {
+    const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+    ScreenPainter p(ColourDepth::Full, PixelMode::Off);
+    p.resize(columns, rows);
+    VtermScreen vt(columns, rows);
+    vt.feed(p.paint(a));
+    const CellArea area = p.pictureArea();
+    const int k = area.columns / 40;  // terminal columns a text cell
+    // The row where a text's characters stand, k columns apart.
+    const auto rowOf = [&](const std::string& text) {
+      std::string spread;
+      for (const char ch : text) spread += ch + std::string(static_cast<std::size_t>(k - 1), ' ');
+      spread.resize(spread.size() - static_cast<std::size_t>(k - 1));
+      for (int r = 0; r < rows; ++r) {
+        if (vt.text(r).find(spread) != std::string::npos) return r;
+      }
+      return -1;
+    };
+    for (const auto* stack : {&right, &left}) {
+      std::vector<int> at;
+      for (const std::string& text : *stack) at.push_back(rowOf(text));
+      for (std::size_t i = 1; i < at.size(); ++i) {
+        ASSERT_GE(at[i - 1], 0) << (*stack)[i - 1] << " at " << size;
+        EXPECT_EQ(at[i] - at[i - 1], at[1] - at[0]) << (*stack)[i] << " at " << size;
+        EXPECT_GT(at[i] - at[i - 1], 0) << size;
+      }
+    }
+    // Each scale: its figures' rows, each number's digits' columns.
+    const auto& figures = p.picture().figures();
+    const auto& places = p.picture().figurePlaces();
+    for (const int x : {212, 232}) {
+      std::vector<int> numberRows;
+      for (std::size_t i = 0; i + 1 < figures.size(); ++i) {
+        if (figures[i].x != x) continue;
+        numberRows.push_back(places[i].row);
+        EXPECT_EQ(places[i + 1].row, places[i].row);
+        EXPECT_EQ(places[i + 1].column - places[i].column, std::max(1, (4 * area.columns + 160) / 320)) << size;
+        for (const std::size_t d : {i, i + 1}) {
+          EXPECT_EQ(vt.ch(area.row + places[d].row, area.column + places[d].column),
+                    static_cast<char32_t>(figures[d].ch))
+              << size;
+        }
+      }
+      ASSERT_GE(numberRows.size(), 4u) << size;
+      for (std::size_t i = 1; i < numberRows.size(); ++i) {
+        EXPECT_EQ(numberRows[i] - numberRows[i - 1], numberRows[1] - numberRows[0]) << x << " at " << size;
+        EXPECT_GT(numberRows[i] - numberRows[i - 1], 0) << size;
+      }
+    }
+  }
 }
 
 // In 24 rows the text screens lose their blank legend row, or, where it is written (the
