@@ -19,7 +19,8 @@ namespace frontends::terminal {
 // the font in two colours is shown as that character in those colours (readouts, questions,
 // labels), in the middle of the terminal cells it covers, the others in its background; so is
 // each digit of a number that the picture carries in its small font (the scales of the gauges),
-// in the terminal cell that holds its middle. Every other cell is chafa's symbol for its
+// one a terminal cell, evenly apart (FigurePlaces). The rows are laid out so that text rows one
+// under the other stand evenly apart (LayRows). Every other cell is chafa's symbol for its
 // pixels, read as if those characters were not there. Only cells whose pixels or character
 // changed since the last call are looked at again. Drawn in ASCII, whose symbols are letters
 // and marks too, the text cells on either side of a character are left blank, so that a label stands
