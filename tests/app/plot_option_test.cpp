@@ -55,6 +55,14 @@ TEST_F(PlotOption, StandardOutputAndTheFormatOption) {
       // A run the session does not have: the session runs, the figure is refused at the end.
       {"--headless --keys-file " + Lesson + " --plot " + dir + "r.png --plot-runs 7", 1,
        "--plot-runs: the session has no run 7 (it has 4)"},
+      {"--headless --keys-file " + Lesson + " --plot - --plot-time 0.25-0.4", 0, "\x89PNG"},
+      {"--headless --plot - --plot-time 0.4-0.25", 2,
+       "--plot-time takes a stretch that is not empty: FROM below TO, not '0.4-0.25'"},
+      {"--headless --plot - --plot-time 0.25", 2, "--plot-time takes minutes of the figure's time as FROM-TO"},
+      {"--headless --plot-time 0-1", 2, "shape the figure of --plot FILE"},
+      // So is a stretch after the session's end.
+      {"--headless --keys-file " + Lesson + " --plot " + dir + "r.png --plot-time 5-", 1,
+       "--plot-time: nothing to draw in 5- min: the figure's time ends at 0.873 min"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunCirculus(c.args, out, err), c.status) << c.args;
@@ -84,6 +92,10 @@ TEST_F(PlotOption, ARecordsFigureThatCannotBeDrawnIsRefused) {
   EXPECT_EQ(RunCirculus(plot + " --plot-overlay", "/dev/null", err), 2);
   EXPECT_NE(ReadFile(err).find("--plot-overlay tells at most 12 runs apart"), std::string::npos) << ReadFile(err);
   EXPECT_EQ(RunCirculus(plot + " --plot-runs 41", "/dev/null", err), 2);
+  EXPECT_EQ(RunCirculus(plot + " --plot-time 1-2", "/dev/null", err), 2);
+  EXPECT_NE(ReadFile(err).find("--plot-time: nothing to draw in 1-2 min: the figure's time ends at 0.195 min"),
+            std::string::npos)
+      << ReadFile(err);
   EXPECT_FALSE(std::ifstream(figure).good());
   EXPECT_EQ(RunCirculus(plot + " --plot-overlay --plot-runs 29-", "/dev/null", err), 0) << ReadFile(err);
   EXPECT_EQ(RunCirculus(plot, "/dev/null", err), 0) << ReadFile(err);
