@@ -143,11 +143,11 @@ void ChartCells::marks(const chart::ChartModel& model, Grid& grid) const {
 }
 
 void ChartCells::labels(const chart::ChartModel& model, const CellArea& plot, CellFrame& frame) const {
-  // Each mark's label on one of the top rows of the first panel (two, three where the panel is
-  // tall): right of its line where it fits there, else ending at it, on the first row where it
-  // meets no other label.
+  // Each mark's label on one of the rows kept for them at the top of the first panel: right of
+  // its line where it fits there, else ending at it, on the first row where it meets no other
+  // label.
   const int width = plot.columns * (ascii_ ? 1 : 2);
-  const int rows = std::min(plot.rows, plot.rows >= 12 ? MostLabelRows : 2);
+  const int rows = std::min(plot.rows, MostLabelRows);
   int free[MostLabelRows] = {0, 0, 0};  // each row's first column not yet written
   for (const chart::ChartMark& m : model.marks()) {
     const std::uint64_t at = m.kind == chart::MarkKind::RunStart ? m.step : m.step + 1;
@@ -176,7 +176,7 @@ void ChartCells::labels(const chart::ChartModel& model, const CellArea& plot, Ce
   }
 }
 
-void ChartCells::panel(const chart::ChartModel& model, const chart::ChartPanel& p, const CellArea& area,
+void ChartCells::panel(const chart::ChartModel& model, const chart::ChartPanel& p, const CellArea& area, int labelRows,
                        CellFrame& frame) {
   const std::uint32_t ink = Rgb(chart::Colour::Ink);
   // The heading, and under it the current values at the right in their lines' colours.
@@ -190,14 +190,15 @@ void ChartCells::panel(const chart::ChartModel& model, const chart::ChartPanel& 
     right = at - 2;
   }
   if (area.rows < 4) return;
-  // The scale at the left, the lines in the rest.
+  // The scale at the left, the lines in the rest, under the rows kept for the marks' labels
+  // (which the marks go through).
   constexpr int Margin = 5;
   const CellArea plot{area.row + 2, area.column + Margin, area.rows - 2, area.columns - Margin};
-  text(frame, plot.row, area.column, Margin - 1, Short(p.scale.hi()), ink);
+  text(frame, plot.row + labelRows, area.column, Margin - 1, Short(p.scale.hi()), ink);
   text(frame, plot.row + plot.rows - 1, area.column, Margin - 1, Short(p.scale.lo()), ink);
   Grid grid(plot.columns, plot.rows, ascii_);
   marks(model, grid);
-  for (const chart::ChartSeries& s : p.series) line(model, p.scale, s, grid);
+  for (const chart::ChartSeries& s : p.series) line(model, p.scale, s, labelRows * grid.down, grid);
   const std::uint32_t bg = colour(Rgb(chart::Colour::Ground));
   for (int r = 0; r < plot.rows; ++r) {
     for (int col = 0; col < plot.columns; ++col) {
@@ -208,7 +209,7 @@ void ChartCells::panel(const chart::ChartModel& model, const chart::ChartPanel& 
 }
 
 void ChartCells::line(const chart::ChartModel& model, const chart::GrowingScale& scale, const chart::ChartSeries& s,
-                      Grid& grid) const {
+                      int top, Grid& grid) const {
   const double lo = scale.lo(), span = std::max(scale.hi() - lo, 1e-9);
   const std::uint32_t c = colour(Rgb(s.style.colour));
   int lastY = -1;
@@ -220,7 +221,7 @@ void ChartCells::line(const chart::ChartModel& model, const chart::GrowingScale&
     }
     const int x = static_cast<int>(i * static_cast<std::size_t>(grid.width()) / model.windowSteps());
     const double at = (std::clamp(static_cast<double>(v), lo, lo + span) - lo) / span;
-    const int y = grid.height() - 1 - static_cast<int>(std::lround(at * (grid.height() - 1)));
+    const int y = grid.height() - 1 - static_cast<int>(std::lround(at * (grid.height() - 1 - top)));
     // From the last point to this one, so that a steep stretch stays one line.
     grid.run(x, lastY >= 0 ? lastY : y, y, c);
     lastY = y;
@@ -244,8 +245,12 @@ bool ChartCells::draw(const chart::ChartModel& model, const CellArea& area, Cell
   const int each = inner.rows / count;
   for (int i = 0; i < count; ++i) {
     const CellArea p{inner.row + i * each, inner.column, each - 1, inner.columns};
-    panel(model, model.panels()[static_cast<std::size_t>(i)], p, frame);
-    if (i == 0 && p.rows >= 4) labels(model, CellArea{p.row + 2, p.column + 5, p.rows - 2, p.columns - 5}, frame);
+    // The first panel keeps its top rows for the marks' labels (two, three where it is tall),
+    // so that they never hide a line.
+    const CellArea plot{p.row + 2, p.column + 5, p.rows - 2, p.columns - 5};
+    const int labelRows = i > 0 || plot.rows < 6 ? 0 : plot.rows >= 12 ? MostLabelRows : 2;
+    panel(model, model.panels()[static_cast<std::size_t>(i)], p, labelRows, frame);
+    if (labelRows > 0) labels(model, CellArea{plot.row, plot.column, labelRows, plot.columns}, frame);
   }
   return true;
 }

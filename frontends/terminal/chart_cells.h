@@ -12,7 +12,8 @@ namespace frontends::terminal {
 // The live chart in character cells: its panels stacked, each with its heading and unit, its
 // scale at the left and the current values at the right of the heading in the lines' colours,
 // the lines in braille dots (2 x 4 a cell; without UTF-8 in ASCII marks, 1 x 3 a cell), the run
-// starts as grey lines through every panel and the live keys as ticks, with their short labels.
+// starts as grey lines through every panel and the live keys as ticks, with their short labels
+// on rows of their own at the top of the first panel.
 // The figure's library cannot draw dots into
 // characters, so the cells are drawn here, in the figure's colours and as the figure lays out
 // its marks. A draw renews the cells only when the model has moved.
@@ -31,10 +32,12 @@ class ChartCells {
 
  private:
   struct Grid;
-  void panel(const chart::ChartModel& model, const chart::ChartPanel& p, const CellArea& area, CellFrame& frame);
+  // One panel in `area`; its lines keep off the top `labelRows` rows of its plot.
+  void panel(const chart::ChartModel& model, const chart::ChartPanel& p, const CellArea& area, int labelRows,
+             CellFrame& frame);
   void marks(const chart::ChartModel& model, Grid& grid) const;
-  // One quantity's line over the time window, on the panel's scale.
-  void line(const chart::ChartModel& model, const chart::GrowingScale& scale, const chart::ChartSeries& s,
+  // One quantity's line over the time window, on the panel's scale, below dot row `top`.
+  void line(const chart::ChartModel& model, const chart::GrowingScale& scale, const chart::ChartSeries& s, int top,
             Grid& grid) const;
   void labels(const chart::ChartModel& model, const CellArea& plot, CellFrame& frame) const;
   // Writes `text` (UTF-8) from (row, column), at most `width` cells; returns the cells used.

@@ -134,6 +134,11 @@ TEST(ChartCells, EveryRunStartOfALessonIsLabelled) {
   EXPECT_NE(chart.find("loop OFF ? CLOSED +2"), std::string::npos) << chart;
   const std::size_t second = chart.find("stressed volume 10.26 ? 8");
   EXPECT_NE(chart.find("stressed volume 10.26 ? 8", second + 1), std::string::npos) << "run 4's label\n" << chart;
+  // The labels hide none of the line, near the top of its scale as it is: a dot of it in
+  // every column of the time it covers.
+  int columns = 0;
+  for (int c = 160; c < 200; ++c) columns += BrailleCells(vt, 19, c + 1, c, 0xD55E00) > 0;
+  EXPECT_GE(columns, 1164 * 33 / 1200) << chart;
 }
 
 }  // namespace
