@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "frontends/shared/key_script.h"
+#include "machine/shown_text.h"
 #include "picture/program_files.h"
 
 namespace app {
@@ -31,7 +32,7 @@ std::vector<Lesson> LessonsIn(const std::string& folder) {
     // A lesson that cannot be read is listed all the same, with why in place of its title.
     std::string error;
     auto script = frontends::KeyScript::Load(lesson.path, error);
-    lesson.title = script ? script->title() : "(cannot be read: " + error + ")";
+    lesson.title = machine::ShownText(script ? script->title() : "(cannot be read: " + error + ")");
     lessons.push_back(std::move(lesson));
   }
   std::sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) { return a.name < b.name; });
@@ -54,7 +55,7 @@ std::optional<std::string> FindLesson(const std::string& name, std::string& erro
       if (fs::is_regular_file(file, ec)) return file.string();
     }
   }
-  error = "no lesson named \"" + name + "\" (--lesson list names them)";
+  error = "no lesson named \"" + machine::ShownText(name) + "\" (--lesson list names them)";
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 #include "frontends/shared/pace.h"
 #include "frontends/terminal/open_terminal.h"
 #include "frontends/window/open_window.h"
+#include "frontends/window/window_memory.h"
 #include "outputs/output_file.h"
 #include "outputs/standard_streams.h"
 #include "picture/program_files.h"
@@ -49,6 +50,15 @@ frontends::terminal::TerminalSettings TerminalSettingsOf(const app::Options& o) 
   return settings;
 }
 
+// The window's settings: the sound, the shipped lessons that F2 offers, where its size is kept.
+frontends::window::WindowSettings WindowSettingsOf(const app::Options& o) {
+  frontends::window::WindowSettings settings;
+  settings.quiet = o.quiet;
+  for (const app::Lesson& l : app::ShippedLessons()) settings.lessons.push_back({l.name, l.title, l.path});
+  settings.memoryFile = frontends::window::WindowMemoryFile();
+  return settings;
+}
+
 int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
   if (!frontends::terminal::StandardStreamsAreTerminals()) {
     return app::Fail("--terminal needs standard input and output to be a terminal; try --headless", 1);
@@ -73,7 +83,7 @@ int RunChosenFrontEnd(const app::Options& o) {
   }
   if (o.frontEnd == app::FrontEndChoice::Terminal) return RunInTerminal(o, std::move(*script));
   chart::ChartModel liveChart(app::ChartPanelsOf(o));
-  frontends::window::WindowSettings settings;
+  frontends::window::WindowSettings settings = WindowSettingsOf(o);
   settings.chart = &liveChart;
   auto window = frontends::window::OpenWindow(settings);
   if (!window.device) {
@@ -113,6 +123,10 @@ int Main(int argc, char** argv) {
   if (options->lesson) {
     if (options->keysFile) return app::Fail("--lesson and --keys-file each name a lesson: give one (try --help)", 2);
     if (*options->lesson == "list") {
+      // It runs nothing: an option beside it would be silently ignored.
+      if (args != std::vector<std::string>{"--lesson", "list"} && args != std::vector<std::string>{"--lesson=list"}) {
+        return app::Fail("--lesson list names the lessons and takes no other option", 2);
+      }
       const auto lessons = app::ShippedLessons();
       if (lessons.empty()) return app::Fail("no lessons were found beside the program's picture file", 1);
       std::fputs(app::LessonList(lessons).c_str(), stdout);

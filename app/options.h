@@ -40,7 +40,7 @@ struct Options {
   std::optional<std::string> chart;  // the live chart's quantities, as the record names them
   std::optional<ColourChoice> colours;  // the terminal's colours; none: as detected
   std::optional<PixelChoice> pixels;  // the terminal's pixels; none: where it has them
-  bool quiet = false;  // the terminal rings no bell for the tune
+  bool quiet = false;  // no sound: the terminal rings no bell, the window starts muted
   bool help = false;
   bool version = false;
   bool lessonSyntax = false;  // tell what a lesson file may hold

@@ -15,12 +15,14 @@
 #include "app/figure_options.h"
 #include "app/program.h"
 #include "app/saved_session.h"
+#include "app/script_from_options.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/key_log.h"
 #include "machine/program_end.h"
 #include "machine/screen_render.h"
 #include "machine/screen_text.h"
+#include "machine/shown_text.h"
 #include "outputs/output_file.h"
 #ifdef CIRCULUS_WITH_PLOT
 #include "outputs/plot/session_plot.h"
@@ -33,6 +35,9 @@ namespace app {
 
 namespace {
 
+// The most of a message said, outside text and all.
+constexpr std::size_t MessageChars = 1000;
+
 // Runs the program on the front-end until one of its ends, which is told on stderr when it
 // carries a message.
 machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs::ProgressLine* progress) {
@@ -44,7 +49,7 @@ machine::ProgramEnd RunUntilEnd(Program& p, machine::FrontEnd& frontEnd, outputs
     result = end;
   }
   if (progress) progress->finish();  // before anything else is said on stderr
-  if (!result.message.empty()) std::fprintf(stderr, "circulus: %s\n", result.message.c_str());
+  if (!result.message.empty()) Fail(result.message, 0);
   frontEnd.showEnd(p.pc, result);
   p.pc.frontEnd = nullptr;
   return result;
@@ -147,12 +152,19 @@ int PlotRecord(const Options& o) {
   if (!trace) return FailUnlessInterrupted(error, 2);
   const std::string& record = *o.plotRecordFile;
   trace->title = "Run record " + record.substr(record.rfind('/') == std::string::npos ? 0 : record.rfind('/') + 1);
+#ifdef CIRCULUS_WITH_PLOT
+  // So is a choice of runs that the record cannot give.
+  std::vector<outputs::plot::Placed> placed;
+  if (!outputs::plot::PlaceRuns(*trace, PlotChoiceOf(o), placed, error)) return Fail(error, 2);
+#endif
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);
   return FailUnlessInterrupted("", 0);
 }
 
 int Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "circulus: %s\n", message.c_str());
+  // A message may repeat outside text (a field, a name, a key): nothing in it reaches the
+  // terminal as a command, and it stays one line.
+  std::fprintf(stderr, "circulus: %s\n", machine::ShownText(message, MessageChars).c_str());
   return status;
 }
 
@@ -165,8 +177,23 @@ int FailUnlessInterrupted(const std::string& message, int status) {
 
 int RunOverDevice(const Options& o, std::unique_ptr<frontends::Device> device, frontends::KeyScript script,
                   unsigned speed, machine::ClockKind clock, chart::ChartModel* liveChart) {
-  frontends::Driver driver(std::move(device), std::move(script), speed);
-  return RunOverFrontEnd(o, driver, clock, liveChart);
+  Options session = o;
+  for (;;) {
+    frontends::Driver driver(std::move(device), std::move(script), speed);
+    const int status = RunOverFrontEnd(session, driver, clock, liveChart);
+    const std::optional<std::string> lesson = driver.device().takeChosenLesson();
+    if (!lesson || status != 0) return status;
+    // A lesson chosen on the device starts afresh, as --lesson would start it, over the same
+    // device and with the same outputs (each session's written at its end).
+    session = o;
+    session.keys.reset();
+    session.keysFile = *lesson;
+    std::string error;
+    auto next = ScriptFromOptions(session, error);
+    if (!next) return Fail(error, 2);
+    script = std::move(*next);
+    device = driver.releaseDevice();
+  }
 }
 
 namespace {

@@ -56,7 +56,7 @@ std::string TextConsole::ReadLine() {
       // Ctrl+C and Ctrl+Break both arrive as code 3 and end the program at a prompt.
       LineEnd();
       WriteText("*Break*");
-      throw machine::ProgramEnd{0, ""};
+      throw machine::ProgramEnd{0, "", true};
     }
     if (k.code == machine::EnterKey.code) return line;
     if (k.code == machine::BackspaceKey.code) {

@@ -9,6 +9,9 @@ namespace machine {
 struct ProgramEnd {
   int status = 0;
   std::string message;  // printed on stderr when not empty
+  // Ctrl+Break or Ctrl+C at a prompt: the screen ends on "*Break*", which a front-end that
+  // closes its screen keeps in view until it has been read.
+  bool byBreak = false;
 };
 
 }  // namespace machine

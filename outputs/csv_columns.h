@@ -7,11 +7,13 @@
 
 namespace outputs {
 
-// One value of a CSV row as the program writes it: nothing, a text (quoted where it must be), a
-// whole number, or a Real with 9 significant digits, so that it reads back exactly ("NaN",
-// "inf" and "-inf" for the values that are not numbers, as spreadsheets and pandas read them).
+// One value of a CSV row as the program writes it: nothing, a text (quoted where it must be, and
+// kept from being taken for a formula), a whole number, or a Real with 9 significant digits or
+// in the shortest text that reads back as the same Real (0.13, not 0.129999995), so that it
+// reads back exactly ("NaN", "inf" and "-inf" for the values that are not numbers, as
+// spreadsheets and pandas read them).
 struct CsvField {
-  enum class Kind { Empty, Text, Whole, Real };
+  enum class Kind { Empty, Text, Whole, Real, Shortest };
   Kind kind = Kind::Empty;
   std::string_view text;
   long long whole = 0;
@@ -21,6 +23,7 @@ inline CsvField NoValue() { return {}; }
 inline CsvField TextValue(std::string_view text) { return {CsvField::Kind::Text, text, 0, 0}; }
 inline CsvField WholeValue(long long whole) { return {CsvField::Kind::Whole, {}, whole, 0}; }
 inline CsvField RealValue(core::Real real) { return {CsvField::Kind::Real, {}, 0, real}; }
+inline CsvField ShortestValue(core::Real real) { return {CsvField::Kind::Shortest, {}, 0, real}; }
 
 void AppendField(std::string& row, const CsvField& field);
 

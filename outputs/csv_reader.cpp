@@ -59,6 +59,8 @@ bool CsvReader::waitReadable(std::string& error) {
 
 bool CsvReader::fill(std::string& error) {
   for (;;) {
+    // A FIFO that no writer has opened yet reads as ended: its poll waits for the writer.
+    if (waits_ && !waitReadable(error)) return false;
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n >= 0) {
       at_ = 0;
@@ -66,9 +68,7 @@ bool CsvReader::fill(std::string& error) {
       ended_ = n == 0;
       return true;
     }
-    if (errno == EAGAIN && waits_) {
-      if (!waitReadable(error)) return false;
-    } else if (errno != EINTR) {
+    if (errno != EINTR && errno != EAGAIN) {
       error = "cannot read " + path_ + ": " + Reason(errno);
       return false;
     } else if (EndAsked()) {

@@ -35,7 +35,7 @@ std::span<const CsvColumn<ResultsRow>> ResultsColumns();
 const std::string& ResultsHeader();
 
 // How much of a results table its reader takes: a row is some 1,000 bytes, and a table of some
-// 60,000 results screens is read whole.
-inline constexpr CsvBounds ResultsBounds{64 * 1024, std::uint64_t{64} << 20};
+// million results screens (a sweep of half a million sessions) is read whole.
+inline constexpr CsvBounds ResultsBounds{64 * 1024, std::uint64_t{1} << 30};
 
 }  // namespace outputs

@@ -1,5 +1,8 @@
 #include "outputs/session_trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -7,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "core/model_state.h"
@@ -190,15 +192,25 @@ std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, st
 }
 
 std::string LessonTitle(const std::string& path) {
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
+  // The title is the file's first comment: only the file's beginning is read, and a pipe whose
+  // keys were played already is not waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return "";
+  std::string text(64 * 1024, '\0');
+  const ssize_t n = ::read(fd, text.data(), text.size());
+  ::close(fd);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+    const std::string_view line = std::string_view(text).substr(at, lineEnd - at);
+    at = lineEnd + 1;
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) continue;
     if (line[start] != '#') return "";
-    const std::size_t text = line.find_first_not_of("# \t", start);
-    if (text == std::string::npos) continue;
+    const std::size_t first = line.find_first_not_of("# \t", start);
+    if (first == std::string::npos) continue;
     const std::size_t end = line.find_last_not_of(" \t\r");
-    return line.substr(text, end + 1 - text);
+    return std::string(line.substr(first, end + 1 - first));
   }
   return "";
 }

@@ -29,7 +29,7 @@ constexpr std::uint8_t ImageMark = 0xFD;
 constexpr int HeaderBytes = 7;  // mark, segment, offset, length
 constexpr std::size_t BlockHeaderBytes = 4;  // width in bits, height
 
-[[noreturn]] void Fail(const std::string& message) { throw GraphicsError{message}; }
+[[noreturn]] void Fail(const std::string& message, const std::string& file = "") { throw GraphicsError{message, file}; }
 
 int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
 int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
@@ -41,16 +41,17 @@ std::size_t RowBytes(int widthInBits) { return static_cast<std::size_t>((widthIn
 // search on: one that is there but cannot be read as a file (a directory, a pipe, a link to
 // nothing, a file the user may not read) is an error with its reason, for falling back to
 // another copy would hide it.
-std::FILE* OpenPicture(std::string_view fileName) {
+std::FILE* OpenPicture(std::string_view fileName, std::string& found) {
   for (const std::filesystem::path& place : PictureFilePlaces(fileName)) {
+    found = place.string();
     struct stat st {};
     if (::lstat(place.c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
-      Fail(std::strerror(errno));
+      Fail(std::strerror(errno), found);
     }
     // Without waiting: a pipe of that name must not hold the program until someone writes.
     const int fd = ::open(place.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) Fail(errno == ENOENT ? "Broken link" : std::strerror(errno));
+    if (fd < 0) Fail(errno == ENOENT ? "Broken link" : std::strerror(errno), found);
     std::string fault;
     if (::fstat(fd, &st) != 0) {
       fault = std::strerror(errno);
@@ -61,16 +62,16 @@ std::FILE* OpenPicture(std::string_view fileName) {
     }
     if (!fault.empty()) {
       ::close(fd);
-      Fail(fault);
+      Fail(fault, found);
     }
     ::fcntl(fd, F_SETFL, 0);
     std::FILE* f = ::fdopen(fd, "rb");
     if (f) return f;
     const int why = errno;
     ::close(fd);
-    Fail(std::strerror(why));
+    Fail(std::strerror(why), found);
   }
-  Fail("File not found");
+  Fail("File not found", std::string(fileName));
 }
 
 // Closes the picture file on every way out of the loader, errors included.
@@ -81,9 +82,10 @@ struct FileCloser {
 
 }  // namespace
 
-void ShowErrorAndEnd(console::TextConsole& con, const std::string& message) {
+void ShowErrorAndEnd(console::TextConsole& con, const std::string& message, const std::string& file) {
   con.WriteText(message, console::Ending::NewLine);
-  throw machine::ProgramEnd{1, message};
+  // The screen shows the message as it always did; the end's line also names the file.
+  throw machine::ProgramEnd{1, file.empty() ? message : file + ": " + message};
 }
 
 void EnterPictureScreen(console::TextConsole& con) {
@@ -93,11 +95,12 @@ void EnterPictureScreen(console::TextConsole& con) {
 }
 
 void LoadScreenImage(Adapter& screen, std::string_view fileName) {
-  const FileCloser file{OpenPicture(fileName)};
+  std::string found;
+  const FileCloser file{OpenPicture(fileName, found)};
   const int mark = std::fgetc(file.f);
-  if (mark != ImageMark) Fail("Bad file mode");
+  if (mark != ImageMark) Fail("Bad file mode", found);
   unsigned char header[HeaderBytes - 1];
-  if (std::fread(header, 1, sizeof header, file.f) != sizeof header) Fail("Input past end");
+  if (std::fread(header, 1, sizeof header, file.f) != sizeof header) Fail("Input past end", found);
   // The saved segment and offset (header bytes 0 to 3) only told where the image came from.
   const unsigned length = header[4] | (header[5] << 8);
 
@@ -107,7 +110,7 @@ void LoadScreenImage(Adapter& screen, std::string_view fileName) {
   const unsigned count = std::min<unsigned>(length, Adapter::VideoBytes);
   for (unsigned i = 0; i < count; ++i) {
     const int byte = std::fgetc(file.f);
-    if (byte == EOF) Fail("Input past end");
+    if (byte == EOF) Fail("Input past end", found);
     screen.setVideoByte(i, static_cast<std::uint8_t>(byte));
   }
 }

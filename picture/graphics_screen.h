@@ -17,14 +17,16 @@ namespace picture {
 // carried out throws a GraphicsError ("File not found", "Bad file mode", "Input past end",
 // "Illegal function call"), which ShowingErrors puts on the screen before the program ends.
 
-// A graphics statement that could not be carried out: the message the screen shows for it.
+// A graphics statement that could not be carried out: the message the screen shows for it, and
+// the file it is about (the picture file), if any.
 struct GraphicsError {
   std::string message;
+  std::string file;
 };
 
 // Writes the message at the cursor, as any text, and ends the program with status 1
-// (machine::ProgramEnd) and the message.
-[[noreturn]] void ShowErrorAndEnd(console::TextConsole& con, const std::string& message);
+// (machine::ProgramEnd) and the message, after the file's name when there is a file.
+[[noreturn]] void ShowErrorAndEnd(console::TextConsole& con, const std::string& message, const std::string& file = "");
 
 // Runs graphics statements for the screen of `con`: a failing one ends the program, its message
 // on the screen.
@@ -33,7 +35,7 @@ void ShowingErrors(console::TextConsole& con, Statements&& statements) {
   try {
     statements();
   } catch (const GraphicsError& e) {
-    ShowErrorAndEnd(con, e.message);
+    ShowErrorAndEnd(con, e.message, e.file);
   }
 }
 

@@ -28,7 +28,7 @@ if grep -E '^[^ ]+:[0-9]+:[0-9]+: error:' <<<"$out" >&2; then
   exit 2
 fi
 # Each long function with its length, as "FILE:LINE: NAME: N lines".
-long=$(grep -A3 -E 'warning: function .* exceeds' <<<"$out" | sed "s|^$PWD/||" |
+long=$({ grep -A3 -E 'warning: function .* exceeds' <<<"$out" || true; } | sed "s|^$PWD/||" |
   awk '/warning: function/ { match($0, /function \x27[^\x27]*\x27/); name = substr($0, RSTART + 10, RLENGTH - 11)
          split($1, at, ":"); where = at[1] ":" at[2]; next }
        /note: [0-9]+ lines/ && where { match($0, /[0-9]+ lines/); print where ": " name ": " substr($0, RSTART, RLENGTH); where = "" }' |

@@ -20,6 +20,8 @@ run_packages=(
   libpng-dev
   zlib1g-dev
   libsdl2-dev
+  # The window watches its X display itself, so that losing it ends the program cleanly.
+  libx11-dev
   libplplot-dev
   plplot-driver-cairo
   # The live chart drawn by PLplot's extcairo driver into a cairo image of the program's own.
@@ -56,7 +58,11 @@ test_packages=(
   xdotool
   imagemagick
   xauth
+  # The figures' PDF read back (pdftocairo) to see its dashes.
+  poppler-utils
   x11-utils
+  # A window manager, for the window's full screen kept from one run to the next.
+  openbox
   # The fuzz targets (make fuzz): clang with its libFuzzer and sanitizer runtimes.
   clang
   libclang-rt-dev

@@ -82,6 +82,9 @@ class Device {
   // The program has ended (`adapter` holds its last screen). True when the device keeps an
   // error in view until a key is typed, which the driver then waits for.
   virtual bool showEnd(const machine::Adapter& adapter, const machine::ProgramEnd& end) = 0;
+  // After the end: the file of a lesson the person chose on the device, which ended the
+  // session so that the lesson can start afresh; the device is then ready for that session.
+  virtual std::optional<std::string> takeChosenLesson() { return std::nullopt; }
 };
 
 }  // namespace frontends

@@ -26,6 +26,8 @@ class Driver : public machine::FrontEnd {
   void showEnd(machine::Pc& pc, const machine::ProgramEnd& end) override;
 
   Device& device() { return *device_; }
+  // The device, for another session over it (a lesson chosen on it); the driver is done.
+  std::unique_ptr<Device> releaseDevice() { return std::move(device_); }
 
  private:
   bool scriptPlays() const { return !script_.usedUp(); }

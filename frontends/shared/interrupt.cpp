@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "machine/program_end.h"
 
@@ -16,7 +17,11 @@ volatile std::sig_atomic_t noted = 0;
 int wakePipe[2] = {-1, -1};
 bool installed = false;
 
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default would end the program at once, leaving its outputs unwritten and a
+// terminal raw: SIGXFSZ too, so that a write beyond `ulimit -f` fails (and is taken back) rather
+// than killing the program. SIGPIPE is ignored instead: a write to a closed pipe fails.
+constexpr int Signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,
+                           SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO};
 
 extern "C" void Note(int signal) {
   const int savedErrno = errno;
@@ -52,12 +57,16 @@ int InterruptSignal() { return noted; }
 int InterruptWakeFd() { return wakePipe[0]; }
 
 std::string SignalName(int signal) {
-  switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "signal " + std::to_string(signal);
+  constexpr std::pair<int, const char*> Names[] = {
+      {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
+      {SIGQUIT, "SIGQUIT"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
+      {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"}, {SIGIO, "SIGIO"},     {SIGXFSZ, "SIGXFSZ (a file reached the size limit)"},
+  };
+  for (const auto& [number, name] : Names) {
+    if (number == signal) return name;
   }
+  return "signal " + std::to_string(signal);
 }
 
 machine::ProgramEnd InterruptedBy(int signal) { return {128 + signal, "interrupted by " + SignalName(signal)}; }

@@ -5,7 +5,8 @@
 
 namespace frontends {
 
-// SIGINT, SIGTERM and SIGHUP are noted rather than obeyed at once, so that a front-end can end
+// SIGINT, SIGTERM, SIGHUP and every other signal whose default would end the program (SIGUSR1,
+// SIGALRM, SIGXFSZ, ...) are noted rather than obeyed at once, so that a front-end can end
 // the program at its next blocking point: the step in progress finished, the record ended on a
 // whole row, the screen outputs written, and the status 128 + the signal. The noting is
 // async-signal-safe: a flag holding the first signal, and a byte written to a pipe whose read end
@@ -23,7 +24,7 @@ int InterruptSignal();
 // NoteInterrupts.
 int InterruptWakeFd();
 
-// "SIGINT", "SIGTERM", "SIGHUP" (or "signal N").
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGUSR1", ... (or "signal N").
 std::string SignalName(int signal);
 
 // The end a signal asks for: status 128 + the signal, the message "interrupted by SIGINT".

@@ -1,6 +1,7 @@
 #include "frontends/shared/key_script.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "frontends/shared/interrupt.h"
 #include "frontends/shared/menu_item_names.h"
 #include "machine/gcc_false_positives.h"
+#include "machine/shown_text.h"
 
 namespace frontends {
 
@@ -111,7 +113,7 @@ bool ParseBrace(std::string_view name, Items& items, std::string& problem) {
   if (name.starts_with("idle ")) {
     std::uint64_t n = 0;
     if (!DecimalDigits(name.substr(5), n)) {
-      problem = "bad count in {" + std::string(name) + "}";
+      problem = "bad count in {" + machine::ShownText(name) + "}";
       return false;
     }
     if (n > 0) items.push_back({machine::Key{}, n});
@@ -122,7 +124,8 @@ bool ParseBrace(std::string_view name, Items& items, std::string& problem) {
   } else if (name.starts_with("item ")) {
     const auto number = MenuItemNumber(name.substr(5));
     if (!number) {
-      problem = "no menu item is named '" + std::string(name.substr(5)) + "' (circulus --lesson-syntax names them)";
+      problem =
+          "no menu item is named '" + machine::ShownText(name.substr(5)) + "' (circulus --lesson-syntax names them)";
       return false;
     }
     for (char digit : std::to_string(*number)) items.push_back({machine::Key{static_cast<std::uint8_t>(digit), 0}});
@@ -130,7 +133,7 @@ bool ParseBrace(std::string_view name, Items& items, std::string& problem) {
   } else if (auto k = NamedKey(name)) {
     items.push_back({*k});
   } else {
-    problem = "unknown key {" + std::string(name) + "}";
+    problem = "unknown key {" + machine::ShownText(name) + "}";
     return false;
   }
   return true;
@@ -243,6 +246,21 @@ std::optional<KeyScript> KeyScript::ParseFile(std::string_view text, const std::
   return script;
 }
 
+namespace {
+
+// True once `fd` (a pipe or a device) has bytes or its end; false once a signal is noted. A FIFO
+// no writer has opened yet reads as ended: its poll waits for the writer.
+bool WaitReadable(int fd) {
+  for (;;) {
+    if (InterruptSignal() != 0) return false;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {InterruptWakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, -1);
+    if ((ready > 0 && fds[0].revents != 0) || (ready < 0 && errno != EINTR)) return true;
+  }
+}
+
+}  // namespace
+
 std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& error) {
   // Far beyond any lesson, and a bound on what a wrong file (a device, a log) costs.
   constexpr std::size_t MaxBytes = std::size_t{16} << 20;
@@ -250,7 +268,8 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
     error = "cannot read " + path + ": " + why;
     return std::nullopt;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Not blocking, so that a FIFO without a writer yet is waited for where a signal is seen.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return refuse(std::strerror(errno));
   std::string text;
   struct stat st {};
@@ -258,11 +277,12 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
   bool tooLong = false;
   char chunk[64 * 1024];
   while (failure == 0) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (!S_ISREG(st.st_mode) && !WaitReadable(fd)) failure = EINTR;
+    const ssize_t n = failure != 0 ? -1 : ::read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0) {
       // A signal that ends the program ends the reading too (a pipe may never be written).
-      if (errno != EINTR || InterruptSignal() != 0) failure = errno;
+      if (failure == 0 && ((errno != EINTR && errno != EAGAIN) || InterruptSignal() != 0)) failure = errno;
       continue;
     }
     if (text.size() + static_cast<std::size_t>(n) > MaxBytes) {
@@ -274,6 +294,17 @@ std::optional<KeyScript> KeyScript::Load(const std::string& path, std::string& e
   ::close(fd);
   if (failure != 0) return refuse(std::strerror(failure));
   if (tooLong) return refuse("longer than 16 MiB, which no lesson is");
+  // A line of a lesson is a few keys and a comment; a message repeats no more of one than this.
+  constexpr std::size_t MaxLineBytes = 64 * 1024;
+  std::size_t line = 1;
+  for (std::size_t at = 0; at < text.size(); ++line) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end - at > MaxLineBytes) {
+      error = path + ":" + std::to_string(line) + ": a line longer than " + std::to_string(MaxLineBytes) + " bytes";
+      return std::nullopt;
+    }
+    at = end + 1;
+  }
   return ParseFile(text, path, error);
 }
 

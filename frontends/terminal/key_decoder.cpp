@@ -1,5 +1,6 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -115,7 +116,8 @@ Parse ParseSequence(std::string_view s, std::size_t& length, std::optional<machi
   if (s[2] >= '<' && s[2] <= '?') return Parse::Done;
   if (final == '~') {
     int n = 0;
-    for (std::size_t j = 2; j < i && s[j] >= '0' && s[j] <= '9'; ++j) n = 10 * n + (s[j] - '0');
+    // No key has a number of more than two digits: a longer one (from a paste) stays unknown.
+    for (std::size_t j = 2; j < i && s[j] >= '0' && s[j] <= '9'; ++j) n = std::min(10 * n + (s[j] - '0'), 1000);
     key = TildeKey(n);
   } else {
     key = LetterKey(final);

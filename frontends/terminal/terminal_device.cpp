@@ -14,6 +14,7 @@
 #include "frontends/terminal/terminal_detect.h"
 #include "frontends/terminal/terminal_query.h"
 #include "machine/program_end.h"
+#include "machine/shown_text.h"
 
 extern char** environ;
 
@@ -40,20 +41,7 @@ constexpr const char* TitlePop = "\x1b[23;2t";
 // it (C0, DEL, C1 in its 8-bit or its UTF-8 form) could end the sequence and send the rest to
 // the terminal as commands, so none goes through; without UTF-8 nothing beyond ASCII does.
 std::string TitleSequence(const std::string& title, bool utf8) {
-  std::string out = "\x1b]2;";
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    const auto c = static_cast<unsigned char>(title[i]);
-    const bool c1 = c == 0xC2 && i + 1 < title.size() && static_cast<unsigned char>(title[i + 1]) < 0xA0;
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && (!utf8 || c < 0xA0))) {
-      out += ' ';
-    } else if (c1) {
-      out += ' ';
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\x07";
+  return "\x1b]2;" + machine::ShownText(title, machine::ShownTextChars, utf8) + "\x07";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ const char* const FirstQuestions =
 
 namespace {
 
+constexpr std::size_t MaxAnswerBytes = 64 * 1024;
 constexpr const char* KittyQuestion = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // a one-pixel image, only checked
 
 std::vector<int> Numbers(std::string_view params) {
@@ -150,7 +151,8 @@ void Ask(int in, int out, std::string_view questions, int fences, int timeoutMs,
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
-    if (ReadAnswers(bytes).fences >= fences) break;
+    // The answers are a few dozen bytes; a terminal that sends more is not answering.
+    if (bytes.size() > MaxAnswerBytes || ReadAnswers(bytes).fences >= fences) break;
   }
 }
 

@@ -114,7 +114,10 @@ void ShowRunning() { circulus_page_running(); }
 
 void ShowScriptDone() { circulus_page_script_done(); }
 
-void ShowLessonPlaying(const std::string& title) { circulus_page_lesson_playing(title.c_str()); }
+// The page's status line shows the lesson's title as text: nothing from its file beyond that.
+void ShowLessonPlaying(const std::string& title) {
+  circulus_page_lesson_playing(machine::ShownText(title, machine::ShownTextChars, true).c_str());
+}
 
 void ShowLessonLeft() { circulus_page_lesson_left(); }
 

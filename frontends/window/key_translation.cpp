@@ -19,6 +19,9 @@ Translation FromKeyDown(const SDL_KeyboardEvent& e) {
     return {{}, WindowAction::ToggleFullScreen};
   }
   if (sym == SDLK_F12) return {{}, WindowAction::Screenshot};
+  if (sym == SDLK_F1) return {{}, WindowAction::Help};
+  if (sym == SDLK_F2) return {{}, WindowAction::Lessons};
+  if (sym == SDLK_F4 && !alt) return {{}, WindowAction::Mute};
   if (ctrl && !alt && sym == SDLK_c) return {{machine::CtrlCKey}, WindowAction::None};
   if (ctrl && (sym == SDLK_PAUSE || e.keysym.scancode == SDL_SCANCODE_PAUSE)) {
     return {{machine::CtrlBreakKey}, WindowAction::None};

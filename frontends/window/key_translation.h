@@ -3,12 +3,10 @@
 
 #include <vector>
 
+#include "frontends/window/window_keys.h"
 #include "machine/keyboard.h"
 
 namespace frontends::window {
-
-// What the window does itself with a key, instead of handing it to the program.
-enum class WindowAction { None, ToggleFullScreen, Screenshot };
 
 struct Translation {
   std::vector<machine::Key> keys;  // in the order the PC's keyboard would have given them

@@ -1,15 +1,20 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chart/chart_model.h"
 #include "frontends/shared/device.h"
+#include "frontends/window/lesson_picker.h"
 #include "machine/pc.h"
 
 namespace frontends::window {
 
 struct WindowSettings {
   std::string title = "Circulus";
+  bool quiet = false;  // the sound starts off (the mute key turns it on)
+  std::vector<LessonEntry> lessons;  // what F2 offers
+  std::string memoryFile;  // where the window's size is remembered; empty: nowhere
   chart::ChartModel* chart = nullptr;  // the live chart beside the screen; none: no chart
 };
 

@@ -10,22 +10,34 @@ namespace frontends::window {
 
 namespace {
 
-// 1280 x 960 where it fits, else the largest 4:3 size that leaves room for the desktop's
-// panels and the window's frame; with room for a chart beside the screen, a third wider.
+// Two thirds of the screen's height, 4:3 (or 5:3 with room for a chart beside the screen), or
+// less where the screen is narrow; the size is in the desktop's own units, so a HiDPI screen
+// that doubles them still gets two thirds.
 void DefaultSize(int& width, int& height, bool roomBeside) {
-  width = roomBeside ? 1706 : 1280;
+  const int across = roomBeside ? 5 : 4;
+  width = roomBeside ? 1600 : 1280;
   height = 960;
+  SDL_Rect screen, usable;
+  if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = screen;
+  height = std::min({screen.h * 2 / 3, usable.h, usable.w * 3 / across});
+  width = height * across / 3;
+}
+
+// A remembered size, kept within the screen it now opens on (a smaller one than it was on).
+void RememberedSize(const WindowMemory& m, int& width, int& height) {
+  width = m.width;
+  height = m.height;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  const int roomW = usable.w * 19 / 20, roomH = usable.h * 9 / 10;
-  if (width <= roomW && height <= roomH) return;
-  height = std::min(roomH, roomW * 3 / (roomBeside ? 5 : 4));
-  width = height * (roomBeside ? 5 : 4) / 3;
+  width = std::min(width, usable.w);
+  height = std::min(height, usable.h);
 }
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool roomBeside) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, const std::optional<WindowMemory>& remembered,
+                                           std::string& error, bool roomBeside) {
   // The picture is made by the processor and shown through the plain window surface: a frame
   // costs about a millisecond, and no graphics driver (tens of megabytes, and a shader compiler
   // where there is no GPU) is loaded. SDL_RENDER_DRIVER, set by the user, still chooses a GPU.
@@ -33,14 +45,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   int width = 0, height = 0;
-  DefaultSize(width, height, roomBeside);
+  if (remembered) {
+    RememberedSize(*remembered, width, height);
+  } else {
+    DefaultSize(width, height, roomBeside);
+  }
+  const Uint32 full = remembered && remembered->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (w->window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  w->windowedWidth_ = width;
+  w->windowedHeight_ = height;
   // The window shows the program's own icon, also where no desktop entry names it.
   if (SDL_Surface* icon =
           SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(WindowIconRgba), WindowIconSize, WindowIconSize,
@@ -98,6 +117,10 @@ bool SdlWindow::makeTextures(int nativeWidth, int nativeHeight, const Rect& view
 
 void SdlWindow::draw(const machine::Adapter& adapter) {
   drawPicture(adapter);
+  drawCaption();
+}
+
+void SdlWindow::drawCaption() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   caption_.draw(renderer_, outW, outH);
@@ -106,7 +129,10 @@ void SdlWindow::draw(const machine::Adapter& adapter) {
 void SdlWindow::drawPicture(const machine::Adapter& adapter) {
   machine::RgbImage image = machine::RenderScreen(adapter);
   DrawCursorMark(image, adapter);
+  drawImage(image);
+}
 
+void SdlWindow::drawImage(const machine::RgbImage& image) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   // The caption's band at the foot, the screen and the chart in what is above it.
@@ -182,9 +208,16 @@ bool SdlWindow::readBack(std::vector<std::uint32_t>& pixels, int& width, int& he
 }
 
 void SdlWindow::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
+
+void SdlWindow::sizeChanged() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+}
+
+WindowMemory SdlWindow::memory() const { return {windowedWidth_, windowedHeight_, fullScreen()}; }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 

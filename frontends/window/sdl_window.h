@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "frontends/window/chart_beside.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/viewport_scaler.h"
+#include "frontends/window/window_memory.h"
 #include "machine/adapter.h"
 
 namespace frontends::window {
@@ -22,8 +24,11 @@ namespace frontends::window {
 // be started.
 class SdlWindow {
  public:
-  // With `roomBeside`, the window opens wide enough for a chart beside the screen.
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool roomBeside = false);
+  // At the remembered size and full-screen state, or else at two thirds of the screen's height
+  // (less where the screen is narrow), 4:3, or wide enough for a chart beside the screen with
+  // `roomBeside`.
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, const std::optional<WindowMemory>& remembered,
+                                         std::string& error, bool roomBeside = false);
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
@@ -31,6 +36,11 @@ class SdlWindow {
   // Draws the screen into the back buffer (with the cursor mark) without showing it, and the
   // lesson's caption under it.
   void draw(const machine::Adapter& adapter);
+  // Draws a picture of the screen (at any size) into the 4:3 area, without showing it.
+  void drawImage(const machine::RgbImage& image);
+  // Draws the caption band below the picture, without showing it.
+  void drawCaption();
+  void show() { SDL_RenderPresent(renderer_); }
   CaptionBand& captionBand() { return caption_; }
   // Draws and shows the screen.
   void present(const machine::Adapter& adapter);
@@ -38,6 +48,12 @@ class SdlWindow {
   bool readBack(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
   void toggleFullScreen();
+  bool fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  // The size and state to remember: the size out of full screen, as last seen.
+  WindowMemory memory() const;
+  // Notes the size out of full screen after a change of size.
+  void sizeChanged();
+  SDL_Window* handle() const { return window_; }
   void setTitle(const std::string& title);
   // The textures are gone (a renderer reset); they are made again at the next draw.
   void forgetTextures();
@@ -66,6 +82,7 @@ class SdlWindow {
   int nativeWidth_ = 0, nativeHeight_ = 0;
   Scale scale_;
   Rect viewport_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of full screen
   ChartBeside* beside_ = nullptr;
   CaptionBand caption_;
 };

@@ -91,14 +91,22 @@ std::size_t SpeakerOutput::samplesFor(double ms) const {
   return ms <= 0 ? 0 : static_cast<std::size_t>(std::llround(ms * rate_ / 1000.0));
 }
 
+void SpeakerOutput::silence() {
+  if (device_ != 0) SDL_ClearQueuedAudio(device_);
+  queueEnd_ = 0;
+}
+
 void SpeakerOutput::take(machine::Speaker& speaker, double now) {
   if (device_ == 0) {
     speaker.pending.clear();
     return;
   }
   if (speaker.pending.empty()) return;
+  // Where the queued sound runs out: by what the device still holds, but never later than by
+  // the clock's own account of what was queued, since a device that lags behind the clock (a
+  // loaded machine) would otherwise eat into the silence between two notes.
   const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) * 1000.0 / rate_;
-  queueEnd_ = now + queued;
+  queueEnd_ = queued <= 0 ? now : std::min(queueEnd_, now + queued);
   std::vector<std::int16_t> samples;
   while (!speaker.pending.empty()) {
     const machine::Tone t = speaker.pending.front();

@@ -31,6 +31,8 @@ class SpeakerOutput {
   // Takes the tones waiting in the speaker; `now` is the clock's time in milliseconds. Tones
   // are dropped when no device is open, so that nothing piles up.
   void take(machine::Speaker& speaker, double now);
+  // Drops what is queued and not yet heard (the sound turned off mid-tune).
+  void silence();
 
  private:
   std::size_t samplesFor(double ms) const;

@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <ctime>
 
-#include "frontends/shared/driver.h"
+#include "frontends/shared/cursor_mark.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/shared/waiting_for.h"
+#include "frontends/window/overlay_panel.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
+#include "frontends/window/window_keys.h"
 #include "machine/program_end.h"
+#include "machine/shown_text.h"
 
 namespace frontends::window {
 
@@ -37,7 +41,35 @@ bool CloseOnHangUp() {
   sigemptyset(&passOn.sa_mask);
   return ::sigaction(SIGHUP, &passOn, nullptr) == 0;
 }
+
+// The help panel: the program's keys for what it waits for, then the window's own.
+std::vector<PanelLine> HelpLines(Waiting waiting) {
+  std::vector<PanelLine> lines{{"The keys now", PanelLine::Kind::Heading}};
+  for (std::string& l : KeyHelp(waiting)) lines.push_back({std::move(l)});
+  lines.push_back({""});
+  lines.push_back({"The window's own keys", PanelLine::Kind::Heading});
+  for (std::string& l : WindowKeyLines()) lines.push_back({std::move(l)});
+  lines.push_back({"Ctrl+C     at a prompt: end the program (*Break*)"});
+  lines.push_back({""});
+  lines.push_back({"Any key: back to the program", PanelLine::Kind::Heading});
+  return lines;
+}
+
+// The remembered size, or nothing (an unreadable file is told, and the window opens as new).
+std::optional<WindowMemory> Remembered(const std::string& file) {
+  if (file.empty()) return std::nullopt;
+  std::string error;
+  auto memory = ReadWindowMemory(file, error);
+  if (!error.empty()) std::fprintf(stderr, "circulus: %s\n", error.c_str());
+  return memory;
+}
 }  // namespace
+
+WindowDevice::WindowDevice(const WindowSettings& settings)
+    : settings_(settings), muted_(settings.quiet), picker_(settings.lessons) {
+  title_.program = settings.title;
+  title_.muted = muted_;
+}
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings, std::string& error, bool* noDisplay) {
   std::unique_ptr<WindowDevice> fe(new WindowDevice(settings));
@@ -47,8 +79,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings,
   }
   fe->videoStarted_ = true;
   fe->closesOnHangUp_ = CloseOnHangUp();
-  fe->window_ = SdlWindow::Open(settings.title, error, settings.chart != nullptr);
+  fe->window_ = SdlWindow::Open(settings.title, Remembered(settings.memoryFile), error, settings.chart != nullptr);
   if (!fe->window_) return nullptr;
+  fe->watch_.watch(fe->window_->handle());
   if (settings.chart != nullptr) {
     fe->chart_ = std::make_unique<ChartBeside>(*settings.chart);
     fe->window_->setBeside(fe->chart_.get());
@@ -56,16 +89,30 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings,
   fe->frameMs_ = 1000.0 / fe->window_->refreshRate();
   std::string why;
   if (!fe->speaker_.open(why)) std::fprintf(stderr, "circulus: no sound (%s); running silently\n", why.c_str());
+  fe->updateTitle();
   SDL_StartTextInput();
   return fe;
 }
 
 WindowDevice::~WindowDevice() {
   if (!videoStarted_) return;
-  SDL_StopTextInput();
+  remember();
   speaker_.close();
-  window_.reset();
   if (closesOnHangUp_) std::signal(SIGHUP, SIG_DFL);
+  if (!watch_.lost().empty()) {
+    // Nothing on a display that has gone can be closed, and closing SDL's own connections to
+    // it would read the errors owed for a window already destroyed, which Xlib answers with an
+    // exit: the program is about to end anyway.
+    static_cast<void>(window_.release());
+    return;
+  }
+  try {
+    SDL_StopTextInput();
+    window_.reset();
+    watch_.release();
+  } catch (const machine::ProgramEnd&) {
+    return;  // the display went just now: as above
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL stops it altogether (its hints and event state go with it).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -73,24 +120,72 @@ WindowDevice::~WindowDevice() {
 
 WindowOpening OpenWindow(const WindowSettings& settings) {
   WindowOpening opening;
-  opening.device = WindowDevice::Open(settings, opening.error, &opening.noDisplay);
+  try {
+    opening.device = WindowDevice::Open(settings, opening.error, &opening.noDisplay);
+  } catch (const machine::ProgramEnd& end) {
+    opening.error = end.message;  // the display went while the window opened
+  }
   return opening;
 }
 
+void WindowDevice::remember() const {
+  if (settings_.memoryFile.empty() || !window_) return;
+  std::string error;
+  if (!WriteWindowMemory(settings_.memoryFile, window_->memory(), error)) {
+    std::fprintf(stderr, "circulus: %s\n", error.c_str());
+  }
+}
+
+void WindowDevice::updateTitle() {
+  const std::string text = TitleText(title_);
+  if (text == titleShown_ || gone_) return;
+  titleShown_ = text;
+  window_->setTitle(text);
+}
+
 void WindowDevice::showNote(const std::string& note, double now) {
-  window_->setTitle(title_ + " - " + note);
+  title_.note = note;
   titleResetAt_ = now + TitleNoteMs;
+  updateTitle();
 }
 
 void WindowDevice::showLesson(LessonStatus status, const std::string& title) {
   if (status == LessonStatus::None) return;  // the title stays the program's own
-  title_ = settings_.title + " - " + LessonNote(status, title);
-  if (titleResetAt_ < 0) window_->setTitle(title_);
+  // A window's title takes UTF-8 whatever the locale; controls from the lesson's file go nowhere.
+  title_.lesson = LessonNote(status, machine::ShownText(title, machine::ShownTextChars, true));
+  updateTitle();
+}
+
+machine::RgbImage WindowDevice::shownImage() const {
+  machine::RgbImage image = machine::RenderScreen(*shown_);
+  DrawCursorMark(image, *shown_);
+  if (panel_ == Panel::Help) return PanelOver(image, HelpLines(WaitingFor(*shown_)));
+  if (panel_ == Panel::Lessons) return PanelOver(image, picker_.lines());
+  return image;
+}
+
+void WindowDevice::present(const machine::Adapter& adapter) {
+  shown_ = &adapter;
+  title_.legend = KeyLegend(WaitingFor(adapter)) + "; F1 help";
+  updateTitle();
+  window_->drawImage(shownImage());
+  window_->drawCaption();
+  window_->show();
+}
+
+void WindowDevice::play(machine::Speaker& speaker, double now) {
+  if (muted_) {
+    speaker.pending.clear();
+    return;
+  }
+  speaker_.take(speaker, now);
 }
 
 void WindowDevice::screenshot(const machine::Clock& clock) {
   std::string error = "nothing shown yet";
-  const std::string name = shown_ ? SaveScreenshot(*shown_, std::time(nullptr), error) : "";
+  const Rect view = window_->viewport();
+  const std::string name =
+      shown_ ? SaveScreenshot(SlidePicture(shownImage(), view.w, view.h), std::time(nullptr), error) : "";
   if (name.empty()) {
     std::fprintf(stderr, "circulus: screenshot not saved: %s\n", error.c_str());
     showNote("screenshot not saved: " + error, clock.now());
@@ -99,11 +194,46 @@ void WindowDevice::screenshot(const machine::Clock& clock) {
   }
 }
 
+void WindowDevice::act(WindowAction action, const machine::Clock& clock, DeviceInput& input) {
+  input.redraw = true;
+  switch (action) {
+    case WindowAction::None: return;
+    case WindowAction::ToggleFullScreen: window_->toggleFullScreen(); return;
+    case WindowAction::Screenshot: screenshot(clock); return;
+    case WindowAction::Help: panel_ = panel_ == Panel::Help ? Panel::None : Panel::Help; return;
+    case WindowAction::Lessons: panel_ = panel_ == Panel::Lessons ? Panel::None : Panel::Lessons; return;
+    case WindowAction::Mute:
+      muted_ = !muted_;
+      if (muted_) speaker_.silence();
+      title_.muted = muted_;
+      updateTitle();
+      return;
+  }
+}
+
+void WindowDevice::panelKeys(const std::vector<machine::Key>& keys, DeviceInput& input) {
+  for (const machine::Key& k : keys) {
+    input.redraw = true;
+    if (panel_ == Panel::Help) {
+      panel_ = Panel::None;
+      return;
+    }
+    const LessonPicker::Outcome outcome = picker_.take(k);
+    if (outcome == LessonPicker::Outcome::Back) panel_ = Panel::None;
+    if (outcome == LessonPicker::Outcome::Chosen) {
+      chosen_ = picker_.chosen().path;
+      closed_ = true;
+    }
+    if (panel_ == Panel::None || closed_) return;
+  }
+}
+
 void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, DeviceInput& input) {
   switch (e.type) {
     case SDL_QUIT: closed_ = true; return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->sizeChanged();
       input.redraw = true;  // resized, exposed, shown again: draw afresh
       return;
     case SDL_RENDER_DEVICE_RESET:
@@ -114,11 +244,10 @@ void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, Devic
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       const Translation t = translator_.translate(e);
-      if (t.action == WindowAction::ToggleFullScreen) {
-        window_->toggleFullScreen();
-        input.redraw = true;
-      } else if (t.action == WindowAction::Screenshot) {
-        screenshot(clock);
+      act(t.action, clock, input);
+      if (panel_ != Panel::None) {
+        panelKeys(t.keys, input);
+        return;
       }
       for (const machine::Key k : t.keys) {
         if (const std::optional<OwnKey> own = OwnKeyOf(k)) {
@@ -150,21 +279,41 @@ void WindowDevice::wait(machine::Clock& clock, double until, DeviceInput& input)
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout)) handle(e, clock, input);
   while (SDL_PollEvent(&e)) handle(e, clock, input);
+  if (const std::string why = watch_.lost(); !why.empty()) {
+    gone_ = true;
+    input.end = machine::ProgramEnd{128 + SIGHUP, why};  // as a hang-up
+    return;
+  }
   if (titleResetAt_ >= 0 && clock.now() >= titleResetAt_) {
-    window_->setTitle(title_);
+    title_.note.clear();
     titleResetAt_ = -1;
+    updateTitle();
   }
   // A chart that moved without the screen (a caption) is shown at the next frame.
   if (chart_ && chart_->behind()) input.redraw = true;
   if (closed_) input.end = machine::ProgramEnd{0, ""};
 }
 
+std::optional<std::string> WindowDevice::takeChosenLesson() {
+  std::optional<std::string> chosen;
+  chosen.swap(chosen_);
+  if (chosen) {
+    closed_ = false;
+    panel_ = Panel::None;
+    title_.lesson.clear();
+  }
+  return chosen;
+}
+
 bool WindowDevice::showEnd(const machine::Adapter&, const machine::ProgramEnd& end) {
   // A signal does not wait for a key either: it was the end, or it ends the wait.
-  if (end.status == 0 || closed_ || InterruptSignal() != 0) return false;
-  window_->setTitle(settings_.title + " - " + (end.message.empty() ? "ended" : end.message) +
-                    " (press a key to close)");
+  gone_ = gone_ || !watch_.lost().empty();
+  if (closed_ || gone_ || InterruptSignal() != 0) return false;
+  if (!end.byBreak && (end.status == 0 || end.status > 128)) return false;
+  panel_ = Panel::None;
+  title_.end = end.byBreak ? "*Break*" : end.message.empty() ? "ended" : end.message;
   titleResetAt_ = -1;
+  updateTitle();
   return true;
 }
 

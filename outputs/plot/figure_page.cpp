@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,6 @@ struct Rgb {
 };
 constexpr Rgb Palette[ColourCount] = {{255, 255, 255}, {34, 34, 34},   {217, 217, 217}, {120, 120, 120}, {213, 94, 0},
                                       {0, 114, 178},   {86, 180, 233}, {0, 158, 115},   {204, 121, 167}, {230, 159, 0}};
-constexpr int DashCount = 4;
 // A dashed line of an SVG is drawn in a twin of its colour, one step off in blue, which the
 // finished file turns back into the colour and a dash pattern.
 int TwinIndex(Colour c, Dash d) { return ColourCount + static_cast<int>(c) * DashCount + static_cast<int>(d); }
@@ -28,18 +28,39 @@ Rgb TwinOf(Colour c, Dash d) {
   return rgb;
 }
 
-// Dash patterns: marks and spaces in micrometres (PLplot), and the same in the SVG's units.
+// Dash patterns: marks and spaces in thousandths of the page's width, a mark and its space a
+// pair, at most three pairs.
 struct Pattern {
   int count;
-  PLINT mark[2], space[2];
-  const char* svg;
+  double mark[3], space[3];
 };
 const Pattern Patterns[DashCount] = {
-    {0, {0, 0}, {0, 0}, ""},
-    {1, {9000, 0}, {5000, 0}, "24,13"},
-    {1, {1500, 0}, {4000, 0}, "4,11"},
-    {2, {9000, 1500}, {4000, 4000}, "24,11,4,11"},
+    {0, {}, {}},  // Solid
+    {1, {15}, {8}},  // Long
+    {1, {2.5}, {6}},  // Dotted
+    {2, {15, 2.5}, {6, 6}},  // DashDot
+    {1, {6}, {5}},  // Short
+    {2, {22, 6}, {6, 6}},  // LongShort
+    {3, {12, 2.5, 2.5}, {5, 5, 5}},  // DashDotDot
+    {1, {2.5}, {2.5}},  // DenseDots
+    {1, {34}, {8}},  // VeryLong
+    {3, {26, 2.5, 2.5}, {6, 6, 6}},  // LongDotDot
+    {2, {6, 2.5}, {5, 5}},  // ShortDot
+    {1, {10}, {16}},  // Spaced
 };
+
+// A pattern as an SVG's stroke-dasharray, in the SVG's units (its page is 1600 wide).
+std::string SvgDashes(const Pattern& p) {
+  std::string out;
+  for (int i = 0; i < p.count; ++i) {
+    for (double v : {p.mark[i], p.space[i]}) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%g", v * 1.6);
+      out += (out.empty() ? "" : ",") + std::string(text);
+    }
+  }
+  return out;
+}
 
 std::string Hex(const Rgb& c) {
   char text[8];
@@ -94,7 +115,7 @@ std::string DashedPaths(std::string svg) {
   for (int c = 0; c < ColourCount; ++c) {
     for (int d = 1; d < DashCount; ++d) {
       const std::string twin = "stroke=\"" + Hex(TwinOf(static_cast<Colour>(c), static_cast<Dash>(d))) + "\"";
-      const std::string real = "stroke=\"" + Hex(Palette[c]) + "\" stroke-dasharray=\"" + Patterns[d].svg + "\"";
+      const std::string real = "stroke=\"" + Hex(Palette[c]) + "\" stroke-dasharray=\"" + SvgDashes(Patterns[d]) + "\"";
       for (std::size_t at = svg.find(twin); at != std::string::npos; at = svg.find(twin, at + real.size())) {
         svg.replace(at, twin.size(), real);
       }
@@ -117,17 +138,20 @@ bool HasDevice(const char* name) {
   return false;
 }
 
+// Lettering of 16 points on the 19.05 cm slide, 3 % of the page's height.
+constexpr double KeyScale = 0.75 * 36.0 / 28.0;
+
 }  // namespace
 
 Page PageOf(PlotFormat format) {
   switch (format) {
-    case PlotFormat::Svg: return {format, "svg", 1600, 1200, 0.75, 4.0, 1.5};
+    case PlotFormat::Svg: return {format, "svg", 1600, 1200, 0.75, KeyScale, 4.0, 1.5};
     case PlotFormat::Pdf:
       // 25.4 x 19.05 cm, a 4:3 slide; lettering and lines scaled with the page.
-      return {format, "pdfcairo", 720, 540, 0.75, 1.8, 0.7};
+      return {format, "pdfcairo", 720, 540, 0.75, KeyScale, 1.8, 0.7};
     case PlotFormat::Png: break;
   }
-  return {PlotFormat::Png, "pngcairo", 1600, 1200, 0.75, 4.0, 1.5};
+  return {PlotFormat::Png, "pngcairo", 1600, 1200, 0.75, KeyScale, 4.0, 1.5};
 }
 
 void SetLine(plstream& pls, const Page& page, Colour colour, Dash dash) {
@@ -138,12 +162,12 @@ void SetLine(plstream& pls, const Page& page, Colour colour, Dash dash) {
   }
   pls.col0(colour);
   const Pattern& p = Patterns[static_cast<int>(dash)];
-  if (p.count == 0) {
-    pls.styl(0, nullptr, nullptr);
-  } else {
-    PLINT mark[2] = {p.mark[0], p.mark[1]}, space[2] = {p.space[0], p.space[1]};
-    pls.styl(p.count, mark, space);
+  PLINT mark[3], space[3];  // micrometres
+  for (int i = 0; i < p.count; ++i) {
+    mark[i] = static_cast<PLINT>(std::lround(p.mark[i] * page.widthMm));
+    space[i] = static_cast<PLINT>(std::lround(p.space[i] * page.widthMm));
   }
+  pls.styl(p.count, p.count ? mark : nullptr, p.count ? space : nullptr);
 }
 
 double TextWidth(std::size_t chars, double scale) {
@@ -153,62 +177,89 @@ double TextWidth(std::size_t chars, double scale) {
   return static_cast<double>(chars) * height * 0.56;
 }
 
+double LineHeight(double scale) { return 28.0 / 1200.0 * scale / 0.75 * 1.25; }
+
 std::size_t Characters(const std::string& text) {
   std::size_t n = 0;
   for (unsigned char c : text) n += (c & 0xC0) != 0x80;
   return n;
 }
 
+std::string Fit(const std::string& text, std::size_t chars) {
+  if (Characters(text) <= chars) return text;
+  std::string out;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts && ++n > chars - 1) break;
+    out += text[i];
+  }
+  return out + "\u2026";
+}
+
+namespace {
+
+// Draws the figure into the file `scratch` through a stream of its own, which finishes the file
+// when it ends. Empty, or what PLplot refused.
+std::string DrawInto(const std::string& scratch, Page page, const std::function<void(plstream&, const Page&)>& draw) {
+  PLINT refused = 0;
+  char refusal[320] = "";
+  plstream pls;
+  pls.sdev(page.device);
+  pls.sfnam(scratch.c_str());
+  pls.spage(0, 0, page.width, page.height, 0, 0);
+  pls.scmap0n(ColourCount + ColourCount * DashCount);
+  for (int c = 0; c < ColourCount; ++c) {
+    pls.scol0(c, Palette[c].r, Palette[c].g, Palette[c].b);
+    for (int d = 0; d < DashCount; ++d) {
+      const Rgb twin = TwinOf(static_cast<Colour>(c), static_cast<Dash>(d));
+      pls.scol0(TwinIndex(static_cast<Colour>(c), static_cast<Dash>(d)), twin.r, twin.g, twin.b);
+    }
+  }
+  // PLplot's refusals (a frame with no room) are noted here rather than printed and passed
+  // over: a figure that lost a part is not written.
+  pls.sError(&refused, refusal);
+  pls.init();
+  pls.schr(0, page.charScale);
+  pls.adv(0);
+  PLFLT x0, x1, y0, y1;
+  pls.gspa(x0, x1, y0, y1);
+  page.widthMm = x1 - x0;
+  draw(pls, page);
+  std::string why = refused != 0 ? refusal : "";
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  return refused != 0 && why.empty() ? "no reason given" : why;
+}
+
+}  // namespace
+
 bool WriteFigure(PlotFormat format, OutputFile& out, const std::function<void(plstream&, const Page&)>& draw,
                  std::string& error) {
   const Page page = PageOf(format);
-  if (!HasDevice(page.device)) {
-    error = std::string("cannot draw ") + out.path() + ": PLplot has no " + page.device +
-            " driver (install plplot-driver-cairo)";
+  auto fail = [&](const std::string& why) {
+    error = "cannot draw " + out.path() + ": " + why;
     out.discard();
     return false;
-  }
+  };
+  if (!HasDevice(page.device))
+    return fail(std::string("PLplot has no ") + page.device + " driver (install plplot-driver-cairo)");
   // PLplot draws into a scratch file of its own, which it opens by name and closes at its end
   // (it ends the program on a file it cannot open, so the file is made here first); the figure
   // then goes out as a whole.
   const char* tmp = std::getenv("TMPDIR");
   std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/circulus-plot-XXXXXX";
   const int fd = mkstemp(scratch.data());
-  if (fd < 0) {
-    error = "cannot draw " + out.path() + ": no scratch file: " + std::strerror(errno);
-    out.discard();
-    return false;
-  }
+  if (fd < 0) return fail(std::string("no scratch file: ") + std::strerror(errno));
   close(fd);
-  {
-    plstream pls;
-    pls.sdev(page.device);
-    pls.sfnam(scratch.c_str());
-    pls.spage(0, 0, page.width, page.height, 0, 0);
-    pls.scmap0n(ColourCount + ColourCount * DashCount);
-    for (int c = 0; c < ColourCount; ++c) {
-      pls.scol0(c, Palette[c].r, Palette[c].g, Palette[c].b);
-      for (int d = 0; d < DashCount; ++d) {
-        const Rgb twin = TwinOf(static_cast<Colour>(c), static_cast<Dash>(d));
-        pls.scol0(TwinIndex(static_cast<Colour>(c), static_cast<Dash>(d)), twin.r, twin.g, twin.b);
-      }
-    }
-    pls.init();
-    pls.schr(0, page.charScale);
-    pls.adv(0);
-    draw(pls, page);
-  }  // the stream ends here and finishes the figure
+  const std::string refused = DrawInto(scratch, page, draw);
   std::ifstream in(scratch, std::ios::binary);
   std::ostringstream figure;
   figure << in.rdbuf();
   const bool read = static_cast<bool>(in) || in.eof();
   in.close();
   std::remove(scratch.c_str());
-  if (!read || figure.str().empty()) {
-    error = "cannot draw " + out.path() + ": the figure could not be read back";
-    out.discard();
-    return false;
-  }
+  if (!refused.empty()) return fail("PLplot refused a part of it (" + refused + ")");
+  if (!read || figure.str().empty()) return fail("the figure could not be read back");
   out.write(format == PlotFormat::Svg ? DashedPaths(PlainText(figure.str())) : figure.str());
   return out.commit(error);
 }

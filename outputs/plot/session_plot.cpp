@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "chart/chart_style.h"
+#include "outputs/plot/figure_key.h"
 #include "outputs/plot/figure_page.h"
 
 namespace outputs::plot {
@@ -37,31 +38,31 @@ struct Panel {
 const Panel Panels[] = {
     {"Arterial pressures",
      "mmHg",
-     {{Quantity::SAP, "SAP systemic arterial", Vermillion, Dash::Solid},
-      {Quantity::PAP, "PAP pulmonary arterial", Blue, Dash::Solid}}},
+     {{Quantity::SAP, "SAP systemic", Vermillion, Dash::Solid}, {Quantity::PAP, "PAP pulmonary", Blue, Dash::Solid}}},
     {"Filling pressures",
      "mmHg",
      {{Quantity::RAP, "RAP right atrial", Purple, Dash::Solid},
-      {Quantity::SVP, "SVP systemic venous", BluishGreen, Dash::Long},
-      {Quantity::PVP, "PVP pulmonary venous", SkyBlue, Dash::DashDot}}},
+      {Quantity::SVP, "SVP systemic vein", BluishGreen, Dash::Long},
+      {Quantity::PVP, "PVP pulmonary vein", SkyBlue, Dash::DashDot}}},
     {"Heart outputs",
      "ml/kg/min",
      {{Quantity::RF, "RF right heart", Blue, Dash::Solid}, {Quantity::LF, "LF left heart", Vermillion, Dash::Long}}},
     {"Stressed volumes",
      "ml/kg",
-     {{Quantity::VSA, "VSA systemic arteries", Vermillion, Dash::Solid},
-      {Quantity::VSV, "VSV systemic veins", BluishGreen, Dash::Solid},
-      {Quantity::VPA, "VPA pulmonary artery", Blue, Dash::Solid},
-      {Quantity::VPV, "VPV pulmonary vein", SkyBlue, Dash::Long}}},
+     {{Quantity::VSA, "VSA sys. arteries", Vermillion, Dash::Solid},
+      {Quantity::VSV, "VSV sys. veins", BluishGreen, Dash::Short},
+      {Quantity::VPA, "VPA pulm. artery", Blue, Dash::DashDot},
+      {Quantity::VPV, "VPV pulm. vein", SkyBlue, Dash::Long}}},
 };
-// Overlaid runs are told apart by their dashes, in this order.
-const Dash RunDashes[] = {Dash::Solid, Dash::Long, Dash::Dotted, Dash::DashDot};
+// Overlaid runs are told apart by their dashes, one of its own for each.
+Dash RunDash(std::size_t r) { return static_cast<Dash>(r % DashCount); }
 
 // The figure's frame, in fractions of the page.
-constexpr double Left = 0.085, Right = 0.735, LegendLeft = 0.747, PageRight = 0.992, Bottom = 0.07;
-constexpr double TitleY = 0.962, TitleLine = 0.034, PanelGap = 0.022;
-constexpr double NoteScale = 0.6;  // lettering of the run annotations
-constexpr double NoteLine = 0.0215;  // their line height
+constexpr double Left = 0.085, Right = 0.70, LegendLeft = 0.712, PageRight = 0.992, Bottom = 0.07;
+constexpr double TitleY = 0.955, PanelGap = 0.022;
+constexpr double TitleScale = 1.0;  // of the key lettering
+constexpr double LeastPanel = 0.11;  // the least height of a panel: notes and keys give way first
+constexpr double LeastLegend = 0.65;  // of the key lettering: a legend's least
 constexpr std::size_t MaxNoteLines = 6;
 
 // One line of a panel, in figure minutes; NaN y: a break.
@@ -163,34 +164,30 @@ bool SameLine(const std::vector<Placed>& runs, Quantity a, Quantity b) {
   return !runs.empty();
 }
 
-// A text cut to `chars` characters, with an ellipsis where it was cut.
-std::string Fit(const std::string& text, std::size_t chars) {
-  if (Characters(text) <= chars) return text;
-  std::string out;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts && ++n > chars - 1) break;
-    out += text[i];
-  }
-  return out + "\u2026";
-}
-
-// What a run start says: its number, what was changed before it, what the live keys changed.
-std::vector<std::string> NoteOf(const TraceRun& run, bool overlaid) {
+// What was changed before a run, one short line each, with what the live keys changed in it.
+std::vector<std::string> ChangesOf(const TraceRun& run) {
   std::vector<std::string> lines = run.changes;
   for (std::string& s : AdjustmentSummary(run.adjustments)) lines.push_back("live: " + s);
   if (run.number == 1 && lines.empty()) lines.push_back("start-up from the built-in values");
-  if (overlaid) {
-    // Overlaid runs are compared: each says the loop it ran with as well.
-    std::string joined = "run " + std::to_string(run.number) + (run.loop.empty() ? "" : ", loop " + run.loop);
-    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? ": " : "; ") + lines[i];
-    return {joined};
-  }
+  return lines;
+}
+
+// A run in one line, for a key: "run 4, loop CLOSED: stressed volume 10.26 → 8; ...".
+std::string RunLine(const TraceRun& run, bool withLoop) {
+  std::string line = "run " + std::to_string(run.number);
+  if (withLoop && !run.loop.empty()) line += ", loop " + run.loop;
+  const std::vector<std::string> changes = ChangesOf(run);
+  for (std::size_t i = 0; i < changes.size(); ++i) line += (i == 0 ? ": " : "; ") + changes[i];
+  return line;
+}
+
+// A run's note above its start: its number, then what was changed, in at most `most` lines.
+std::vector<std::string> NoteLines(const TraceRun& run, std::size_t most) {
+  std::vector<std::string> lines = ChangesOf(run);
   lines.insert(lines.begin(), "run " + std::to_string(run.number));
-  if (lines.size() > MaxNoteLines) {
-    const std::size_t more = lines.size() - (MaxNoteLines - 1);
-    lines.resize(MaxNoteLines - 1);
+  if (lines.size() > most && most >= 2) {
+    const std::size_t more = lines.size() - (most - 1);
+    lines.resize(most - 1);
     lines.push_back("and " + std::to_string(more) + " more");
   }
   return lines;
@@ -219,46 +216,51 @@ struct Note {
   std::vector<std::string> lines;
 };
 
-// The notes of the run starts, each kept within the page and clear of the next: a note is cut
-// to the room before the next run's start, and where runs crowd, only every second, fifth,
-// tenth, ... run is noted.
-std::vector<Note> PlaceNotes(const Page& page, const std::vector<Placed>& runs, double xmax) {
-  std::vector<Note> notes;
-  const double charWidth = TextWidth(1, page.charScale * NoteScale);
-  const double pad = charWidth * 0.6;
-  std::size_t every = 1;
+double PageX(double minutes, double xmax) { return Left + minutes / xmax * (Right - Left); }
+
+// How many runs apart the run starts can be numbered: every run, or every second, fifth,
+// tenth, ... where they crowd, so that no two numbers meet.
+std::size_t NumberingStep(const Page& page, const std::vector<Placed>& runs, double xmax) {
+  const double need = TextWidth(1 + std::to_string(runs.size()).size(), page.keyScale) * 1.2;
   for (std::size_t step = 1;; step *= 10) {
-    bool fits = false;
-    for (std::size_t m : {step, 2 * step, 5 * step}) {
-      every = m;
-      // The narrowest room between two noted starts must take a number.
+    for (std::size_t every : {step, 2 * step, 5 * step}) {
       double narrowest = 1;
       for (std::size_t r = 0; r + every < runs.size(); r += every) {
-        narrowest = std::min(narrowest, (runs[r + every].start - runs[r].start) / xmax * (Right - Left));
+        narrowest = std::min(narrowest, PageX(runs[r + every].start, xmax) - PageX(runs[r].start, xmax));
       }
-      if (narrowest >= TextWidth(4 + std::to_string(runs.size()).size(), page.charScale * NoteScale) + pad) {
-        fits = true;
-        break;
-      }
+      if (narrowest >= need || every >= runs.size()) return every;
     }
-    if (fits || step > runs.size()) break;
   }
-  for (std::size_t r = 0; r < runs.size(); r += every) {
-    const double x = Left + runs[r].start / xmax * (Right - Left) + pad;
-    const double next = r + every < runs.size() ? Left + runs[r + every].start / xmax * (Right - Left) : PageRight;
-    const auto room = static_cast<std::size_t>(std::max(0.0, (next - x - pad) / charWidth));
-    Note note{x, {}};
-    for (const std::string& line : NoteOf(*runs[r].run, false)) {
-      if (room >= 3) note.lines.push_back(Fit(line, room));
+}
+
+// The notes of the run starts when every run's note fits whole before the next start and
+// within `lines` lines; none when they would crowd (a run key then says what changed).
+std::optional<std::vector<Note>> NotesThatFit(const Page& page, const std::vector<Placed>& runs, double xmax,
+                                              std::size_t lines) {
+  std::vector<Note> notes;
+  const double charWidth = TextWidth(1, page.keyScale), pad = charWidth * 0.6;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const double x = PageX(runs[r].start, xmax) + pad;
+    const double next = r + 1 < runs.size() ? PageX(runs[r + 1].start, xmax) : PageRight;
+    Note note{x, NoteLines(*runs[r].run, lines)};
+    if (note.lines.size() > lines) return std::nullopt;
+    for (const std::string& l : note.lines) {
+      if (x + charWidth * static_cast<double>(Characters(l)) > next - pad) return std::nullopt;
     }
-    if (note.lines.empty()) note.lines.push_back(std::to_string(runs[r].run->number));
     notes.push_back(std::move(note));
   }
   return notes;
 }
 
-void Text(plstream& pls, double x, double y, double just, const std::string& text) {
-  pls.ptex(x, y, 1, 0, just, text.c_str());
+// Only the run numbers at the starts, as many as have room.
+std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs, double xmax) {
+  std::vector<Note> notes;
+  const std::size_t every = NumberingStep(page, runs, xmax);
+  const double pad = TextWidth(1, page.keyScale) * 0.6;
+  for (std::size_t r = 0; r < runs.size(); r += every) {
+    notes.push_back({PageX(runs[r].start, xmax) + pad, {std::to_string(runs[r].run->number)}});
+  }
+  return notes;
 }
 
 // A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
@@ -325,140 +327,221 @@ bool Holds(const Panel& panel, Quantity q) {
   return false;
 }
 
-void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
-          const PlotChoice& choice) {
-  const bool overlay = choice.overlay;
-  const std::vector<Panel> panels = PanelsOf(choice);
-  const int PanelCount = static_cast<int>(panels.size());
-  double xmax = 0;
-  for (const Placed& p : runs) xmax = std::max(xmax, p.start + static_cast<double>(p.run->steps) * DT);
-  if (!(xmax > 0)) xmax = 1;
+// Where everything of a session's figure goes: the title, the band of notes or of the run key
+// under it, and the four panels below.
+struct SessionLayout {
+  double xmax = 1;  // minutes
+  std::vector<std::string> title;
+  double bandTop = 0;
+  std::vector<Note> notes;  // above the run starts: what changed, or only the run numbers
+  std::vector<KeyEntry> key;  // the overlay's runs, or every run where notes would crowd
+  KeyLayout keyLayout;
+  std::vector<Panel> panels;  // the four, or those chosen
+  double panelsTop = 0, panelHeight = 0;
+  int panelCount() const { return static_cast<int>(panels.size()); }
+};
 
-  // The whole page as a canvas for the title and the notes.
+void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay, SessionLayout& l) {
+  const double line = LineHeight(page.keyScale);
+  const int panels = l.panelCount();
+  const double room = l.bandTop - Bottom - (panels - 1) * PanelGap - panels * LeastPanel - 0.012;
+  const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(room / line)));
+  double bandBottom = l.bandTop;
+  auto notes = overlay ? std::nullopt : NotesThatFit(page, runs, l.xmax, std::min(lines, MaxNoteLines));
+  if (notes) {
+    std::size_t most = 1;
+    for (const Note& n : *notes) most = std::max(most, n.lines.size());
+    l.notes = std::move(*notes);
+    bandBottom -= line * static_cast<double>(most);
+  } else {
+    if (!overlay) {
+      l.notes = StartNumbers(page, runs, l.xmax);
+      bandBottom -= line;
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      l.key.push_back({RunLine(*runs[r].run, overlay), overlay, Ink, RunDash(r)});
+    }
+    l.keyLayout = LayOutKey(l.key, page, Left, PageRight, bandBottom, room - (l.bandTop - bandBottom));
+    bandBottom = l.keyLayout.bottom();
+  }
+  l.panelsTop = bandBottom - 0.012;
+  l.panelHeight = (l.panelsTop - Bottom - (panels - 1) * PanelGap) / std::max(1, panels);
+}
+
+SessionLayout LayOut(const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
+                     const PlotChoice& choice) {
+  const bool overlay = choice.overlay;
+  SessionLayout l;
+  l.panels = PanelsOf(choice);
+  l.xmax = 0;
+  for (const Placed& p : runs) l.xmax = std::max(l.xmax, p.start + static_cast<double>(p.run->steps) * DT);
+  if (!(l.xmax > 0)) l.xmax = 1;
+  const double titleScale = page.keyScale * TitleScale;
+  const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, titleScale));
+  l.title = TitleLines(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom);
+  l.bandTop = TitleY - LineHeight(titleScale) * (static_cast<double>(l.title.size()) - 1) - 0.03;
+  LayOutBand(page, runs, overlay, l);
+  return l;
+}
+
+void Text(plstream& pls, double x, double y, double just, const std::string& text) {
+  pls.ptex(x, y, 1, 0, just, text.c_str());
+}
+
+// The title, and the notes or the run key of the band under it, on the whole page as world.
+void DrawHead(plstream& pls, const Page& page, const SessionLayout& l) {
   pls.vpor(0, 1, 0, 1);
   pls.wind(0, 1, 0, 1);
   pls.col0(Ink);
-  constexpr double TitleScale = 1.1;
-  pls.schr(0, page.charScale * TitleScale);
-  const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, page.charScale * TitleScale));
-  const std::vector<std::string> title = TitleLines(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom);
-  for (std::size_t i = 0; i < title.size(); ++i)
-    Text(pls, Left, TitleY - TitleLine * static_cast<double>(i), 0, title[i]);
-  const double bandTop = TitleY - TitleLine * (static_cast<double>(title.size()) - 1) - 0.034;
-  pls.schr(0, page.charScale * NoteScale);
-  std::size_t bandLines = 1;
-  pls.width(page.lineWidth * 0.6);
-  if (overlay) {
-    // One line a run: its dash and what was changed before it.
-    const double room = (PageRight - Left - 0.06) / TextWidth(1, page.charScale * NoteScale);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      const double y = bandTop - NoteLine * (static_cast<double>(r) + 0.7);
-      SetLine(pls, page, Ink, RunDashes[r % 4]);
-      const double xs[] = {Left, Left + 0.045}, ys[] = {y + NoteLine * 0.3, y + NoteLine * 0.3};
-      pls.line(2, xs, ys);
-      SetLine(pls, page, Ink, Dash::Solid);
-      Text(pls, Left + 0.055, y, 0, Fit(NoteOf(*runs[r].run, true)[0], static_cast<std::size_t>(room)));
-    }
-    bandLines = std::max<std::size_t>(1, runs.size());
-  } else {
-    const std::vector<Note> notes = PlaceNotes(page, runs, xmax);
-    for (const Note& n : notes) bandLines = std::max(bandLines, n.lines.size());
-    pls.col0(Ink);
-    for (const Note& n : notes) {
-      for (std::size_t i = 0; i < n.lines.size(); ++i) {
-        Text(pls, n.x, bandTop - NoteLine * (static_cast<double>(i) + 0.7), 0, n.lines[i]);
-      }
+  const double titleScale = page.keyScale * TitleScale;
+  pls.schr(0, titleScale);
+  for (std::size_t i = 0; i < l.title.size(); ++i) {
+    Text(pls, Left, TitleY - LineHeight(titleScale) * static_cast<double>(i), 0, l.title[i]);
+  }
+  pls.schr(0, page.keyScale);
+  const double line = LineHeight(page.keyScale);
+  for (const Note& n : l.notes) {
+    for (std::size_t i = 0; i < n.lines.size(); ++i) {
+      Text(pls, n.x, l.bandTop - line * (static_cast<double>(i) + 0.75), 0, n.lines[i]);
     }
   }
+  DrawKey(pls, page, l.key, l.keyLayout, "more (--plot-runs)");
   pls.schr(0, page.charScale);
-  const double panelsTop = bandTop - NoteLine * static_cast<double>(bandLines) - 0.012;
-  const double height = (panelsTop - Bottom - (PanelCount - 1) * PanelGap) / PanelCount;
+}
 
-  for (int p = 0; p < PanelCount; ++p) {
-    const Panel& panel = panels[static_cast<std::size_t>(p)];
-    // Overlaid, each run's line of a quantity is its own, in the run's dash.
-    std::vector<Line> lines;
-    std::vector<std::pair<std::size_t, Dash>> drawn;  // series, dash
-    for (std::size_t s = 0; s < panel.series.size(); ++s) {
-      if (overlay) {
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-          lines.push_back(LineOf(runs, panel.series[s].quantity, r));
-          drawn.emplace_back(s, RunDashes[r % 4]);
-        }
-      } else {
-        lines.push_back(LineOf(runs, panel.series[s].quantity));
-        drawn.emplace_back(s, panel.series[s].dash);
-      }
-    }
-    double lo, hi;
-    RangeOf(lines, lo, hi);
-    const double y1 = panelsTop - p * (height + PanelGap);
-    const double y0 = y1 - height;
-    pls.vpor(Left, Right, y0, y1);
-    pls.wind(0, xmax, lo, hi);
+// The power of ten a panel's numbers are shown in units of, so that its tick labels stay short
+// and need no exponent set beside them: 0 for ordinary values.
+int ExponentOf(double lo, double hi) {
+  const double m = std::max(std::fabs(lo), std::fabs(hi));
+  if (!std::isfinite(m) || !(m >= 1e4 || (m > 0 && m < 1e-2))) return 0;
+  return static_cast<int>(std::floor(std::log10(m)));
+}
 
-    pls.width(page.thin * 0.7);
-    pls.col0(Grid);
-    pls.box("g", 0, 0, "g", 0, 0);
-    // Each run's start: a thin grey line through all panels (the notes above say which).
-    if (!overlay) {
-      pls.width(page.thin);
-      pls.col0(Mark);
-      for (const Placed& r : runs) {
-        if (r.start > 0) pls.join(r.start, lo, r.start, hi);
-      }
-      // The live adjustments: short ticks from the top of each panel where they happened.
-      pls.col0(Ink);
-      for (const Placed& r : runs) {
-        for (const TraceAdjustment& a : r.run->adjustments) {
-          const double x = r.start + static_cast<double>(a.step + 1) * DT;
-          pls.join(x, hi, x, hi - (hi - lo) * 0.09);
-        }
-      }
-    }
-
-    pls.width(page.lineWidth);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      SetLine(pls, page, panel.series[drawn[k].first].colour, drawn[k].second);
-      DrawLine(pls, lines[k]);
-    }
-    SetLine(pls, page, Ink, Dash::Solid);
-
-    pls.width(page.thin);
-    pls.col0(Ink);
-    // Times in plain decimals, never with an exponent apart from the numbers.
-    pls.box(p == PanelCount - 1 ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-    pls.mtex("l", 4.4, 0.5, 0.5, panel.axis.c_str());
-    if (p == PanelCount - 1) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
-
-    // The legend, beside its panel.
-    pls.vpor(LegendLeft, PageRight, y0, y1);
-    pls.wind(0, 1, 0, 1);
-    const bool svpOnRap =
-        Holds(panel, Quantity::SVP) && Holds(panel, Quantity::RAP) && SameLine(runs, Quantity::SVP, Quantity::RAP);
-    const double spacing =
-        std::min(0.2, 0.95 / (static_cast<double>(panel.series.size()) + 1.5 + (svpOnRap ? 0.75 : 0)));
-    pls.col0(Ink);
-    pls.ptex(0.0, 0.9, 1, 0, 0, panel.heading.c_str());
-    double y = 0.9 - spacing * 0.15;
-    for (std::size_t k = 0; k < panel.series.size(); ++k) {
-      const Series& s = panel.series[k];
-      y -= spacing;
-      const double xs[] = {0.0, 0.13}, ys[] = {y, y};
-      pls.width(page.lineWidth);
-      SetLine(pls, page, s.colour, overlay ? Dash::Solid : s.dash);
-      pls.line(2, xs, ys);
-      SetLine(pls, page, Ink, Dash::Solid);
-      pls.ptex(0.16, y, 1, 0, 0, s.label.c_str());
-      if (s.quantity == Quantity::SVP && svpOnRap) {
-        // One line hides the other: the venous resistance is 0, so no pressure falls across it.
-        y -= spacing * 0.75;
-        pls.schr(0, page.charScale * NoteScale);
-        pls.ptex(0.16, y + spacing * 0.05, 1, 0, 0, "lies on RAP (R sys vein 0)");
-        pls.schr(0, page.charScale);
-      }
+// Each run's start: a thin grey line through the panel; each live key: a small ink triangle
+// hanging from the panel's top where it took effect, unlike the axis's ticks.
+void DrawRunMarks(plstream& pls, const Page& page, const std::vector<Placed>& runs, double xmax, double lo, double hi,
+                  double panelHeight) {
+  pls.width(page.thin);
+  pls.col0(Mark);
+  for (const Placed& r : runs) {
+    if (r.start > 0) pls.join(r.start, lo, r.start, hi);
+  }
+  pls.col0(Ink);
+  const double halfWidth = xmax * 0.006 / (Right - Left), depth = (hi - lo) * 0.022 / panelHeight;
+  for (const Placed& r : runs) {
+    for (const TraceAdjustment& a : r.run->adjustments) {
+      const double x = r.start + static_cast<double>(a.step + 1) * DT;
+      const double xs[] = {x - halfWidth, x + halfWidth, x}, ys[] = {hi, hi, hi - depth};
+      pls.fill(3, xs, ys);
     }
   }
+}
+
+// A panel's lines: one a quantity, or overlaid, one a quantity and run, each with its dash.
+struct PanelLines {
+  std::vector<Line> lines;
+  std::vector<std::pair<std::size_t, Dash>> drawn;  // series, dash
+};
+PanelLines LinesOf(const Panel& panel, const std::vector<Placed>& runs, bool overlay) {
+  PanelLines out;
+  for (std::size_t s = 0; s < panel.series.size(); ++s) {
+    if (!overlay) {
+      out.lines.push_back(LineOf(runs, panel.series[s].quantity));
+      out.drawn.emplace_back(s, panel.series[s].dash);
+      continue;
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      out.lines.push_back(LineOf(runs, panel.series[s].quantity, r));
+      out.drawn.emplace_back(s, RunDash(r));
+    }
+  }
+  return out;
+}
+
+void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, double y1, bool overlay, bool svpOnRap);
+
+void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const std::vector<Placed>& runs, int p,
+               bool overlay) {
+  const Panel& panel = l.panels[static_cast<std::size_t>(p)];
+  PanelLines pl = LinesOf(panel, runs, overlay);
+  double lo, hi;
+  RangeOf(pl.lines, lo, hi);
+  const int exponent = ExponentOf(lo, hi);
+  const double unit = std::pow(10.0, -exponent);
+  for (Line& line : pl.lines) {
+    for (double& v : line.y) v *= unit;
+  }
+  lo *= unit;
+  hi *= unit;
+  const double y1 = l.panelsTop - p * (l.panelHeight + PanelGap), y0 = y1 - l.panelHeight;
+  pls.vpor(Left, Right, y0, y1);
+  pls.wind(0, l.xmax, lo, hi);
+  pls.width(page.thin * 0.7);
+  pls.col0(Grid);
+  pls.box("g", 0, 0, "g", 0, 0);
+  if (!overlay) DrawRunMarks(pls, page, runs, l.xmax, lo, hi, l.panelHeight);
+  pls.width(page.lineWidth);
+  for (std::size_t k = 0; k < pl.lines.size(); ++k) {
+    SetLine(pls, page, panel.series[pl.drawn[k].first].colour, pl.drawn[k].second);
+    DrawLine(pls, pl.lines[k]);
+  }
+  SetLine(pls, page, Ink, Dash::Solid);
+  pls.width(page.thin);
+  // Times in plain decimals, never with an exponent apart from the numbers.
+  const bool last = p == l.panelCount() - 1;
+  pls.box(last ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
+  const std::string axis = exponent == 0 ? panel.axis : panel.axis + " (\u00d710#u" + std::to_string(exponent) + "#d)";
+  pls.mtex("l", 4.4, 0.5, 0.5, axis.c_str());
+  if (last) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
+  const bool svpOnRap =
+      Holds(panel, Quantity::SVP) && Holds(panel, Quantity::RAP) && SameLine(runs, Quantity::SVP, Quantity::RAP);
+  DrawLegend(pls, page, panel, y0, y1, overlay, svpOnRap);
+}
+
+// The legend beside its panel: the heading and each quantity's colour and dash, at the key
+// lettering where the panel's height has room for it.
+void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, double y1, bool overlay,
+                bool svpOnRap) {
+  // The heading gives way first, then the lettering shrinks, down to a least size.
+  auto fitting = [&](double lines) {
+    return page.keyScale * std::min(1.0, (y1 - y0) / (lines * LineHeight(page.keyScale)));
+  };
+  const double entries = static_cast<double>(panel.series.size()) + 0.2 + (svpOnRap ? 0.8 : 0);
+  const bool heading = fitting(entries + 1) >= page.charScale;
+  const double scale = std::max(LeastLegend * page.keyScale, fitting(entries + (heading ? 1 : 0)));
+  const double step = LineHeight(scale) / (y1 - y0);  // a line, in the legend's world
+  pls.vpor(LegendLeft, PageRight, y0, y1);
+  pls.wind(0, 1, 0, 1);
+  pls.schr(0, scale);
+  pls.col0(Ink);
+  double y = 1 - step * (heading ? 0.6 : -0.4);
+  if (heading) pls.ptex(0.0, y, 1, 0, 0, panel.heading.c_str());
+  for (const Series& s : panel.series) {
+    y -= step;
+    const double xs[] = {0.0, 0.17}, ys[] = {y, y};
+    pls.width(page.lineWidth);
+    SetLine(pls, page, s.colour, overlay ? Dash::Solid : s.dash);
+    pls.line(2, xs, ys);
+    SetLine(pls, page, Ink, Dash::Solid);
+    pls.ptex(0.2, y, 1, 0, 0, s.label.c_str());
+    if (s.quantity == Quantity::SVP && svpOnRap) {
+      // One line hides the other: the venous resistance is 0, so no pressure falls across it.
+      y -= step * 0.8;
+      pls.schr(0, scale * 0.75);
+      pls.ptex(0.2, y + step * 0.1, 1, 0, 0, "lies on RAP (R sys vein 0)");
+      pls.schr(0, scale);
+    }
+  }
+  pls.width(page.thin);
+  pls.schr(0, page.charScale);
+}
+
+void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
+          const PlotChoice& choice) {
+  const bool overlay = choice.overlay;
+  const SessionLayout l = LayOut(page, trace, runs, choice);
+  DrawHead(pls, page, l);
+  for (int p = 0; p < l.panelCount(); ++p) DrawPanel(pls, page, l, runs, p, overlay);
 }
 
 }  // namespace
@@ -530,10 +613,14 @@ bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<
     }
     return false;
   };
+  // A run named that the session does not have is refused, at either end of a range ("3-" is to
+  // the last run, whichever that is).
   for (const RunRange& r : choice.runs) {
-    if (r.first > static_cast<long>(runs.size())) {
-      error = "--plot-runs: the session has no run " + std::to_string(r.first) + " (it has " +
-              std::to_string(runs.size()) + ")";
+    const long count = static_cast<long>(runs.size());
+    const long missing = r.first > count ? r.first : r.last != LONG_MAX && r.last > count ? r.last : 0;
+    if (missing != 0) {
+      error =
+          "--plot-runs: the session has no run " + std::to_string(missing) + " (it has " + std::to_string(count) + ")";
       return false;
     }
   }
@@ -545,6 +632,11 @@ bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<
     if (choice.runs.empty() ? (dropStartUp && run.number == 1) : !chosen(run.number)) continue;
     placed.push_back({&run, choice.overlay ? 0.0 : start});
     start += static_cast<double>(run.steps) * DT;
+  }
+  if (choice.overlay && placed.size() > MaxOverlaid) {
+    error = "--plot-overlay tells at most " + std::to_string(MaxOverlaid) + " runs apart by their dashes, not " +
+            std::to_string(placed.size()) + ": choose them with --plot-runs";
+    return false;
   }
   return true;
 }

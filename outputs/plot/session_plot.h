@@ -47,7 +47,10 @@ struct Placed {
   const TraceRun* run;
   double start;  // minutes
 };
-// The runs a figure shows, placed; false with `error` set when a chosen run is not there.
+// Overlaid runs each have a dash of their own: no more than this many are overlaid.
+inline constexpr std::size_t MaxOverlaid = 12;
+// The runs a figure shows, placed; false with `error` set when a chosen run is not there, or
+// when more runs than MaxOverlaid would be overlaid.
 bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<Placed>& placed, std::string& error);
 
 // One figure of the session for a slide: arterial pressures, filling pressures, flows and

@@ -9,6 +9,7 @@
 namespace outputs::plot {
 
 using outputs::SteadyCurve;
+using outputs::SteadyModel;
 using outputs::SteadyPoint;
 
 // The steady-state figure: right heart output against right atrial pressure, one curve a table

@@ -96,7 +96,7 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
   const Case cases[] = {
       {{"--headless", "--speed=5"}, "--speed is for --window and --terminal runs"},
       {{"--headless", "--colors", "16"}, "--colors is for --terminal runs"},
-      {{"--window", "--quiet"}, "--quiet is for --terminal runs"},
+      {{"--headless", "--quiet"}, "--quiet is for --window and --terminal runs"},
       {{"--terminal", "--png", "p.png"}, "--png is for --headless runs"},
       {{"--screen", "s.txt"}, "--screen is for --headless runs"},
       {{"--plot-record", "r.csv"}, "--plot-record needs --plot FILE"},
@@ -136,7 +136,7 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
   const std::string help = app::HelpText();
   EXPECT_EQ(help.rfind(app::SynopsisText(), 0), 0u);
   for (const auto& line :
-       {"usage: circulus [--window] [--speed N]", "       circulus --terminal [--colors full|256|16]",
+       {"usage: circulus [--window] [--quiet] [--speed N]", "       circulus --terminal [--colors full|256|16]",
         "       circulus --headless [--keys TEXT]", "       circulus --plot-record RECORD --plot FILE",
         "       circulus --plot-steady TABLE --plot FILE", "       circulus --help | --version | --lesson-syntax\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "outputs/csv_reader.h"
+#include "outputs/results_format.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -38,7 +40,8 @@ class ProgramOutputs : public ::testing::Test {
 
   // Starts the headless program in `dir` with its stderr in errors.txt; `ignoreHangUp` starts it
   // as nohup would; `streams` changes its standard streams last.
-  pid_t start(const std::vector<std::string>& args, bool ignoreHangUp = false, void (*streams)() = nullptr) {
+  pid_t start(const std::vector<std::string>& args, bool ignoreHangUp = false, void (*streams)() = nullptr,
+              bool headless = true) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -48,7 +51,8 @@ class ProgramOutputs : public ::testing::Test {
       for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
       if (ignoreHangUp) std::signal(SIGHUP, SIG_IGN);
       if (streams) streams();
-      std::vector<char*> argv{const_cast<char*>(CIRCULUS_BINARY), const_cast<char*>("--headless")};
+      std::vector<char*> argv{const_cast<char*>(CIRCULUS_BINARY)};
+      if (headless) argv.push_back(const_cast<char*>("--headless"));
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       ::execv(CIRCULUS_BINARY, argv.data());
@@ -279,6 +283,67 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
   EXPECT_FALSE(fs::exists(dir / "s.txt"));
 }
 
+// Under a limit on the size of files (ulimit -f), a results table only ever holds whole rows,
+// however many sessions meet the limit: a row that cannot be written whole is taken back, and the
+// session ends by SIGXFSZ as by any other signal, telling which file it could not write.
+TEST_F(ProgramOutputs, AFileSizeLimitLeavesOnlyWholeRows) {
+  const auto limited = [] {
+    const rlimit limit{6000, 6000};  // a session's rows fit twice (the header and two rows), not thrice
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  std::vector<int> statuses;
+  for (int session = 0; session < 5; ++session) {
+    const pid_t pid = start({"--keys-file", std::string(CIRCULUS_SOURCE_DIR) + "/examples/starling.keys", "--results",
+                             "r.csv", "--max-steps", "3000"},
+                            false, limited);
+    statuses.push_back(finish(pid));
+  }
+  EXPECT_EQ(statuses.front(), 0);
+  EXPECT_EQ(statuses.back(), 128 + SIGXFSZ);
+  EXPECT_NE(errors().find("circulus: interrupted by SIGXFSZ"), std::string::npos) << errors();
+  EXPECT_NE(errors().find("r.csv: File too large"), std::string::npos) << errors();
+  outputs::CsvReader in(outputs::ResultsBounds);
+  std::string error;
+  ASSERT_TRUE(in.open((dir / "r.csv").string(), error)) << error;
+  std::vector<std::string> row;
+  int rows = 0;
+  while (in.next(row, error) == outputs::CsvReader::Result::Row) {
+    EXPECT_EQ(row.size(), outputs::ResultsColumns().size()) << "line " << in.line();
+    EXPECT_FALSE(in.rowUnended()) << "line " << in.line();
+    ++rows;
+  }
+  EXPECT_EQ(error, "");
+  EXPECT_GT(rows, 2);
+}
+
+// A figure's input on a FIFO that no one writes yet: any signal whose default ends the program
+// ends it by its status, with one line, and no figure.
+TEST_F(ProgramOutputs, ASignalWhileAFigureInputIsAwaitedEndsTheProgramByIt) {
+  struct Case {
+    const char* option;
+    int signal;
+    const char* name;
+  };
+  for (const Case& c : {Case{"--plot-record", SIGTERM, "SIGTERM"}, Case{"--plot-steady", SIGTERM, "SIGTERM"},
+                        Case{"--plot-record", SIGUSR1, "SIGUSR1"}, Case{"--plot-steady", SIGALRM, "SIGALRM"}}) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.name);
+    fs::remove(dir / "input.fifo");
+    ASSERT_EQ(::mkfifo((dir / "input.fifo").c_str(), 0600), 0);
+    const pid_t pid = start({c.option, "input.fifo", "--plot", "f.png"}, false, nullptr, false);
+    // The program has the FIFO open once a writer's open that does not wait finds a reader.
+    int writer = -1;
+    while ((writer = ::open((dir / "input.fifo").c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(writer, 0);
+    ::kill(pid, c.signal);
+    EXPECT_EQ(finishWithin(pid), 128 + c.signal);
+    ::close(writer);
+    EXPECT_EQ(errors(), std::string("circulus: interrupted by ") + c.name + "\n");
+    EXPECT_FALSE(fs::exists(dir / "f.png"));
+  }
+}
+
 TEST_F(ProgramOutputs, StandardOutputNotOpenForWritingIsRefusedAsMinus) {
   struct Case {
     const char* what;
@@ -346,7 +411,10 @@ TEST_F(ProgramOutputs, MemoryThatRunsOutIsToldInOneLine) {
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
   // A key file within the bound, whose script needs more memory than the process may have.
-  std::ofstream(dir / "long.keys") << std::string(15000000, 'S');
+  {
+    std::ofstream keys(dir / "long.keys");
+    for (int line = 0; line < 15000; ++line) keys << std::string(999, 'S') << '\n';
+  }
   const pid_t pid = start({"--max-steps", "10", "--keys-file", "long.keys", "--screen", "s.txt"}, false, [] {
     const rlimit limit{400u << 20, 400u << 20};
     ::setrlimit(RLIMIT_AS, &limit);

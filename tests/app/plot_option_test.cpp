@@ -68,6 +68,28 @@ TEST_F(PlotOption, StandardOutputAndTheFormatOption) {
   EXPECT_EQ(ReadFile(dir + "figure.dat").substr(0, 5), "<?xml");
 }
 
+// A record's figure whose runs cannot be drawn as chosen (more overlaid than have a dash each,
+// a run it does not hold) is refused as a fault of what was given: status 2, nothing drawn.
+TEST_F(PlotOption, ARecordsFigureThatCannotBeDrawnIsRefused) {
+  const std::string dir = ::testing::TempDir();
+  const std::string record = dir + "forty_runs.csv", figure = dir + "forty.png", err = dir + "forty_err";
+  std::ofstream out(record);
+  out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
+  for (int r = 1; r <= 40; ++r) {
+    for (int n = 1; n <= 5; ++n) out << r << ',' << n << ",90,1.5,15,2.5,1.5,0.15,0.9,6,3,1,9,10,90,90\n";
+  }
+  out.close();
+  std::remove(figure.c_str());
+  const std::string plot = "--plot-record " + record + " --plot " + figure;
+  EXPECT_EQ(RunCirculus(plot + " --plot-overlay", "/dev/null", err), 2);
+  EXPECT_NE(ReadFile(err).find("--plot-overlay tells at most 12 runs apart"), std::string::npos) << ReadFile(err);
+  EXPECT_EQ(RunCirculus(plot + " --plot-runs 41", "/dev/null", err), 2);
+  EXPECT_FALSE(std::ifstream(figure).good());
+  EXPECT_EQ(RunCirculus(plot + " --plot-overlay --plot-runs 29-", "/dev/null", err), 0) << ReadFile(err);
+  EXPECT_EQ(RunCirculus(plot, "/dev/null", err), 0) << ReadFile(err);
+  EXPECT_EQ(ReadFile(err), "");  // no word of PLplot's
+}
+
 // The lesson's figure: its title is the lesson's first comment line, the start-up run is left out
 // and each run says what changed; --plot-runs and --plot-start-up choose the runs.
 TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
@@ -79,19 +101,19 @@ TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
     return ReadFile(svg);
   };
   const std::string all = notes("");
-  EXPECT_NE(all.find(">Haemorrhage, with the baroreceptor reflex off and then with the loop closed.<"),
-            std::string::npos);
-  EXPECT_EQ(all.find(">run 1<"), std::string::npos);
-  for (const char* text : {">run 2<", ">stressed volume 10.26 \u2192 8<", ">loop OFF \u2192 CLOSED<",
-                           ">CSP set point 125 \u2192 93<", ">run 4<"}) {
+  EXPECT_NE(all.find(">Haemorrhage, with the baroreceptor reflex off and then with the "), std::string::npos);
+  // The notes would crowd the short runs at a size a class can read: a run key says what changed.
+  EXPECT_EQ(all.find(">run 1: "), std::string::npos);
+  for (const char* text : {">2<", ">run 2: stressed volume 10.26 \u2192 8<", ">run 3: loop OFF \u2192 CLOSED; ",
+                           "CSP set point 125 \u2192 93; ", ">4<", ">run 4: stressed volume 10.26 \u2192 8<"}) {
     EXPECT_NE(all.find(text), std::string::npos) << text;
   }
   EXPECT_LT(all.size(), 300u * 1024);  // a lesson's SVG stays small enough to mail
 
   const std::string some = notes("--plot-runs 2,4");
-  EXPECT_NE(some.find(">run 4<"), std::string::npos);
-  EXPECT_EQ(some.find(">run 3<"), std::string::npos);
-  EXPECT_NE(notes("--plot-start-up").find(">run 1<"), std::string::npos);
+  EXPECT_NE(some.find(">run 4: "), std::string::npos);
+  EXPECT_EQ(some.find(">run 3: "), std::string::npos);
+  EXPECT_NE(notes("--plot-start-up").find(">run 1: start-up from the built-in values<"), std::string::npos);
   const std::string overlaid = notes("--plot-runs 2,4 --plot-overlay");
   EXPECT_NE(overlaid.find(">run 2, loop OFF: stressed volume 10.26 \u2192 8<"), std::string::npos);
   EXPECT_NE(overlaid.find(">run 4, loop CLOSED: stressed volume 10.26 \u2192 8<"), std::string::npos);

@@ -109,7 +109,8 @@ TEST(ResultsOption, EndingsAndAFileThatCannotBeWritten) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][3] + " " + rows[1][4], "stop key 1");
   EXPECT_EQ(rows[2][3] + " " + rows[2][4], "steady state 102");
-  EXPECT_EQ(rows[2][rows[2].size() - 2], "no");  // the run's continuous flag
+  const auto continuous = std::find(rows[0].begin(), rows[0].end(), "continuous") - rows[0].begin();
+  EXPECT_EQ(rows[2][static_cast<std::size_t>(continuous)], "no");  // the run's continuous flag
   EXPECT_EQ(rows[1][1], "");  // no lesson played
 
   EXPECT_EQ(test_support::RunCirculus("--headless --results /nonexistent-dir/r.csv").status, 2);

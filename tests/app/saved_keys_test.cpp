@@ -138,6 +138,8 @@ TEST(Lessons, ByNameAsTheirFilesAndListedWithTheirTitles) {
             0);
   EXPECT_EQ(Slurp(dir + "by_name.screen"), Slurp(dir + "by_file.screen"));
 
+  // It runs nothing, so it takes no option that would be ignored.
+  EXPECT_EQ(Circulus({"--lesson", "list", "--record", "/nonexistent/x"}, dir + "refused.txt"), 2);
   ASSERT_EQ(Circulus({"--lesson", "list"}, dir + "list.txt"), 0);
   const std::string list = Slurp(dir + "list.txt");
   EXPECT_TRUE(

@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t close = text.find('}', i);
       if (close == std::string_view::npos) std::abort();  // accepted, so every brace is closed
       const std::string_view name = text.substr(i + 1, close - i - 1);
+      // A menu item by name types its number and Enter, and a pause waits for a person: the
+      // count of keys below follows neither.
+      if (name.starts_with("item ") || name == "pause") return 0;
       if (!name.starts_with("idle ") && name != "wait") literals += '\0';
       i = close;
     }

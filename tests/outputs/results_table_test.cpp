@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/menu_state.h"
+#include "outputs/csv_columns.h"
 #include "outputs/progress_line.h"
+#include "outputs/results_format.h"
 #include "outputs/results_table.h"
 
 namespace {
@@ -81,7 +89,10 @@ TEST(ResultsTable, SessionsAppendAtOnceUnderOneHeader) {
       EXPECT_EQ(second[i], "0") << header[i];
     }
   }
-  EXPECT_EQ(lines[3].substr(lines[3].size() - 16), ",OFF,yes,picture");
+  const auto loop = static_cast<std::size_t>(std::find(header.begin(), header.end(), "reflex_loop") - header.begin());
+  const auto last = Fields(lines[3]);
+  ASSERT_GT(last.size(), loop + 2);
+  EXPECT_EQ(last[loop] + "," + last[loop + 1] + "," + last[loop + 2], "OFF,yes,picture");
 }
 
 // The run's ending as the run control told it, and the menu's flags as the run had them.
@@ -121,7 +132,10 @@ TEST(ResultsTable, EndingAndFlagsAsTold) {
     const auto fields = Fields(lines[1]);
     ASSERT_GE(fields.size(), 6u);
     EXPECT_EQ(fields[3], c.endingText);
-    EXPECT_EQ(lines[1].substr(lines[1].size() - c.flags.size() - 1), "," + c.flags);
+    // The modes stand where they stood before the later columns were added after them.
+    const std::size_t loop = outputs::CsvColumnIndex(outputs::ResultsColumns(), "reflex_loop");
+    ASSERT_GT(fields.size(), loop + 2);
+    EXPECT_EQ(fields[loop] + "," + fields[loop + 1] + "," + fields[loop + 2], c.flags);
   }
 }
 
@@ -153,6 +167,56 @@ TEST(ResultsTable, RefusesWhatIsNotItsTable) {
 
 // The progress line: silent for the first second, then one line rewritten in place, cleared at
 // the end so that the terminal is left as it was.
+// Every Real the model can print, written the shortest way, reads back as the same Real, and is
+// never longer than with nine significant digits.
+TEST(CsvFields, TheShortestTextReadsBackAsTheSameReal) {
+  int wrong = 0, longer = 0, tried = 0;
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 16381) {
+    const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(value)) continue;
+    std::string shortest, nine;
+    outputs::AppendField(shortest, outputs::ShortestValue(value));
+    outputs::AppendField(nine, outputs::RealValue(value));
+    wrong += std::bit_cast<std::uint32_t>(std::strtof(shortest.c_str(), nullptr)) != bits;
+    longer += shortest.size() > nine.size();
+    ++tried;
+  }
+  EXPECT_GT(tried, 250000);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(longer, 0);
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0.13f, "0.13"}, Case{0.0107f, "0.0107"}, Case{2.1429f, "2.1429"}, Case{-2, "-2"}, Case{1e6f, "1e+06"},
+        Case{std::numeric_limits<float>::quiet_NaN(), "NaN"}, Case{-std::numeric_limits<float>::infinity(), "-inf"}}) {
+    std::string text;
+    outputs::AppendField(text, outputs::ShortestValue(c.value));
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+// A text a spreadsheet would take for a formula (a lesson file named "=HYPERLINK(...)") is kept
+// as text: a ' before it, and quoted; other texts as they are.
+TEST(CsvFields, ATextThatLooksLikeAFormulaStaysText) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {{"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+                        {"+1.keys", "\"'+1.keys\""},
+                        {"-x.keys", "\"'-x.keys\""},
+                        {"@sum.keys", "\"'@sum.keys\""},
+                        {"starling.keys", "starling.keys"},
+                        {"a=b.keys", "a=b.keys"}};
+  for (const Case& c : cases) {
+    std::string row;
+    outputs::AppendField(row, outputs::TextValue(c.text));
+    EXPECT_EQ(row, c.written);
+  }
+}
+
 TEST(ProgressLine, QuietAtFirstThenOneLineThenCleared) {
   std::FILE* out = std::tmpfile();
   ASSERT_TRUE(out);

@@ -20,14 +20,23 @@ git -C "$source" diff --quiet HEAD -- || echo "note: the package is built from t
 work=$(scratch_dir)
 trap 'rm -rf "$work"' EXIT
 arch=$(dpkg --print-architecture)
-for clone in "$work/one/circulus" "$work/two/a/longer/path/circulus"; do
+clones=("$work/one/circulus" "$work/two/a/longer/path/circulus")
+for clone in "${clones[@]}"; do
   git clone -q --no-hardlinks "$source" "$clone"
-  # The last commit's version: a tree with changes not committed was configured with its own.
-  version=$(cmake -P "$clone/cmake/version.cmake")
-  name=circulus_${version}_$arch.deb
-  bash "$clone/packaging/build_deb.sh" "$clone/build" "$(nproc)" >"$work/build.log" 2>&1 ||
-    { tail -n 60 "$work/build.log"; fail "make package failed in $clone"; }
-  [ -f "$clone/build/$name" ] || { ls "$clone/build"; fail "no $name"; }
+done
+# The last commit's version: a tree with changes not committed was configured with its own.
+version=$(cmake -P "${clones[0]}/cmake/version.cmake")
+name=circulus_${version}_$arch.deb
+# The two builds side by side, each on half of the cores.
+jobs=$((($(nproc) + 1) / 2))
+pids=()
+for clone in "${clones[@]}"; do
+  bash "$clone/packaging/build_deb.sh" "$clone/build" "$jobs" >"$clone.log" 2>&1 &
+  pids+=($!)
+done
+for i in 0 1; do
+  wait "${pids[$i]}" || { tail -n 60 "${clones[$i]}.log"; fail "make package failed in ${clones[$i]}"; }
+  [ -f "${clones[$i]}/build/$name" ] || { ls "${clones[$i]}/build"; fail "no $name"; }
 done
 for built in "$work"/one/circulus/build/*.deb; do
   other=$work/two/a/longer/path/circulus/build/$(basename "$built")

@@ -94,7 +94,9 @@ TEST_F(ScreenImage, FaultsEndTheProgramWithTheirMessageOnTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     picture::EnterPictureScreen(con);
-    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), Write(c.contents)); }), c.message);
+    // The screen shows the message alone; the end's line names the file too.
+    const std::string file = Write(c.contents);
+    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), file); }), file + ": " + c.message);
     EXPECT_EQ(machine::ScreenText(adapter()), c.message + "\n" + std::string(24, '\n'));
     EXPECT_EQ(con.row(), 2);
     EXPECT_EQ(con.column(), 1);
@@ -109,7 +111,8 @@ TEST_F(ScreenImage, AFileThatEndsEarlyLeavesItsBytesOnTheScreen) {
   // 600 of the 1000 announced bytes are there. The message covers the first 14 cells of text
   // row 1 (pixel rows 0 to 7, bytes 0..27 of each); beyond them the data stand.
   const Bytes data = Data(600);
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), Write(ImageFile(1000, data))); }), "Input past end");
+  const std::string file = Write(ImageFile(1000, data));
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), file); }), file + ": Input past end");
   EXPECT_EQ(machine::ScreenText(adapter()).substr(0, 15), "Input past end\n");
   for (std::size_t i = 320; i < 600; ++i) ASSERT_EQ(adapter().video()[i], data[i]) << i;
   for (std::size_t i = 600; i < 8192; ++i) ASSERT_EQ(adapter().video()[i], 0) << i;
@@ -120,7 +123,7 @@ TEST_F(ScreenImage, AMissingFileIsFileNotFoundOnTheClearedScreen) {
   PaintPattern();
   picture::EnterPictureScreen(con);
   const std::string missing = (dir_ / "NOSUCH.BAS").string();
-  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), missing); }), "File not found");
+  EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), missing); }), missing + ": File not found");
   EXPECT_EQ(machine::ScreenText(adapter()), "File not found\n" + std::string(24, '\n'));
   for (int y = 8; y < 200; ++y) {
     for (int b = 0; b < 80; ++b) ASSERT_EQ(adapter().video()[adapter().rowByte(y, b)], 0);
@@ -147,13 +150,13 @@ TEST_F(ScreenImage, ANameThatIsThereButCannotBeReadIsAnErrorWithItsReason) {
     fs::current_path(dir_);
     const std::string message = EndMessage([&] { LoadScreenImage(adapter(), "DISP4.BAS"); });
     fs::current_path(before);
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message, "DISP4.BAS: " + c.message);
   }
   if (::geteuid() != 0) {
     fs::remove_all(dir_ / "DISP4.BAS");
     const std::string path = Write(ImageFile(1, {1}), "DISP4.BAS");
     ::chmod(path.c_str(), 0);
-    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), path); }), "Permission denied");
+    EXPECT_EQ(EndMessage([&] { LoadScreenImage(adapter(), path); }), path + ": Permission denied");
   }
 }
 

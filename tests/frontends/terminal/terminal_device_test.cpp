@@ -223,7 +223,7 @@ TEST(TerminalDevice, TheTitleFollowsTheLesson) {
     machine::Pc pc(machine::ClockKind::Real);
     pc.frontEnd = fe.driver.get();
     pc.pollKey();
-    EXPECT_EQ(title(), "Circulus - Starling's  ]2;law");
+    EXPECT_EQ(title(), "Circulus - Starling's \\x1b]2;law");
     pc.pollKey();
     EXPECT_EQ(title(), "Circulus - lesson ended: carry on");
     pc.frontEnd = nullptr;

@@ -44,7 +44,7 @@ TEST(KeyTranslation, EventsGiveThePcKeys) {
       {"cursor keys",
        {Down(SDLK_UP), Down(SDLK_DOWN), Down(SDLK_LEFT), Down(SDLK_RIGHT)},
        {{0, 0x48}, {0, 0x50}, {0, 0x4B}, {0, 0x4D}}},
-      {"F1 and F10; F11 is no PC key", {Down(SDLK_F1), Down(SDLK_F10), Down(SDLK_F11)}, {{0, 0x3B}, {0, 0x44}}},
+      {"F3 and F10; F11 is no PC key", {Down(SDLK_F3), Down(SDLK_F10), Down(SDLK_F11)}, {{0, 0x3D}, {0, 0x44}}},
       {"a letter comes from its text only",
        {Down(SDLK_s), Text("s"), Down(SDLK_s, KMOD_LSHIFT), Text("S")},
        {{'s', 0}, {'S', 0}}},
@@ -66,6 +66,9 @@ TEST(KeyTranslation, EventsGiveThePcKeys) {
       {"AltGr (Ctrl+Alt) still types", {Down(SDLK_q, KMOD_LCTRL | KMOD_RALT), Text("@")}, {{'@', 0}}},
       {"Alt+Enter is the window's", {Down(SDLK_RETURN, KMOD_LALT)}, {}, WindowAction::ToggleFullScreen},
       {"F12 is the window's", {Down(SDLK_F12)}, {}, WindowAction::Screenshot},
+      {"F1 is the window's help", {Down(SDLK_F1)}, {}, WindowAction::Help},
+      {"F2 is the window's lessons", {Down(SDLK_F2)}, {}, WindowAction::Lessons},
+      {"F4 is the window's sound", {Down(SDLK_F4)}, {}, WindowAction::Mute},
   };
   for (const Case& c : cases) {
     KeyTranslator t;

@@ -22,15 +22,35 @@ TEST(Screenshot, NamedByLocalTimeAndNeverReplacesOne) {
   fs::create_directories(dir);
   const fs::path old = fs::current_path();
   fs::current_path(dir);
-  machine::Adapter a;
+  const machine::RgbImage picture{4, 3, std::vector<std::uint32_t>(12, 0x123456)};
   std::string error;
-  const std::string first = frontends::window::SaveScreenshot(a, when, error);
-  const std::string second = frontends::window::SaveScreenshot(a, when, error);
+  const std::string first = frontends::window::SaveScreenshot(picture, when, error);
+  const std::string second = frontends::window::SaveScreenshot(picture, when, error);
   fs::current_path(old);
-  EXPECT_EQ(first, "circulus-20240301-134501.png") << error;
-  EXPECT_EQ(second, "circulus-20240301-134501-2.png") << error;
-  EXPECT_TRUE(fs::exists(dir / first) && fs::exists(dir / second));
+  // The full path, so that the title tells where the picture went.
+  EXPECT_EQ(first, (dir / "circulus-20240301-134501.png").string()) << error;
+  EXPECT_EQ(second, (dir / "circulus-20240301-134501-2.png").string()) << error;
+  EXPECT_TRUE(fs::exists(first) && fs::exists(second));
   fs::remove_all(dir);
+}
+
+// The picture of a slide: 4:3 and at least 1280 x 960 whatever the window's size, each of the
+// screen's own pixels as wide as it is high on a 4:3 monitor.
+TEST(Screenshot, SlidePictureIsFourByThreeAndLargeEnough) {
+  machine::RgbImage screen{320, 200, std::vector<std::uint32_t>(320 * 200, 0)};
+  for (int x = 0; x < 160; ++x) screen.pixels[static_cast<std::size_t>(100 * 320 + x)] = 0xFFFFFF;
+  struct {
+    int viewW, viewH, wantW, wantH;
+  } cases[] = {{640, 480, 1280, 960}, {1000, 1000, 1280, 960}, {1600, 1200, 1600, 1200}, {2560, 1440, 1920, 1440}};
+  for (const auto& c : cases) {
+    const machine::RgbImage p = frontends::window::SlidePicture(screen, c.viewW, c.viewH);
+    EXPECT_EQ(p.width, c.wantW) << c.viewW << "x" << c.viewH;
+    EXPECT_EQ(p.height, c.wantH) << c.viewW << "x" << c.viewH;
+    // The white half row ends at the middle of the picture's width.
+    const int y = (100 * p.height + p.height / 2) / 200;
+    EXPECT_EQ(p.pixels[static_cast<std::size_t>(y * p.width + p.width / 2 - 2)] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(p.pixels[static_cast<std::size_t>(y * p.width + p.width / 2 + 2)] & 0xFFFFFF, 0u);
+  }
 }
 
 }  // namespace

@@ -241,7 +241,23 @@ TEST_F(Window, ASignalEndsTheWindowFromAnyWaitByItsStatus) {
   }
 }
 
-TEST_F(Window, TypedKeysArriveAndAnErrorWaitsForOne) {
+// A key typed at the moment given, from SDL's timer thread.
+void TypeLater(Uint32 ms, char c) {
+  static char typed;
+  typed = c;
+  SDL_AddTimer(
+      ms,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.text[0] = typed;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
+}
+
+TEST_F(Window, TypedKeysArriveAndAnErrorOrABreakWaitsForOne) {
   open("");
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
@@ -249,31 +265,36 @@ TEST_F(Window, TypedKeysArriveAndAnErrorWaitsForOne) {
   SDL_PushEvent(&text);
   EXPECT_EQ(program.pc.waitKey(), (machine::Key{'x', 0}));
 
-  // The error screen stays until a key, and a key typed before the error does not count.
-  SDL_PushEvent(&text);
-  program.pc.pollKey();
-  const auto start = std::chrono::steady_clock::now();
-  SDL_AddTimer(
-      300,
-      [](Uint32, void*) -> Uint32 {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.text[0] = 'y';
-        SDL_PushEvent(&e);
-        return 0;
-      },
-      nullptr);
-  frontEnd->showEnd(program.pc, machine::ProgramEnd{1, "File not found"});
-  EXPECT_EQ(title(), "Circulus - File not found (press a key to close)");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  // The end's screen stays until a key, and a key typed before the end does not count.
+  struct {
+    machine::ProgramEnd end;
+    const char* title;
+  } ends[] = {{{1, "File not found"}, "Circulus - File not found (press a key to close)"},
+              {{0, "", true}, "Circulus - *Break* (press a key to close)"}};
+  for (const auto& c : ends) {
+    SDL_PushEvent(&text);
+    program.pc.pollKey();
+    const auto start = std::chrono::steady_clock::now();
+    TypeLater(300, 'y');
+    frontEnd->showEnd(program.pc, c.end);
+    EXPECT_EQ(title(), c.title);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  }
 }
 
-TEST_F(Window, TheTitleFollowsTheLesson) {
+TEST_F(Window, TheTitleFollowsTheLessonAndTellsTheKeys) {
   open("# Starling's law\n{idle 1}S", true);
+  // The legend of the keys follows the screen shown: a run's until the first frame of a prompt.
+  const std::string legend = " - S stops; R C I V, then + or -, change by 5 %; F1 help";
   program.pc.pollKey();
-  EXPECT_EQ(title(), "Circulus - Starling's law");
+  EXPECT_EQ(title(), "Circulus - Starling's law" + legend);
   program.pc.pollKey();
-  EXPECT_EQ(title(), "Circulus - lesson ended: carry on");
+  EXPECT_EQ(title(), "Circulus - lesson ended: carry on" + legend);
+  program.pc.adapter.setCells(23, 1, "Input number of parameter to change ");
+  program.pc.adapter.setCursor(23, 37);
+  program.pc.adapter.setCursorVisible(true);
+  window->present(program.pc.adapter);
+  EXPECT_TRUE(title().starts_with("Circulus - lesson ended: carry on - a number and Enter: 0 runs")) << title();
 }
 
 TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
@@ -290,6 +311,101 @@ TEST_F(Window, AltEnterTogglesFullScreenAndIsNoKey) {
     EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0, full);
     EXPECT_TRUE(program.pc.keyboard.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event TextOf(char c) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.text[0] = c;
+  return e;
+}
+
+TEST_F(Window, HelpStaysOverTheScreenUntilAKeyWhichItKeeps) {
+  open("");
+  // The pixels of the window that are not black, as last drawn: none for the blank screen.
+  auto lit = [&] {
+    std::vector<std::uint32_t> shown;
+    int width = 0, height = 0;
+    EXPECT_TRUE(window->window().readBack(shown, width, height));
+    return std::count_if(shown.begin(), shown.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+  };
+  for (SDL_Event e : {KeyDown(SDLK_F1), TextOf('S')}) {
+    SDL_PushEvent(&e);
+    program.pc.pollKey();
+    window->present(program.pc.adapter);
+    // The panel over the screen while it is up, and the screen alone once a key took it away.
+    EXPECT_EQ(lit() > 10000, e.type == SDL_KEYDOWN);
+    EXPECT_TRUE(program.pc.keyboard.empty()) << "neither F1 nor the key that closes help reaches the program";
+  }
+  SDL_Event s = TextOf('S');
+  SDL_PushEvent(&s);
+  EXPECT_EQ(program.pc.pollKey(), (machine::Key{'S', 0}));
+}
+
+TEST_F(Window, TheLessonsKeyChoosesALessonAndEndsTheSession) {
+  std::string error;
+  frontends::window::WindowSettings settings;
+  settings.lessons = {{"a", "Lesson A", "/lessons/a.keys"}, {"b", "Lesson B", "/lessons/b.keys"}};
+  auto device = WindowDevice::Open(settings, error);
+  ASSERT_TRUE(device) << error;
+  window = device.get();
+  frontEnd = std::make_unique<frontends::Driver>(std::move(device), frontends::KeyScript{}, 0);
+  program.pc.frontEnd = frontEnd.get();
+  // Esc goes back with nothing chosen; then Down and Enter play the second.
+  for (SDL_Event e : {KeyDown(SDLK_F2), KeyDown(SDLK_ESCAPE)}) SDL_PushEvent(&e);
+  program.pc.pollKey();
+  EXPECT_TRUE(program.pc.keyboard.empty());
+  EXPECT_FALSE(window->takeChosenLesson());
+  for (SDL_Event e : {KeyDown(SDLK_F2), KeyDown(SDLK_DOWN), KeyDown(SDLK_RETURN)}) SDL_PushEvent(&e);
+  try {
+    program.pc.waitKey();
+    ADD_FAILURE() << "the session did not end";
+  } catch (const machine::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(window->takeChosenLesson(), "/lessons/b.keys");
+  // Taken, the device is ready for the lesson's session under a driver of its own: a wait no
+  // longer ends it.
+  EXPECT_FALSE(window->takeChosenLesson());
+  frontEnd = std::make_unique<frontends::Driver>(frontEnd->releaseDevice(), frontends::KeyScript{}, 0);
+  program.pc.frontEnd = frontEnd.get();
+  frontEnd->waitUntil(program.pc, program.pc.clock.now() + 1);
+}
+
+TEST_F(Window, TheMuteKeyTurnsTheSoundOffAndOnAndSaysSo) {
+  std::string error;
+  frontends::window::WindowSettings settings;
+  settings.quiet = true;  // as --quiet starts it
+  auto device = WindowDevice::Open(settings, error);
+  ASSERT_TRUE(device) << error;
+  window = device.get();
+  frontEnd = std::make_unique<frontends::Driver>(std::move(device), frontends::KeyScript{}, 0);
+  program.pc.frontEnd = frontEnd.get();
+  EXPECT_TRUE(window->muted());
+  EXPECT_EQ(title(), "Circulus - sound off");
+  for (bool muted : {false, true}) {
+    SDL_Event e = KeyDown(SDLK_F4);
+    SDL_PushEvent(&e);
+    program.pc.pollKey();
+    EXPECT_EQ(window->muted(), muted);
+    EXPECT_EQ(title().ends_with(" - sound off"), muted) << title();
+    EXPECT_TRUE(program.pc.keyboard.empty());
+  }
+  // Muted, the tones are taken and dropped rather than piling up.
+  program.pc.speaker.play(440, 100, program.pc.clock.now());
+  program.pc.pollKey();
+  EXPECT_TRUE(program.pc.speaker.pending.empty());
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ struct Svg {
     double width;
     std::string colour;
     std::vector<std::pair<double, double>> points;
+    bool dashed = false, filled = false;
+    std::string dashes;  // the stroke-dasharray, empty for a solid line
   };
   struct Text {
     double x, y;
@@ -113,6 +115,11 @@ std::string DecodeEntities(const std::string& s) {
   return out;
 }
 
+// Characters of a UTF-8 text.
+std::size_t Glyphs(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // A label that is a number (tick labels), or nothing.
 std::optional<double> Number(const std::string& text) {
   char* end = nullptr;
@@ -123,10 +130,19 @@ std::optional<double> Number(const std::string& text) {
 
 Svg ReadSvg(const std::string& text) {
   Svg svg;
-  static const std::regex line(R"re(<polyline\s+stroke-width="([^"]+)"\s+stroke="([^"]+)"[^>]*?points="([^"]*)")re");
+  static const std::regex line(R"re(<polyline\s+stroke-width="([^"]+)"\s+stroke="([^"]+)"([^>]*?)points="([^"]*)")re");
   for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
-    Svg::Polyline p{std::stod((*it)[1]), (*it)[2], {}};
-    std::istringstream pts((*it)[3]);
+    const std::string attributes = (*it)[3];
+    Svg::Polyline p{std::stod((*it)[1]),
+                    (*it)[2],
+                    {},
+                    attributes.find("stroke-dasharray") != std::string::npos,
+                    attributes.find("fill=\"#") != std::string::npos,
+                    ""};
+    static const std::regex dashes(R"re(stroke-dasharray="([^"]+)")re");
+    std::smatch d;
+    if (std::regex_search(attributes, d, dashes)) p.dashes = d[1];
+    std::istringstream pts((*it)[4]);
     double x, y;
     char comma;
     while (pts >> x >> comma >> y) p.points.emplace_back(x, y);
@@ -226,6 +242,8 @@ TEST(SessionPlot, ChoosingRuns) {
   std::string error;
   EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false, {}}, placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{2, 9}}, false, false, {}}, placed, error));
+  EXPECT_EQ(error, "--plot-runs: the session has no run 9 (it has 3)");
 
   struct Text {
     const char* text;
@@ -281,7 +299,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
   EXPECT_EQ(text.find("&#x"), std::string::npos);  // text as text
-  EXPECT_NE(text.find("stroke-dasharray=\"24,13\""), std::string::npos);  // dashes as one path
+  EXPECT_NE(text.find("stroke-dasharray=\"24,12.8\""), std::string::npos);  // dashes as one path
   const Svg svg = ReadSvg(text);
 
   // The panels, top to bottom, from the run-start marks, which span each.
@@ -319,22 +337,25 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
     }
   }
 
-  // The notes above the panels: what changed, inside the page and apart.
+  // Above the panels: the run numbers at their starts, and the run key, which says what changed
+  // (the notes would not fit before the next start), inside the page and apart.
   std::vector<const Svg::Text*> notes;
+  std::string key;
   for (const auto& t : svg.texts) {
     if (t.y > bands[0].second + 5 && t.y < 1200 * 0.95) notes.push_back(&t);
   }
-  auto has = [&](const std::string& s) {
-    return std::any_of(notes.begin(), notes.end(), [&](const Svg::Text* t) { return t->text == s; });
-  };
-  EXPECT_TRUE(has("run 1"));
-  EXPECT_TRUE(has("start-up from the built-in values"));
-  EXPECT_TRUE(has("run 2"));
-  EXPECT_TRUE(has("R sys art 1 \u2192 0.5"));
-  EXPECT_TRUE(has("loop OFF \u2192 CLOSED"));
-  EXPECT_TRUE(has("live: C sys vein 2.143 \u2192 2.25 (a key)"));
+  std::sort(notes.begin(), notes.end(),
+            [](const Svg::Text* a, const Svg::Text* b) { return a->x != b->x ? a->x < b->x : a->y > b->y; });
+  for (const Svg::Text* t : notes) key += t->text + " ";
+  for (const char* text : {"run 1: start-up from the built-in values", "run 2: R sys art 1 \u2192 0.5",
+                           "run 3: loop OFF \u2192 CLOSED; ", "live: C sys vein 2.143 \u2192 2.25 (a key)"}) {
+    EXPECT_NE(key.find(text), std::string::npos) << text << " not in " << key;
+  }
+  for (const char* number : {"1", "2", "3"}) {
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const Svg::Text* t) { return t->text == number; }));
+  }
   for (const Svg::Text* a : notes) {
-    const double width = 0.56 * 17 * static_cast<double>(a->text.size());
+    const double width = 0.5 * 36 * static_cast<double>(Glyphs(a->text));
     EXPECT_LE(a->x + width, 1600) << a->text;
     for (const Svg::Text* b : notes) {
       if (a == b || std::fabs(a->y - b->y) > 1 || a->x > b->x) continue;
@@ -344,13 +365,14 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   // The title.
   EXPECT_TRUE(
       std::any_of(svg.texts.begin(), svg.texts.end(), [](const Svg::Text& t) { return t.text == "A made session"; }));
-  // The live key: a short ink tick from the top of each panel, 16 steps into run 3.
+  // The live key: an ink triangle hanging from the top of each panel, 16 steps into run 3, its
+  // point down, unlike the axis's ticks.
   const double perMinute = (marks[1] - marks[0]) / 0.2;
   const double keyAt = marks[1] + 0.016 * perMinute;
   int ticks = 0;
   for (const auto& l : svg.lines) {
-    if (l.colour == "#222222" && l.points.size() == 2 && std::fabs(l.points[0].first - keyAt) < 0.6 &&
-        l.points[1].first == l.points[0].first) {
+    if (l.colour == "#222222" && l.filled && l.points.size() == 4 && std::fabs(l.points[2].first - keyAt) < 0.6 &&
+        l.points[2].second < l.points[0].second && l.points[0].second == l.points[1].second) {
       ++ticks;
     }
   }
@@ -370,9 +392,9 @@ TEST(SessionPlot, NonNumbersAreGaps) {
   int sapSegments = 0;
   double top = 1e9;
   for (const auto& l : svg.lines) {
-    if (l.colour != "#D55E00" || l.width != 4 || l.points.front().first > 1600 * 0.735) continue;
-    // SAP, in the top panel (the flows' LF and the volumes' VSA share its colour).
-    if (l.points.front().second < 1200 * 0.6) continue;
+    if (l.colour != "#D55E00" || l.width != 4 || l.dashed || l.points.front().first > 1600 * 0.70) continue;
+    // SAP, in the top panel (the flows' dashed LF and the volumes' VSA share its colour).
+    if (l.points.front().second < 1200 * 0.5) continue;
     ++sapSegments;
     for (const auto& pt : l.points) top = std::max(top == 1e9 ? pt.second : top, pt.second);
   }
@@ -400,6 +422,108 @@ TEST(SessionPlot, PngAndPdfForASlide) {
   const std::string doc = ReadFile(pdf);
   EXPECT_EQ(doc.substr(0, 5), "%PDF-");
   EXPECT_NE(doc.find("/MediaBox [ 0 0 720 540 ]"), std::string::npos);  // 25.4 x 19.05 cm
+}
+
+// A record of `runs` runs of five steps each, SAP rising run by run and VSV at `volume`.
+SessionTrace RecordOfRuns(int runs, double volume = 3) {
+  const std::string path = ::testing::TempDir() + "plot_runs.csv";
+  std::ofstream out(path);
+  out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
+  for (int r = 1; r <= runs; ++r) {
+    for (int n = 1; n <= 5; ++n) {
+      out << r << ',' << n << ',' << 80 + r << ",1.5,15,2.5,1.5,0.15,0.9,6," << volume << ",1,9,10,90," << 90 + n
+          << '\n';
+    }
+  }
+  out.close();
+  std::string error;
+  auto trace = SessionTrace::ReadRecord(path, error);
+  EXPECT_TRUE(trace) << error;
+  return trace ? *trace : SessionTrace{};
+}
+
+// Many runs overlaid: each of up to twelve has a dash of its own, shown in the key; more are
+// refused with a message, never drawn as a garble.
+TEST(SessionPlot, OverlaidRunsEachHaveADashOfTheirOwn) {
+  const SessionTrace trace = RecordOfRuns(40);
+  std::vector<outputs::plot::Placed> placed;
+  std::string error;
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {}, false, true, {}}, placed, error));
+  EXPECT_EQ(error, "--plot-overlay tells at most 12 runs apart by their dashes, not 39: choose them with --plot-runs");
+  const std::string path = ::testing::TempDir() + "plot_overlay.svg";
+  EXPECT_FALSE(outputs::plot::WritePlot(trace, {std::nullopt, {}, false, true, {}}, path, error));
+
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {{2, 13}}, false, true, {}}, path, error)) << error;
+  const Svg svg = ReadSvg(ReadFile(path));
+  std::vector<std::string> samples;  // the key's ink samples, by their dashes
+  for (const auto& l : svg.lines) {
+    if (l.colour == "#222222" && l.width == 4 && !l.filled) samples.push_back(l.dashes);
+  }
+  std::sort(samples.begin(), samples.end());
+  EXPECT_EQ(samples.size(), 12u);
+  EXPECT_EQ(std::unique(samples.begin(), samples.end()) - samples.begin(), 12);
+  for (int r = 2; r <= 13; ++r) {
+    const std::string entry = "run " + std::to_string(r);
+    EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(), [&](const Svg::Text& t) { return t.text == entry; }));
+  }
+}
+
+// Forty short runs side by side: every run is in the run key (or counted in its last line), its
+// lines inside the page, and the panels keep their height.
+TEST(SessionPlot, ManyRunsGetARunKeyAndThePanelsTheirRoom) {
+  const std::string path = ::testing::TempDir() + "plot_many.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(RecordOfRuns(40), {}, path, error)) << error;
+  const Svg svg = ReadSvg(ReadFile(path));
+  int entries = 0;
+  for (const auto& t : svg.texts) {
+    const bool run = t.text.rfind("run ", 0) == 0, more = t.text.rfind("and ", 0) == 0;
+    entries += run ? 1 : more ? std::stoi(t.text.substr(4)) : 0;
+    if (run || more) {
+      EXPECT_LE(t.x + 0.45 * 36 * static_cast<double>(Glyphs(t.text)), 1600) << t.text;
+    }
+  }
+  EXPECT_EQ(entries, 39);
+  // The run-start marks span each panel.
+  for (const auto& l : svg.lines) {
+    if (l.colour == "#787878" && l.points.size() == 2) {
+      EXPECT_GE(l.points[1].second - l.points[0].second, 1200 * 0.1);
+    }
+  }
+}
+
+// The PDF draws its dashes as the PNG does: read back, the dashed lines (PVP and VPV, sky blue)
+// are many short strokes, the solid one (RAP, purple) a few long ones.
+TEST(SessionPlot, ThePdfHasItsDashes) {
+  if (std::system("command -v pdftocairo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftocairo";
+  const std::string pdf = ::testing::TempDir() + "plot_dashes.pdf", svg = ::testing::TempDir() + "plot_dashes.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {}, pdf, error)) << error;
+  ASSERT_EQ(std::system(("pdftocairo -svg " + pdf + " " + svg).c_str()), 0);
+  const std::string text = ReadFile(svg);
+  auto strokes = [&](const std::string& colour) {
+    int n = 0;
+    for (std::size_t at = text.find(colour); at != std::string::npos; at = text.find(colour, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_GT(strokes("stroke:rgb(33.72"), 60);  // sky blue, dashed
+  EXPECT_LT(strokes("stroke:rgb(79.99"), 10);  // purple, solid
+}
+
+// Numbers of any size keep their scale beside the axis's name, never an exponent of PLplot's
+// own set on the panel above.
+TEST(SessionPlot, HugeNumbersKeepTheirExponentBesideTheAxis) {
+  const std::string path = ::testing::TempDir() + "plot_huge.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(RecordOfRuns(2, 3.3e33), {}, path, error)) << error;
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.find("(x10"), std::string::npos);
+  EXPECT_NE(text.find("ml/kg (\u00d710"), std::string::npos);
+  for (const auto& t : ReadSvg(text).texts) {
+    if (const auto v = Number(t.text)) {
+      EXPECT_LT(std::fabs(*v), 1e4) << t.text;
+    }
+  }
 }
 
 // A session without a step, or with no finite value, still gives a figure, and a figure that
