@@ -8,6 +8,7 @@
 
 #include "app/figure_options.h"
 #include "app/option_table.h"
+#include "frontends/shared/own_keys.h"
 #include "machine/gcc_false_positives.h"
 
 namespace app {
@@ -286,33 +287,48 @@ std::string SynopsisText() {
   return text;
 }
 
+namespace {
+
+// One entry of --help: its name, and its description from the help column, wrapped at spaces.
+std::string HelpEntry(std::string line, std::string_view help) {
+  std::string text;
+  const std::string indent(HelpColumn, ' ');
+  // A long name has its description on the lines below it.
+  if (line.size() >= HelpColumn) {
+    text += line + "\n";
+    line.clear();
+  }
+  line.resize(HelpColumn, ' ');
+  bool lineEmpty = true;
+  while (!help.empty()) {
+    const std::size_t end = std::min(help.find(' '), help.size());
+    const std::string_view word = help.substr(0, end);
+    help.remove_prefix(std::min(end + 1, help.size()));
+    if (!lineEmpty && line.size() + 1 + word.size() > Width) {
+      text += line + "\n";
+      line = indent;
+      lineEmpty = true;
+    }
+    CIRCULUS_GCC12_RESTRICT_BEGIN
+    line += (lineEmpty ? "" : " ") + std::string(word);
+    CIRCULUS_GCC12_RESTRICT_END
+    lineEmpty = false;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
 std::string HelpText() {
   std::string text = SynopsisText() + "\n";
-  const std::string indent(HelpColumn, ' ');
   for (const OptionSpec& entry : OptionTable()) {
-    std::string line = "  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value));
-    // A long name has its description on the lines below it.
-    if (line.size() >= HelpColumn) {
-      text += line + "\n";
-      line.clear();
-    }
-    line.resize(HelpColumn, ' ');
-    bool lineEmpty = true;
-    for (std::string_view help = entry.help; !help.empty();) {
-      const std::size_t end = std::min(help.find(' '), help.size());
-      const std::string_view word = help.substr(0, end);
-      help.remove_prefix(std::min(end + 1, help.size()));
-      if (!lineEmpty && line.size() + 1 + word.size() > Width) {
-        text += line + "\n";
-        line = indent;
-        lineEmpty = true;
-      }
-      CIRCULUS_GCC12_RESTRICT_BEGIN
-      line += (lineEmpty ? "" : " ") + std::string(word);
-      CIRCULUS_GCC12_RESTRICT_END
-      lineEmpty = false;
-    }
-    text += line + "\n";
+    text += HelpEntry("  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value)),
+                      entry.help);
+  }
+  // The front-ends' own keys, each with the front-ends it works in.
+  text += "\nkeys of the front-ends' own, which the simulated program never reads:\n";
+  for (const frontends::OwnKeyEntry& key : frontends::OwnKeys()) {
+    text += HelpEntry("  " + std::string(key.name), std::string(key.does) + " (" + frontends::WhereText(key) + ")");
   }
   return text;
 }

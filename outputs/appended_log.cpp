@@ -29,20 +29,7 @@ std::unique_ptr<AppendedLog> AppendedLog::Open(const std::string& target, bool e
                                                std::string& why) {
   std::unique_ptr<AppendedLog> out(new AppendedLog());
   const std::string directory = DirectoryOf(target);
-  struct stat dir {};
-  int e = 0;
-  if (exists) {
-    e = WritableFile(target, st);
-    out->identity = {st.st_dev, st.st_ino, "", false, false};
-  } else if (::stat(directory.c_str(), &dir) != 0) {
-    e = errno;
-  } else if (!S_ISDIR(dir.st_mode)) {
-    e = ENOTDIR;
-  } else if (::access(directory.c_str(), W_OK | X_OK) != 0) {
-    e = errno;
-  } else {
-    out->identity = {dir.st_dev, dir.st_ino, NameOf(target), false, false};
-  }
+  const int e = RegularTarget(target, exists, st, true, out->identity);
   if (e == 0 && LocksTaken(directory) != 0) {
     why = "the file system takes no locks (" + Reason(ENOLCK) +
           "), so sessions writing the table at once could mix their rows; name a file on another file system";
@@ -132,15 +119,6 @@ bool AppendedLog::append(std::string_view bytes, std::string_view header, std::s
   return ok;
 }
 
-bool AppendedLog::finish(std::string& why) {
-  if (fd_ < 0) return true;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) {
-    why = Reason(errno);
-    return false;
-  }
-  return true;
-}
+bool AppendedLog::finish(std::string& why) { return CloseDescriptor(fd_, why); }
 
 }  // namespace outputs

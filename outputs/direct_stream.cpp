@@ -80,16 +80,6 @@ bool DirectStream::put(std::string_view bytes, std::string& why) {
   return true;
 }
 
-bool DirectStream::finish(std::string& why) {
-  if (!owned_ || fd_ < 0) return true;
-  const int fd = fd_;
-  fd_ = -1;
-  // On Linux the descriptor is gone even when close is interrupted: only a real error counts.
-  if (::close(fd) != 0 && errno != EINTR) {
-    why = Reason(errno);
-    return false;
-  }
-  return true;
-}
+bool DirectStream::finish(std::string& why) { return !owned_ || CloseDescriptor(fd_, why); }
 
 }  // namespace outputs

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -15,6 +16,13 @@ struct FileIdentity {
   bool charDevice = false;
   bool standardOutput = false;
 };
+
+// Which file a write to the regular file `target` lands on: the file itself where it `exists`
+// (`st` describes it, and it must be writable), else the name in its directory, which must be
+// there and (`writeInDirectory`) take new files from this user. 0, or the reason it cannot be
+// written.
+int RegularTarget(const std::string& target, bool exists, const struct stat& st, bool writeInDirectory,
+                  FileIdentity& identity);
 
 // Where the bytes of one output go. Each kind of destination (a file replaced when complete, a
 // log appended to, a pipe or a device, standard output) is its own type; OutputFile buffers

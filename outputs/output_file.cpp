@@ -99,6 +99,13 @@ bool OutputFile::flush() {
   return ok || fail(why);
 }
 
+bool OutputFile::commitIfOpened(std::string& error) {
+  if (isOpen()) return commit(error);
+  if (!failed()) return true;
+  error = error_;
+  return false;
+}
+
 bool OutputFile::commit(std::string& error) {
   std::string why;
   const bool ok = isOpen() && flush() && (to_->finish(why) || fail(why));

@@ -54,6 +54,9 @@ class OutputFile {
   // Everything is written: flushes, syncs and closes, then puts a regular file in place. False
   // with `error` set when any of it failed; the target then keeps what it had.
   bool commit(std::string& error);
+  // commit() for an output that may never have been opened (nothing was ever written to it):
+  // true then, unless its opening failed.
+  bool commitIfOpened(std::string& error);
   // Drops what was written: the temporary file is removed, the target left as it was.
   void discard();
 

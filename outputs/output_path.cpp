@@ -15,6 +15,17 @@ constexpr int MaxLinks = 40;  // as the kernel allows in one path lookup
 
 std::string Reason(int error) { return std::strerror(error); }
 
+bool CloseDescriptor(int& fd, std::string& why) {
+  if (fd < 0) return true;
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0 && errno != EINTR) {
+    why = Reason(errno);
+    return false;
+  }
+  return true;
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

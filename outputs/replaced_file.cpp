@@ -74,18 +74,8 @@ std::unique_ptr<ReplacedFile> ReplacedFile::Open(const std::string& target, bool
                                                  std::string& why) {
   std::unique_ptr<ReplacedFile> out(new ReplacedFile());
   const std::string directory = DirectoryOf(target);
-  int e = 0;
-  struct stat dir {};
-  if (exists) {
-    e = WritableFile(target, st);
-    out->identity = {st.st_dev, st.st_ino, "", false, false};
-  } else if (::stat(directory.c_str(), &dir) != 0) {
-    e = errno;
-  } else if (!S_ISDIR(dir.st_mode)) {
-    e = ENOTDIR;
-  } else {
-    out->identity = {dir.st_dev, dir.st_ino, NameOf(target), false, false};
-  }
+  // (the temporary file tells whether the directory takes new files)
+  const int e = RegularTarget(target, exists, st, false, out->identity);
   if (e != 0 || !out->makeTemporary(directory, why)) {
     if (e != 0) why = Reason(e);
     return nullptr;

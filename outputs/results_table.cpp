@@ -97,13 +97,6 @@ bool ResultsTable::add(const core::Model& m, const core::MenuState& menu, core::
   return file_.append(CsvRow(ResultsColumns(), row), ResultsHeader() + "\n");
 }
 
-bool ResultsTable::close(std::string& error) {
-  if (!file_.isOpen()) {
-    if (!file_.failed()) return true;
-    error = file_.error();
-    return false;
-  }
-  return file_.commit(error);
-}
+bool ResultsTable::close(std::string& error) { return file_.commitIfOpened(error); }
 
 }  // namespace outputs

@@ -20,13 +20,6 @@ bool RunRecorder::record(const core::Model& m) {
   return file_.write(CsvRow(RecordColumns(), RecordStep{m, run_, n}));
 }
 
-bool RunRecorder::close(std::string& error) {
-  if (!file_.isOpen()) {
-    if (!file_.failed()) return true;
-    error = file_.error();
-    return false;
-  }
-  return file_.commit(error);
-}
+bool RunRecorder::close(std::string& error) { return file_.commitIfOpened(error); }
 
 }  // namespace outputs

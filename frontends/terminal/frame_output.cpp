@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace frontends::terminal {
@@ -96,6 +97,13 @@ std::string FrameOutput::takeAnswers(std::string_view bytes) {
     if (awaited_ > 0) --awaited_;
     at = found + StatusAnswer.size();
   }
+}
+
+int FrameOutput::answersOwed() const {
+  int unsent = 0;
+  for (std::size_t at = kept_.find(StatusRequest); at != std::string::npos; at = kept_.find(StatusRequest, at + 1))
+    ++unsent;
+  return std::max(0, awaited_ - unsent);
 }
 
 bool FrameOutput::discard() {

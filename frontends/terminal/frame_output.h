@@ -38,6 +38,9 @@ class FrameOutput {
   // The bytes that came from the terminal, without its status reports (each one the answer to
   // a frame's request).
   std::string takeAnswers(std::string_view bytes);
+  // Status reports asked of the terminal and not yet answered (those still kept were never
+  // asked).
+  int answersOwed() const;
   // Gives up what is kept (the terminal is left or gone); true when something was.
   bool discard();
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <memory>
@@ -30,6 +32,9 @@ constexpr double MinFrameMs = 1000.0 / 60;
 // How long the terminal's answers about its images are waited for at the start, at most: they
 // come at once, but over a slow connection a round trip takes its time.
 constexpr int AnswerMs = 400;
+// How long the terminal's answers to the last frames are waited for when it is given back: an
+// answer that came later would be typed into the shell.
+constexpr int LeaveAnswerMs = 1000;
 // Ctrl+Z, which the terminal sends as a byte in raw mode.
 constexpr std::uint8_t CtrlZ = 26;
 
@@ -76,8 +81,29 @@ TerminalDevice::~TerminalDevice() { leave(); }
 void TerminalDevice::leave() {
   // (what was kept of a frame is dropped, and the title, the modes and the images go back on
   // the way, as on every other way out)
+  takeOwedAnswers();
   output_.discard();
   tty_.leave();
+}
+
+void TerminalDevice::takeOwedAnswers() {
+  // The terminal still owes the answers to frames it was sent: they are read here, still in
+  // raw mode, rather than reach the shell after the program (or while it is stopped) as typed
+  // text. Keys that come with them are kept for the program's next wait.
+  if (!tty_.entered()) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LeaveAnswerMs);
+  while (output_.answersOwed() > 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd in = {tty_.in(), POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    const std::string read = tty_.read();
+    if (read.empty()) return;  // the terminal has gone
+    for (const machine::Key& k : decoder_.feed(output_.takeAnswers(read))) typedEarly_.push_back(k);
+  }
 }
 
 void TerminalDevice::keepRestore() {

@@ -65,6 +65,7 @@ class TerminalDevice : public Device {
   void keepRestore();
   // Gives the terminal back: images cleared, the title as it was, the normal screen.
   void leave();
+  void takeOwedAnswers();
 
   TerminalSettings settings_;
   Tty tty_;

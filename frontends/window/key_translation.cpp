@@ -4,55 +4,58 @@ namespace frontends::window {
 
 namespace {
 
+// The PC's enhanced keyboard: F12 is scan code 0x86, Alt+F1..Alt+F10 are 0x68..0x71.
+constexpr int F12Scan = 0x86;
+constexpr int AltF1Scan = 0x68;
+
 bool HasCtrl(Uint16 mod) { return (mod & KMOD_CTRL) != 0; }
 // AltGr arrives on some systems as Ctrl+Alt; it types characters and is no Ctrl combination.
 bool HasAlt(Uint16 mod) { return (mod & (KMOD_ALT | KMOD_MODE)) != 0; }
 
-Translation FromKeyDown(const SDL_KeyboardEvent& e) {
+// The PC's keys for function keys: F1..F10 and F12 (F11, which window managers keep for
+// themselves, the PC's first keyboards did not have); with Alt, F1..F10 are keys of their own.
+std::vector<machine::Key> FunctionKey(SDL_Keycode sym, bool alt) {
+  auto scan = [](int s) { return std::vector{machine::Key{0, static_cast<std::uint8_t>(s)}}; };
+  if (sym == SDLK_F12) return scan(F12Scan);
+  if (sym < SDLK_F1 || sym > SDLK_F10) return {};
+  return scan((alt ? AltF1Scan : machine::scan::F1) + (sym - SDLK_F1));
+}
+
+std::vector<machine::Key> FromKeyDown(const SDL_KeyboardEvent& e) {
   const SDL_Keycode sym = e.keysym.sym;
   const Uint16 mod = e.keysym.mod;
   const bool ctrl = HasCtrl(mod);
   const bool alt = HasAlt(mod);
-  auto key = [](machine::Key k) { return Translation{{k}, WindowAction::None}; };
+  using Keys = std::vector<machine::Key>;
 
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
-    return {{}, WindowAction::ToggleFullScreen};
+    return {machine::Key{0, machine::EnterKey.scan}};  // Alt+Enter: Enter's scan, no character
   }
-  if (sym == SDLK_F12) return {{}, WindowAction::Screenshot};
-  if (sym == SDLK_F1) return {{}, WindowAction::Help};
-  if (sym == SDLK_F2) return {{}, WindowAction::Lessons};
-  if (sym == SDLK_F4 && !alt) return {{}, WindowAction::Mute};
-  if (ctrl && !alt && sym == SDLK_c) return {{machine::CtrlCKey}, WindowAction::None};
-  if (ctrl && (sym == SDLK_PAUSE || e.keysym.scancode == SDL_SCANCODE_PAUSE)) {
-    return {{machine::CtrlBreakKey}, WindowAction::None};
-  }
+  if (ctrl && !alt && sym == SDLK_c) return {machine::CtrlCKey};
+  if (ctrl && (sym == SDLK_PAUSE || e.keysym.scancode == SDL_SCANCODE_PAUSE)) return {machine::CtrlBreakKey};
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return key(machine::EnterKey);
-    case SDLK_BACKSPACE: return key(machine::BackspaceKey);
-    case SDLK_ESCAPE: return key(machine::EscKey);
-    case SDLK_TAB: return key(machine::TabKey);
-    case SDLK_UP: return key(machine::Key{0, machine::scan::Up});
-    case SDLK_DOWN: return key(machine::Key{0, machine::scan::Down});
-    case SDLK_LEFT: return key(machine::Key{0, machine::scan::Left});
-    case SDLK_RIGHT: return key(machine::Key{0, machine::scan::Right});
-    case SDLK_HOME: return key(machine::Key{0, machine::scan::Home});
-    case SDLK_END: return key(machine::Key{0, machine::scan::End});
-    case SDLK_PAGEUP: return key(machine::Key{0, machine::scan::PageUp});
-    case SDLK_PAGEDOWN: return key(machine::Key{0, machine::scan::PageDown});
-    case SDLK_INSERT: return key(machine::Key{0, machine::scan::Insert});
-    case SDLK_DELETE: return key(machine::Key{0, machine::scan::Delete});
-    default: break;
+    case SDLK_KP_ENTER: return Keys{machine::EnterKey};
+    case SDLK_BACKSPACE: return Keys{machine::BackspaceKey};
+    case SDLK_ESCAPE: return Keys{machine::EscKey};
+    case SDLK_TAB: return Keys{machine::TabKey};
+    case SDLK_UP: return Keys{{0, machine::scan::Up}};
+    case SDLK_DOWN: return Keys{{0, machine::scan::Down}};
+    case SDLK_LEFT: return Keys{{0, machine::scan::Left}};
+    case SDLK_RIGHT: return Keys{{0, machine::scan::Right}};
+    case SDLK_HOME: return Keys{{0, machine::scan::Home}};
+    case SDLK_END: return Keys{{0, machine::scan::End}};
+    case SDLK_PAGEUP: return Keys{{0, machine::scan::PageUp}};
+    case SDLK_PAGEDOWN: return Keys{{0, machine::scan::PageDown}};
+    case SDLK_INSERT: return Keys{{0, machine::scan::Insert}};
+    case SDLK_DELETE: return Keys{{0, machine::scan::Delete}};
+    default: return FunctionKey(sym, alt);
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    return key(machine::Key{0, static_cast<std::uint8_t>(machine::scan::F1 + (sym - SDLK_F1))});
-  }
-  return {};
 }
 
 }  // namespace
 
-Translation KeyTranslator::translate(const SDL_Event& event) {
+std::vector<machine::Key> KeyTranslator::translate(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     // The text event of a key always follows its key press, so each press decides anew.
     const Uint16 mod = event.key.keysym.mod;
@@ -60,18 +63,18 @@ Translation KeyTranslator::translate(const SDL_Event& event) {
     return FromKeyDown(event.key);
   }
   if (event.type == SDL_TEXTINPUT) {
-    Translation t;
+    std::vector<machine::Key> keys;
     if (swallowText_) {
       swallowText_ = false;
-      return t;
+      return keys;
     }
     // UTF-8: every byte of a character beyond ASCII is 0x80 or above, so dropping those bytes
     // drops exactly the characters the PC keyboard could not type.
     for (const char* p = event.text.text; *p != '\0'; ++p) {
       const auto c = static_cast<unsigned char>(*p);
-      if (c >= 32 && c <= 126) t.keys.push_back(machine::Key{c, 0});
+      if (c >= 32 && c <= 126) keys.push_back(machine::Key{c, 0});
     }
-    return t;
+    return keys;
   }
   return {};
 }

@@ -14,7 +14,6 @@
 #include "frontends/window/overlay_panel.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/video_start.h"
-#include "frontends/window/window_keys.h"
 #include "machine/program_end.h"
 #include "machine/shown_text.h"
 
@@ -48,7 +47,12 @@ std::vector<PanelLine> HelpLines(Waiting waiting) {
   for (std::string& l : KeyHelp(waiting)) lines.push_back({std::move(l)});
   lines.push_back({""});
   lines.push_back({"The window's own keys", PanelLine::Kind::Heading});
-  for (std::string& l : WindowKeyLines()) lines.push_back({std::move(l)});
+  for (const OwnKeyEntry& k : OwnKeys()) {
+    if (!k.worksIn(FrontEnd::Window)) continue;
+    std::string line(k.name);
+    line.resize(11, ' ');
+    lines.push_back({line + std::string(k.does)});
+  }
   lines.push_back({"Ctrl+C     at a prompt: end the program (*Break*)"});
   lines.push_back({""});
   lines.push_back({"Any key: back to the program", PanelLine::Kind::Heading});
@@ -166,7 +170,7 @@ machine::RgbImage WindowDevice::shownImage() const {
 
 void WindowDevice::present(const machine::Adapter& adapter) {
   shown_ = &adapter;
-  title_.legend = KeyLegend(WaitingFor(adapter)) + "; F1 help";
+  title_.legend = KeyLegend(WaitingFor(adapter)) + "; " + std::string(EntryOf(OwnKey::Help).name) + " help";
   updateTitle();
   window_->drawImage(shownImage());
   window_->drawCaption();
@@ -194,37 +198,36 @@ void WindowDevice::screenshot(const machine::Clock& clock) {
   }
 }
 
-void WindowDevice::act(WindowAction action, const machine::Clock& clock, DeviceInput& input) {
+void WindowDevice::ownKey(OwnKey key, const machine::Clock& clock, DeviceInput& input) {
   input.redraw = true;
-  switch (action) {
-    case WindowAction::None: return;
-    case WindowAction::ToggleFullScreen: window_->toggleFullScreen(); return;
-    case WindowAction::Screenshot: screenshot(clock); return;
-    case WindowAction::Help: panel_ = panel_ == Panel::Help ? Panel::None : Panel::Help; return;
-    case WindowAction::Lessons: panel_ = panel_ == Panel::Lessons ? Panel::None : Panel::Lessons; return;
-    case WindowAction::Mute:
+  switch (key) {
+    case OwnKey::FullScreen: window_->toggleFullScreen(); return;
+    case OwnKey::Picture: screenshot(clock); return;
+    case OwnKey::Help: panel_ = panel_ == Panel::Help ? Panel::None : Panel::Help; return;
+    case OwnKey::Lessons: panel_ = panel_ == Panel::Lessons ? Panel::None : Panel::Lessons; return;
+    case OwnKey::Mute:
       muted_ = !muted_;
       if (muted_) speaker_.silence();
       title_.muted = muted_;
       updateTitle();
       return;
+    case OwnKey::ToggleChart:
+      if (chart_) chart_->model().toggle();  // the screen moves aside for the chart, or back
+      return;
   }
 }
 
-void WindowDevice::panelKeys(const std::vector<machine::Key>& keys, DeviceInput& input) {
-  for (const machine::Key& k : keys) {
-    input.redraw = true;
-    if (panel_ == Panel::Help) {
-      panel_ = Panel::None;
-      return;
-    }
-    const LessonPicker::Outcome outcome = picker_.take(k);
-    if (outcome == LessonPicker::Outcome::Back) panel_ = Panel::None;
-    if (outcome == LessonPicker::Outcome::Chosen) {
-      chosen_ = picker_.chosen().path;
-      closed_ = true;
-    }
-    if (panel_ == Panel::None || closed_) return;
+void WindowDevice::panelKey(machine::Key k, DeviceInput& input) {
+  input.redraw = true;
+  if (panel_ == Panel::Help) {
+    panel_ = Panel::None;
+    return;
+  }
+  const LessonPicker::Outcome outcome = picker_.take(k);
+  if (outcome == LessonPicker::Outcome::Back) panel_ = Panel::None;
+  if (outcome == LessonPicker::Outcome::Chosen) {
+    chosen_ = picker_.chosen().path;
+    closed_ = true;
   }
 }
 
@@ -243,29 +246,22 @@ void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, Devic
     case SDL_RENDER_TARGETS_RESET: input.redraw = true; return;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
-      const Translation t = translator_.translate(e);
-      act(t.action, clock, input);
-      if (panel_ != Panel::None) {
-        panelKeys(t.keys, input);
-        return;
-      }
-      for (const machine::Key k : t.keys) {
-        if (const std::optional<OwnKey> own = OwnKeyOf(k)) {
-          ownKey(*own, input);
-        } else {
+      // The window's own keys act even over a panel; the other keys typed while a panel is
+      // shown belong to it, and none after the one that took it away reaches the program.
+      const bool overPanel = panel_ != Panel::None;
+      for (const machine::Key k : translator_.translate(e)) {
+        const std::optional<OwnKey> own = OwnKeyOf(k);
+        if (own && EntryOf(*own).worksIn(FrontEnd::Window)) {
+          ownKey(*own, clock, input);
+        } else if (panel_ != Panel::None && !closed_) {
+          panelKey(k, input);
+        } else if (!overPanel && !own) {
           input.typed.push_back(k);
         }
       }
       return;
     }
     default: return;
-  }
-}
-
-void WindowDevice::ownKey(OwnKey key, DeviceInput& input) {
-  if (key == OwnKey::ToggleChart && chart_) {
-    chart_->model().toggle();
-    input.redraw = true;  // the screen moves aside for the chart, or back
   }
 }
 

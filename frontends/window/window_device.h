@@ -20,7 +20,7 @@ namespace frontends::window {
 
 // The window as the driver's device: the adapter in a window, the speaker through SDL audio,
 // the keys from window events, the lesson, the keys' legend and any notes in the title bar.
-// The window's own keys (window_keys.h) never reach the program: help and the lessons are
+// The front-ends' own keys (own_keys.h) never reach the program: help and the lessons are
 // panels over the screen, which the next key (or Esc) takes away again. Every wait sleeps in
 // SDL's event wait.
 class WindowDevice : public Device {
@@ -53,13 +53,12 @@ class WindowDevice : public Device {
   explicit WindowDevice(const WindowSettings& settings);
 
   void handle(const SDL_Event& event, const machine::Clock& clock, DeviceInput& input);
-  void act(WindowAction action, const machine::Clock& clock, DeviceInput& input);
-  // Keys typed while a panel is shown: they belong to it, not to the program.
-  void panelKeys(const std::vector<machine::Key>& keys, DeviceInput& input);
+  // A key of the front-ends' own that the window has: what it does beside the program.
+  void ownKey(OwnKey key, const machine::Clock& clock, DeviceInput& input);
+  // A key typed while a panel is shown: it belongs to the panel, not to the program.
+  void panelKey(machine::Key k, DeviceInput& input);
   // The screen as shown: the adapter's picture, and the panel over it.
   machine::RgbImage shownImage() const;
-  // A key of the front-end's own: what it does beside the screen.
-  void ownKey(OwnKey key, DeviceInput& input);
   void screenshot(const machine::Clock& clock);
   // A note in the title for a while (a screenshot saved), then the title as it was.
   void showNote(const std::string& note, double now);

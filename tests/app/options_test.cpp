@@ -5,6 +5,7 @@
 
 #include "app/option_table.h"
 #include "app/options.h"
+#include "frontends/shared/own_keys.h"
 #include "machine/gcc_false_positives.h"
 #include "tests/support/test_support.h"
 
@@ -147,6 +148,13 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
         "\n  " + std::string(entry.name) + (entry.value.empty() ? "" : " " + std::string(entry.value));
     CIRCULUS_GCC12_RESTRICT_END
     EXPECT_NE(help.find(label), std::string::npos) << label;
+  }
+  // After the options, the front-ends' own keys, each with where it works.
+  for (const frontends::OwnKeyEntry& key : frontends::OwnKeys()) {
+    std::string label = "\n  " + std::string(key.name);
+    label.resize(20, ' ');
+    label += std::string(key.does) + " (" + frontends::WhereText(key) + ")\n";
+    EXPECT_NE(help.find(label, help.find("\nkeys of the front-ends' own")), std::string::npos) << label;
   }
   std::size_t start = 0;
   for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {

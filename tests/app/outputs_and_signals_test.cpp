@@ -92,6 +92,8 @@ class ProgramOutputs : public ::testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // (a wait the list does not name would otherwise cost only the patience, and go unseen)
+    ADD_FAILURE() << "the program never slept in any of the places named; last in " << ReadFile(wchan);
   }
   // Waits until the program (past its exec) catches `signal`, as it does from its first
   // moment: a signal sent before would find the process without its handler, however long
@@ -276,7 +278,7 @@ TEST_F(ProgramOutputs, ASignalWhileTheKeyFileIsAwaitedEndsTheProgramByIt) {
   ASSERT_EQ(::mkfifo((dir / "lesson.keys").c_str(), 0600), 0);
   const pid_t pid = start({"--keys-file", "lesson.keys", "--screen", "s.txt"});
   waitUntilItCatches(pid, SIGTERM);
-  waitUntilAsleepIn(pid, {"wait_for_partner", "fifo"});
+  waitUntilAsleepIn(pid, {"wait_for_partner", "fifo", "poll"});
   ::kill(pid, SIGTERM);
   EXPECT_EQ(finishWithin(pid), 128 + SIGTERM);
   EXPECT_EQ(errors(), SignalLine(SIGTERM));

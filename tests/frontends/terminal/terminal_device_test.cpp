@@ -28,10 +28,12 @@ using namespace frontends::terminal;
 // A pseudo-terminal: the front-end gets its terminal side, the test plays the user at the other
 // and collects everything written, so that the front-end never blocks on a full terminal. It
 // answers each round of questions (each request of the primary device attributes) with the
-// next of `answers`, and then as a plain VT220.
+// next of `answers`, and then as a plain VT220; with `statusReports`, each status request too,
+// in the order asked.
 class Pty {
  public:
-  explicit Pty(std::vector<std::string> answers = {}) : answers_(std::move(answers)) {
+  explicit Pty(std::vector<std::string> answers = {}, bool statusReports = false)
+      : answers_(std::move(answers)), statusReports_(statusReports) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -54,6 +56,30 @@ class Pty {
     ws.ws_row = static_cast<unsigned short>(rows);
     ::ioctl(master_, TIOCSWINSZ, &ws);
   }
+  // Bytes written to the terminal and not yet read from it: what a shell would read next (also
+  // an unfinished line, which line editing would hold back).
+  int unread() const {
+    termios cooked{};
+    ::tcgetattr(slave_, &cooked);
+    termios raw = cooked;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    int n = 0;
+    ::ioctl(slave_, FIONREAD, &n);
+    ::tcsetattr(slave_, TCSANOW, &cooked);
+    return n;
+  }
+  // Waits until the terminal has been sent `bytes` (and every answer up to them is written).
+  void waitForOutput(std::string_view bytes) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (output_.find(bytes) != std::string::npos) return;
+      }
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+  }
   // Everything written so far, once what is on its way has arrived.
   std::string output() {
     ::tcdrain(slave_);
@@ -73,9 +99,19 @@ class Pty {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       output_.append(buffer, static_cast<std::size_t>(n));
-      for (std::size_t at; (at = output_.find("\x1b[c", asked)) != std::string::npos; asked = at + 3) {
-        const std::string answer = rounds_ < answers_.size() ? answers_[rounds_] : "\x1b[?62;c";
-        ++rounds_;
+      for (;;) {
+        const std::size_t attributes = output_.find("\x1b[c", asked);
+        const std::size_t status = statusReports_ ? output_.find("\x1b[5n", asked) : std::string::npos;
+        if (attributes == std::string::npos && status == std::string::npos) break;
+        std::string answer;
+        if (status < attributes) {
+          answer = "\x1b[0n";
+          asked = status + 4;
+        } else {
+          answer = rounds_ < answers_.size() ? answers_[rounds_] : "\x1b[?62;c";
+          ++rounds_;
+          asked = attributes + 3;
+        }
         [[maybe_unused]] const ssize_t w = ::write(master_, answer.data(), answer.size());
       }
     }
@@ -83,6 +119,7 @@ class Pty {
 
   int master_ = -1, slave_ = -1;
   std::vector<std::string> answers_;
+  bool statusReports_;
   std::size_t rounds_ = 0;
   std::thread reader_;
   std::atomic<bool> stop_{false};
@@ -151,6 +188,22 @@ TEST(TerminalDevice, RawModeWhileItRunsAndTheTerminalAsItWasAfter) {
   const std::string out = pty.output();
   EXPECT_EQ(out.find(Tty::EnterSequence), 0u);
   EXPECT_EQ(out.rfind(Tty::LeaveSequence), out.size() - std::strlen(Tty::LeaveSequence));
+}
+
+// The terminal answers each frame's status request; the answer to the last one is read by the
+// program before it gives the terminal back, so that it is never typed into the shell after it.
+TEST(TerminalDevice, TheAnswerToTheLastFrameNeverReachesTheShell) {
+  Pty pty({}, true);
+  {
+    Started fe(pty);
+    machine::Pc pc(machine::ClockKind::Real);
+    fe->poll(pc);  // a frame, and its request
+  }
+  pty.waitForOutput(Tty::LeaveSequence);
+  EXPECT_EQ(pty.unread(), 0);
+  const std::string out = pty.output();
+  const std::size_t asked = out.find("\x1b[5n");
+  EXPECT_NE(out.find("\x1b[5n", asked + 1), std::string::npos) << "no frame asked for an answer after the questions";
 }
 
 // Left to choose, the front-end asks the terminal, and takes images only where it says it draws

@@ -236,6 +236,8 @@ wait_for_text 'Stopped'
 [ "$(awk '{print $3}' "/proc/$pid/stat")" = T ] || fail "the program is not stopped"
 [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "stopped on the alternate screen"
 [ "$(t display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "stopped with the cursor hidden"
+# The terminal's answer to the last frame was taken by the program, not typed into the shell.
+! shows '\^\[\[' || fail "an answer of the terminal reached the shell"
 t send-keys -t e2e "stty -g >'$work/stty-stopped'" Enter
 wait_for_file "$work/stty-stopped"
 cmp -s "$work/stty-before-suspend" "$work/stty-stopped" || fail "the shell's terminal settings changed"

@@ -9,7 +9,6 @@
 namespace {
 
 using frontends::window::KeyTranslator;
-using frontends::window::WindowAction;
 using machine::Key;
 
 SDL_Event Down(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
@@ -32,7 +31,6 @@ struct Case {
   const char* what;
   std::vector<SDL_Event> events;
   std::vector<Key> keys;
-  WindowAction lastAction = WindowAction::None;
 };
 
 TEST(KeyTranslation, EventsGiveThePcKeys) {
@@ -64,23 +62,21 @@ TEST(KeyTranslation, EventsGiveThePcKeys) {
       {"Pause alone is nothing", {Down(SDLK_PAUSE, KMOD_NONE, SDL_SCANCODE_PAUSE)}, {}},
       {"Ctrl+S types no 's'", {Down(SDLK_s, KMOD_LCTRL), Text("s")}, {}},
       {"AltGr (Ctrl+Alt) still types", {Down(SDLK_q, KMOD_LCTRL | KMOD_RALT), Text("@")}, {{'@', 0}}},
-      {"Alt+Enter is the window's", {Down(SDLK_RETURN, KMOD_LALT)}, {}, WindowAction::ToggleFullScreen},
-      {"F12 is the window's", {Down(SDLK_F12)}, {}, WindowAction::Screenshot},
-      {"F1 is the window's help", {Down(SDLK_F1)}, {}, WindowAction::Help},
-      {"F2 is the window's lessons", {Down(SDLK_F2)}, {}, WindowAction::Lessons},
-      {"F4 is the window's sound", {Down(SDLK_F4)}, {}, WindowAction::Mute},
+      // The front-ends' own keys come as the PC gives them, to be told apart by their table.
+      {"Alt+Enter: Enter's scan without a character", {Down(SDLK_RETURN, KMOD_LALT)}, {{0, 0x1C}}},
+      {"F1, F2, F4 and F12",
+       {Down(SDLK_F1), Down(SDLK_F2), Down(SDLK_F4), Down(SDLK_F12)},
+       {{0, 0x3B}, {0, 0x3C}, {0, 0x3E}, {0, 0x86}}},
+      {"Alt+F4 (the window manager's close) is no F4", {Down(SDLK_F4, KMOD_LALT)}, {{0, 0x6B}}},
   };
   for (const Case& c : cases) {
     KeyTranslator t;
     std::vector<Key> keys;
-    WindowAction action = WindowAction::None;
     for (const SDL_Event& e : c.events) {
       const auto out = t.translate(e);
-      keys.insert(keys.end(), out.keys.begin(), out.keys.end());
-      action = out.action;
+      keys.insert(keys.end(), out.begin(), out.end());
     }
     EXPECT_EQ(keys, c.keys) << c.what;
-    EXPECT_EQ(action, c.lastAction) << c.what;
   }
 }
 
