@@ -661,7 +661,7 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
       // One line hides the other: the venous resistance is 0, so no pressure falls across it.
       y -= step * 0.8;
       pls.schr(0, f.scale * 0.75);
-      pls.ptex(0.2, y + step * 0.1, 1, 0, 0, "lies on RAP (R sys vein 0)");
+      pls.ptex(x + sample + 0.03, y + step * 0.1, 1, 0, 0, "lies on RAP (R sys vein 0)");
       pls.schr(0, f.scale);
     }
   }
