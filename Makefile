@@ -10,6 +10,14 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The suite's builds (plain, sanitized, fuzz, the page) compile through ccache where it is
+# installed (deps.sh test installs it), so that a fresh clone of a tree built before compiles
+# only what changed. Paths are taken relative to the clone, so that another clone's objects
+# serve; set CCACHE_DISABLE=1 for a build from nothing.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCHER = -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 
 .PHONY: run test test-under-load build-test golden bench fuzz package deps deps-run deps-package deps-web build build-asan clean web serve-web bench-web
 
@@ -35,16 +43,16 @@ run: deps-run
 	./$(BUILD)/circulus
 
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCIRCULUS_SANITIZE=ON -DCIRCULUS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(ASAN_BUILD) -DCIRCULUS_SANITIZE=ON -DCIRCULUS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug $(LAUNCHER)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The build that the suite runs in: warnings as errors, the benchmarks, the web page.
 build-test: deps
 	cmake -S . -B $(BUILD) -DCIRCULUS_WERROR=ON -DCIRCULUS_BENCH=ON -DCIRCULUS_WEB_BUILD=$(abspath $(BUILD))/web-page \
-	  $(CMAKE_FLAGS)
+	  $(LAUNCHER) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@# The web page built once, before the tests rather than beside them (where the tool chain is).
-	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(BUILD)/web-page $(JOBS) -DCIRCULUS_WERROR=ON; fi
+	@if command -v emcmake >/dev/null 2>&1; then CIRCULUS_ICONS=$(abspath $(BUILD))/icons bash scripts/build_web.sh $(BUILD)/web-page $(JOBS) -DCIRCULUS_WERROR=ON $(LAUNCHER); fi
 
 test: build-test
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -74,7 +82,7 @@ bench: deps
 
 # Every fuzz target (tests/fuzz) for FUZZ_SECONDS each, built by clang in a build of its own.
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIRCULUS_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIRCULUS_FUZZ=ON $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target circulus_fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 

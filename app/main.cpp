@@ -63,10 +63,13 @@ int RunInTerminal(const app::Options& o, frontends::KeyScript script) {
   if (!frontends::terminal::StandardStreamsAreTerminals()) {
     return app::Fail("--terminal needs standard input and output to be a terminal; try --headless", 1);
   }
-  const frontends::terminal::TerminalSettings settings = TerminalSettingsOf(o);
+  chart::ChartModel liveChart(app::ChartPanelsOf(o));
+  frontends::terminal::TerminalSettings settings = TerminalSettingsOf(o);
+  settings.chart = &liveChart;
   auto terminal = frontends::terminal::OpenTerminal(settings);
   if (!terminal.device) return app::Fail(terminal.error, 1);
-  return app::RunOverDevice(o, std::move(terminal.device), std::move(script), settings.speed, machine::ClockKind::Real);
+  return app::RunOverDevice(o, std::move(terminal.device), std::move(script), settings.speed, machine::ClockKind::Real,
+                            &liveChart);
 }
 
 // Which front-end shows the program: headless or the terminal when asked for, else the window

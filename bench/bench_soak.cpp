@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,30 +44,38 @@ class SoakFrontEnd : public machine::FrontEnd {
   frontends::headless::HeadlessDriver inner_;
 };
 
-// Ten million steps of the start-up run: continuous, in picture display, wrapping at every slot
-// 299, no key ever pressed. Nothing a run does may grow with the steps: the peak resident set
-// after all of them stays within 1 MB of that after the first ten thousand.
+// Ten million steps (or CIRCULUS_SOAK_STEPS) of the start-up run: continuous, in picture
+// display, wrapping at every slot 299, no key ever pressed. Nothing a run does may grow with
+// the steps: the peak resident set after all of them stays within 1 MB of that after the first
+// ten thousand.
+std::uint64_t SoakSteps() {
+  const char* given = std::getenv("CIRCULUS_SOAK_STEPS");
+  const std::uint64_t steps = given ? std::strtoull(given, nullptr, 10) : 0;
+  return steps > 10'000 ? steps : 10'000'000;
+}
+
 void BM_SoakPictureRun(benchmark::State& state) {
   std::filesystem::current_path(CIRCULUS_SOURCE_DIR "/assets");  // where DISP4.BAS lies
-  constexpr std::uint64_t Steps = 10'000'000, Early = 10'000;
+  const std::uint64_t steps = SoakSteps();
+  constexpr std::uint64_t Early = 10'000;
   long early = 0, late = 0;
   for (auto _ : state) {
     auto program = std::make_unique<app::Program>(machine::ClockKind::Virtual);
-    program->maxSteps = Steps;
+    program->maxSteps = steps;
     SoakFrontEnd frontEnd(*program, Early);
     program->pc.frontEnd = &frontEnd;
     try {
       app::RunProgram(*program);
     } catch (const machine::ProgramEnd&) {
     }
-    if (program->stepsShown() != Steps) state.SkipWithError("the run did not make every step");
+    if (program->stepsShown() != steps) state.SkipWithError("the run did not make every step");
     early = frontEnd.early;
     late = PeakRssKb();
   }
   state.counters["peak_rss_10k_kB"] = static_cast<double>(early);
   state.counters["peak_rss_10M_kB"] = static_cast<double>(late);
   state.counters["growth_kB"] = static_cast<double>(late - early);
-  state.SetItemsProcessed(static_cast<std::int64_t>(Steps));
+  state.SetItemsProcessed(static_cast<std::int64_t>(steps));
   if (late - early > 1024) state.SkipWithError("the peak resident set grew by more than 1 MB");
 }
 BENCHMARK(BM_SoakPictureRun)->Iterations(1)->Unit(benchmark::kSecond);

@@ -56,7 +56,7 @@ function(web_asyncify variable)
     PARENT_SCOPE)
 endfunction()
 web_asyncify(web_asyncify_options ${web_step_path} reflex::ComputeReflexFactors* console::TextConsole::PutCell*
-  console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendField* outputs::CsvRow*
+  console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendField*
   outputs::OutputFile::write*)
 set(web_link_options
   ${web_asyncify_options}

@@ -51,6 +51,8 @@ web_packages=(
 )
 
 test_packages=(
+  # The suite's builds keep their compiled objects between clones (see the Makefile).
+  ccache
   libgtest-dev
   libbenchmark-dev
   # The window on a virtual X display: the X server, typed keys, screenshots compared.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/chart_model.h"
 #include "frontends/shared/device.h"
 #include "frontends/shared/pace.h"
 #include "frontends/terminal/colour_depth.h"
@@ -16,6 +17,7 @@ struct TerminalSettings {
   bool quiet = false;  // no bell for the speaker's tones
   std::optional<ColourDepth> colours;  // nothing: as the terminal is detected
   std::optional<PixelMode> pixels;  // nothing: real pixels where the terminal has them
+  chart::ChartModel* chart = nullptr;  // the live chart beside the screen; none: no chart
 };
 
 // The outcome of taking the terminal: its device, or why there is none.

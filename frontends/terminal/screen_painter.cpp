@@ -62,9 +62,28 @@ std::vector<std::string> Wrapped(const std::string& text, int width) {
 }  // namespace
 
 ScreenPainter::ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols)
-    : depth_(depth), pixels_(pixels), differ_(depth, symbols == SymbolSet::Ascii), picture_(depth, symbols) {}
+    : depth_(depth),
+      pixels_(pixels),
+      chartCells_(depth, symbols == SymbolSet::Ascii),
+      differ_(depth, symbols == SymbolSet::Ascii),
+      picture_(depth, symbols) {}
+
+CellArea ScreenPainter::chartArea() const {
+  if (chart_ == nullptr || !chart_->shown() || tooSmall()) return CellArea{};
+  const CellArea picture = wholePictureArea();
+  const int room = columns_ - picture.columns;
+  if (room < ChartCells::LeastColumns) return CellArea{};
+  return CellArea{0, picture.columns, rows_, room};
+}
 
 CellArea ScreenPainter::pictureArea() const {
+  CellArea area = wholePictureArea();
+  if (!chartArea().columns) return area;
+  area.column = 0;  // at the left, the chart beside it
+  return area;
+}
+
+CellArea ScreenPainter::wholePictureArea() const {
   // Cells are about twice as high as wide where the terminal does not say.
   const double aspect = pixelWidth_ > 0 && pixelHeight_ > 0 ? (static_cast<double>(pixelHeight_) / rows_) /
                                                                   (static_cast<double>(pixelWidth_) / columns_)
@@ -93,6 +112,7 @@ void ScreenPainter::resize(int columns, int rows, int pixelWidth, int pixelHeigh
 
 void ScreenPainter::invalidate() {
   differ_.invalidate();
+  chartCells_.invalidate();
   picture_.invalidate();
   imageShown_ = false;
   layoutKind_ = -1;
@@ -124,7 +144,9 @@ void ScreenPainter::paintText(const machine::Adapter& a) {
   const int shownRows = std::min(rows_, machine::Adapter::Rows);
   const bool legendUsed = a.cursorRow() == machine::Adapter::Rows || !RowIsBlank(a, machine::Adapter::Rows);
   const int first = shownRows < machine::Adapter::Rows && legendUsed ? machine::Adapter::Rows - shownRows + 1 : 1;
-  const int top = (rows_ - shownRows) / 2, left = (columns_ - MinColumns) / 2;
+  // In the picture's columns, the chart beside them.
+  const int room = chartArea().columns > 0 ? chartArea().column : columns_;
+  const int top = (rows_ - shownRows) / 2, left = (room - MinColumns) / 2;
   const int width = a.columns() == 40 ? 2 : 1;  // terminal columns a cell
   for (int r = 0; r < shownRows; ++r) {
     for (int c = 0; c < a.columns(); ++c) {
@@ -163,8 +185,9 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   const int cellWidth = pixelWidth_ > 0 ? pixelWidth_ / columns_ : cellWidth_ > 0 ? cellWidth_ : DefaultCellWidth;
   const int cellHeight = pixelHeight_ > 0 ? pixelHeight_ / rows_ : cellHeight_ > 0 ? cellHeight_ : DefaultCellHeight;
   const bool capped = pixels_ == PixelMode::Sixel;
+  const int width = chartArea().columns > 0 ? chartArea().column : columns_;  // (the chart beside it)
   const CellArea area =
-      ImageArea(columns_, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20, capped ? maxHeight_ : 1 << 20);
+      ImageArea(width, rows_, cellWidth, cellHeight, capped ? maxWidth_ : 1 << 20, capped ? maxHeight_ : 1 << 20);
   if (!image_ || !image_->fits(area, cellWidth, cellHeight)) {
     image_ = std::make_unique<PixelImage>(pixels_, area, cellWidth, cellHeight, depth_);
     imageShown_ = false;
@@ -174,46 +197,49 @@ std::string ScreenPainter::paintImage(const machine::Adapter& a) {
   return image_->update(a);
 }
 
+std::string ScreenPainter::layOut(const machine::Adapter& a, bool small, bool image) {
+  const int kind = (small           ? 0
+                    : !a.graphics() ? 1 + a.columns()
+                    : image         ? 2
+                                    : 3 + static_cast<int>(a.mode())) +
+                   (chartArea().columns > 0 ? 100 : 0);
+  std::string out;
+  if (kind == layoutKind_) return out;
+  if (wasImage_ && !image) {
+    // Off the image: what it left in the terminal goes, and every cell is written again.
+    out += clearImages();
+    out += "\x1b[0m\x1b[2J";
+    differ_.invalidate();
+  }
+  std::uint32_t border = TextBackground;
+  if (a.mode() == machine::ScreenMode::Graphics320 && !small) {
+    border = machine::PictureColours(a.background(), a.palette())[0];
+  }
+  frame_.reset(columns_, rows_, Cell{U' ', TerminalColour(TextForeground, depth_), TerminalColour(border, depth_)});
+  picture_.invalidate();
+  chartCells_.invalidate();
+  imageShown_ = false;
+  layoutKind_ = kind;
+  return out;
+}
+
 std::string ScreenPainter::paint(const machine::Adapter& a) {
   const bool small = tooSmall();
   const bool image = sendsImage(a);
-  const int kind = small ? 0 : !a.graphics() ? 1 + a.columns() : image ? 2 : 3 + static_cast<int>(a.mode());
-  std::string out;
-  if (kind != layoutKind_) {
-    if (wasImage_ && !image) {
-      // Off the image: what it left in the terminal goes, and every cell is written again.
-      out += clearImages();
-      out += "\x1b[0m\x1b[2J";
-      differ_.invalidate();
-    }
-    std::uint32_t border = TextBackground;
-    if (a.mode() == machine::ScreenMode::Graphics320 && !small) {
-      border = machine::PictureColours(a.background(), a.palette())[0];
-    }
-    frame_.reset(columns_, rows_, Cell{U' ', TerminalColour(TextForeground, depth_), TerminalColour(border, depth_)});
-    picture_.invalidate();
-    imageShown_ = false;
-    layoutKind_ = kind;
-  }
+  std::string out = layOut(a, small, image);
   wasImage_ = image;
   if (small) {
     paintTooSmall();
-    out += differ_.update(frame_);
-    return out;
-  }
-  if (!a.graphics()) {
+  } else if (!a.graphics()) {
     paintText(a);
-    out += differ_.update(frame_);
-    return out;
+  } else {
+    frame_.cursorVisible = false;
+    if (!image) picture_.draw(a, pictureArea(), frame_);
   }
-  frame_.cursorVisible = false;
-  if (image) {
-    out += differ_.update(frame_);
-    out += paintImage(a);
-    return out;
-  }
-  picture_.draw(a, pictureArea(), frame_);
+  const CellArea chart = chartArea();
+  if (chart.columns > 0) chartCells_.draw(*chart_, chart, frame_);
   out += differ_.update(frame_);
+  if (image) out += paintImage(a);
   return out;
 }
 

@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "chart/chart_model.h"
 #include "frontends/terminal/cell_differ.h"
 #include "frontends/terminal/cell_frame.h"
+#include "frontends/terminal/chart_cells.h"
 #include "frontends/terminal/colour_depth.h"
 #include "frontends/terminal/picture_cells.h"
 #include "machine/adapter.h"
@@ -29,7 +31,10 @@ inline constexpr int MaxCells = 1000;
 // the blank legend row, or without the oldest scrolled row where the legend row is written);
 // the graphics screen as PictureCells or an image, as large as the terminal takes it in the
 // screen's 4:3. A terminal smaller than 80 x 24 is asked to be enlarged instead, in words that
-// fit it.
+// fit it. Where a live chart is given, shown and the terminal is wide enough beside the picture,
+// the chart takes the columns right of it (the picture and the text screens move to the left,
+// the text screens centred in the picture's columns, so that the chart of the last run stays
+// beside the results).
 class ScreenPainter {
  public:
   ScreenPainter(ColourDepth depth, PixelMode pixels, SymbolSet symbols);
@@ -50,6 +55,13 @@ class ScreenPainter {
   // largest it takes and the size of its cells in pixels (0: not said).
   void usePixels(PixelMode pixels, int maxWidth, int maxHeight, int cellWidth, int cellHeight);
   PixelMode pixels() const { return pixels_; }
+  // The live chart to draw beside the screen (none: no chart).
+  void useChart(const chart::ChartModel* chart) {
+    chart_ = chart;
+    invalidate();
+  }
+  // Where the chart stands on the terminal; empty when it is not drawn.
+  CellArea chartArea() const;
   // The largest image the terminal takes, said again (after a resize).
   void useImageSize(int maxWidth, int maxHeight);
   int maxImageWidth() const { return maxWidth_; }
@@ -57,6 +69,8 @@ class ScreenPainter {
   const CellFrame& frame() const { return frame_; }
   // Where the graphics screen stands on the terminal.
   CellArea pictureArea() const;
+  // The picture's area with the whole width, before the chart takes its room.
+  CellArea wholePictureArea() const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   bool tooSmall() const { return columns_ < MinColumns || rows_ < MinRows; }
@@ -68,12 +82,17 @@ class ScreenPainter {
   const PictureCells& picture() const { return picture_; }
 
  private:
+  // The frame set out afresh when what it shows changed kind (the mode, an image, the chart
+  // shown or not); the bytes that clear what an image left.
+  std::string layOut(const machine::Adapter& adapter, bool small, bool image);
   void paintText(const machine::Adapter& adapter);
   void paintTooSmall();
   std::string paintImage(const machine::Adapter& adapter);
 
   ColourDepth depth_;
   PixelMode pixels_;
+  const chart::ChartModel* chart_ = nullptr;
+  ChartCells chartCells_;
   int columns_ = MinColumns, rows_ = machine::Adapter::Rows;  // until told: the screen's own size
   int pixelWidth_ = 0, pixelHeight_ = 0;
   CellFrame frame_;

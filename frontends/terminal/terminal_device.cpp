@@ -12,6 +12,7 @@
 
 #include "frontends/shared/driver.h"
 #include "frontends/shared/interrupt.h"
+#include "frontends/shared/own_keys.h"
 #include "frontends/terminal/caption_rows.h"
 #include "frontends/terminal/terminal_detect.h"
 #include "frontends/terminal/terminal_query.h"
@@ -125,6 +126,7 @@ void TerminalDevice::useAnswers(const TerminalAnswers& said) {
                                                        : PixelMode::Off;
   const PixelMode pixels = settings_.pixels.value_or(found);
   painter_ = std::make_unique<ScreenPainter>(depth, pixels, symbols);
+  painter_->useChart(settings_.chart);
   painter_->usePixels(pixels, said.maxWidth, said.maxHeight, said.cellWidth, said.cellHeight);
   titles_ = TitleComesBack(kind_, said);
   modesBack_.clear();
@@ -241,6 +243,13 @@ void TerminalDevice::readKeys(const machine::Clock& clock, DeviceInput& input) {
   }
   const std::string bytes = takeImageSize(output_.takeAnswers(read));
   for (const machine::Key& k : decoder_.feed(bytes)) {
+    if (settings_.chart != nullptr && OwnKeyOf(k) == OwnKey::ToggleChart) {
+      // The front-end's own key: the chart hidden or shown, the screen laid out again.
+      settings_.chart->toggle();
+      painter_->invalidate();
+      input.redraw = true;
+      continue;
+    }
     if (k == machine::Key{CtrlZ, 0}) {
       // Suspended as the terminal itself would suspend the job (its signal keys are off): the
       // whole process group stops, so that a script around the program stops with it.

@@ -377,14 +377,15 @@ test('a page without its program says so on the page', async () => {
   await page.close();
 });
 
-test('a minute unpaced keeps the page bounded; the record says what it dropped', async () => {
+test('unpaced until the record is full, the page stays bounded; the record says what it dropped', async () => {
   const page = await open(site + 'index.html#speed=0');
   await picture(page);
-  await page.waitForTimeout(60000);
+  // Past the record's limit: from here on it drops its oldest rows rather than grow.
+  await page.waitForFunction(() => circulus.recordDroppedRows() > 0, null, { polling: 250, timeout: 0 });
   const cdp = await page.context().newCDPSession(page);
   const { usedSize } = await cdp.send('Runtime.getHeapUsage');
   const wasm = await page.evaluate(() => Module.HEAPU8.length);
-  console.log(`# after 60 s unpaced: JS heap ${(usedSize / 1e6).toFixed(1)} MB, WebAssembly memory ${(wasm / 1e6).toFixed(1)} MB, ` +
+  console.log(`# with the record full, unpaced: JS heap ${(usedSize / 1e6).toFixed(1)} MB, WebAssembly memory ${(wasm / 1e6).toFixed(1)} MB, ` +
               `${await page.evaluate(() => circulus.recordDroppedRows())} record rows dropped`);
   assert.ok(usedSize < 100e6, `JS heap ${usedSize} bytes`);
   assert.ok(wasm < 100e6, `WebAssembly memory ${wasm} bytes`);

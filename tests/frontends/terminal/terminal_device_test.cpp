@@ -137,9 +137,10 @@ TerminalKind FullColours() {
 // The terminal under the driver, as the program has it, at its default pace; `painter` shows
 // what the terminal was drawn for.
 struct Started {
-  explicit Started(Pty& pty, bool quiet = false, const std::string& lesson = "") {
+  explicit Started(Pty& pty, bool quiet = false, const std::string& lesson = "", chart::ChartModel* chart = nullptr) {
     TerminalSettings settings;
     settings.quiet = quiet;
+    settings.chart = chart;
     settings.pixels = PixelMode::Off;  // (the test's terminal answers no questions)
     auto fe = std::make_unique<TerminalDevice>(settings, pty.terminal(), pty.terminal(), FullColours());
     std::string error;
@@ -250,6 +251,24 @@ TEST(TerminalDevice, AResizeAsksASixelTerminalForItsLargestImageAgain) {
   while (input.typed.size() < 2) fe.wait(clock, clock.now() + 20, input);
   EXPECT_EQ(fe.painter().maxImageWidth(), 1600);
   EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}, {'8', 0}}));
+}
+
+// F3, the front-ends' own key, hides and shows the live chart; the program never gets it.
+TEST(TerminalDevice, F3TogglesTheChartAndIsNoKeyOfTheProgram) {
+  Pty pty;
+  chart::ChartModel model;
+  TerminalSettings settings;
+  settings.chart = &model;
+  TerminalDevice fe(settings, pty.terminal(), pty.terminal(), FullColours());
+  std::string error;
+  ASSERT_TRUE(fe.start(error)) << error;
+  machine::Clock clock(machine::ClockKind::Real);
+  frontends::DeviceInput input;
+  pty.type("\x1bOR7");
+  while (input.typed.empty()) fe.wait(clock, clock.now() + 20, input);
+  EXPECT_FALSE(model.shown());
+  EXPECT_TRUE(input.redraw);
+  EXPECT_EQ(input.typed, (std::vector<machine::Key>{{'7', 0}}));
 }
 
 TEST(TerminalDevice, TypedBytesArriveAsPcKeys) {
@@ -421,6 +440,36 @@ TEST(TerminalDevice, TheCaptionStandsOnTheRowsUnderTheScreen) {
   }
   // The key that went on never reached the program: the lesson's S did.
   EXPECT_EQ(got->code, 'S');
+  pc.frontEnd = nullptr;
+}
+
+// At 200 x 60 in a lesson the chart stands beside the screen down to the screen's foot, and the
+// caption alone has the rows under both, the whole width across: one place for a caption.
+TEST(TerminalDevice, TheChartBesideTheScreenAndTheCaptionUnderBoth) {
+  Pty pty;
+  pty.resize(200, 60);
+  chart::ChartModel model;
+  model.take(chart::RunStarted{0, 1, "OFF", {}});
+  for (std::uint64_t step = 0; step < 50; ++step) {
+    chart::StepValues v{};
+    v[chart::IndexOf(chart::Column::SAP)] = 100.0f;
+    model.take(chart::StepShown{step, 1, static_cast<unsigned>(step + 1), v});
+  }
+  Started fe(pty, true, "#: Watch the pressure\n{idle 2}S", &model);
+  machine::Pc pc(machine::ClockKind::Real);
+  pc.frontEnd = fe.driver.get();
+  pc.pollKey();
+  pc.pollKey();
+  const CellArea chart = fe.painter().chartArea();
+  EXPECT_EQ(fe.painter().rows(), 57);
+  EXPECT_EQ(chart.row, 0);
+  EXPECT_EQ(chart.rows, 57);
+  EXPECT_GE(chart.columns, 30);
+  EXPECT_LE(fe.painter().pictureArea().column + fe.painter().pictureArea().columns, chart.column);
+  VtermScreen shown(200, 60);
+  shown.feed(pty.output());
+  EXPECT_EQ(RowText(shown, 57, 200), "Watch the pressure");
+  EXPECT_EQ(RowText(shown, 0, 200).substr(static_cast<std::size_t>(chart.column)), " Arterial pressures, mmHg");
   pc.frontEnd = nullptr;
 }
 
