@@ -312,8 +312,20 @@ std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs
   return notes;
 }
 
+// A quantity's label as the figure's own panels have it ("SAP systemic"), short enough for the
+// legend beside a panel at the key lettering.
+std::string LabelOf(Quantity q) {
+  for (const Panel& p : Panels) {
+    for (const Series& s : p.series) {
+      if (s.quantity == q) return s.label;
+    }
+  }
+  return std::string(QuantityNames[Index(q)]);
+}
+
 // A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
-// and dashes are the figure's, in the same order), headed by the kind of its quantities.
+// and dashes are the figure's, in the same order) and labelled as in the figure's own panels,
+// headed by the kind of its quantities.
 Panel PanelOf(const std::vector<Quantity>& quantities) {
   Panel panel;
   std::vector<chart::Column> columns;
@@ -322,8 +334,8 @@ Panel PanelOf(const std::vector<Quantity>& quantities) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const chart::Column c = columns[i];
     const chart::LineStyle style = chart::StyleOf(c);
-    panel.series.push_back({quantities[i], std::string(chart::NameOf(c)) + " " + std::string(chart::MeaningOf(c)),
-                            static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
+    panel.series.push_back(
+        {quantities[i], LabelOf(quantities[i]), static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
     oneFamily = oneFamily && chart::FamilyOf(c) == chart::FamilyOf(columns[0]);
     oneUnit = oneUnit && chart::UnitOf(chart::FamilyOf(c)) == chart::UnitOf(chart::FamilyOf(columns[0]));
     panel.heading += (i == 0 ? "" : ", ") + std::string(chart::NameOf(c));

@@ -338,6 +338,25 @@ TEST(SessionPlot, AStretchIsScaledToItsOwnData) {
   }
 }
 
+// Chosen panels are labelled as the figure's own, and their legends stay within the page (the
+// record's meanings, "SAP systemic arterial", ran off it).
+TEST(SessionPlot, ChosenPanelsKeepTheFiguresLabels) {
+  using outputs::Quantity;
+  outputs::plot::PlotChoice choice;
+  choice.panels = {{Quantity::SAP, Quantity::PAP}, {Quantity::VSA, Quantity::VPA}};
+  const std::string path = ::testing::TempDir() + "plot_chosen.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(SwingingRecord(), choice, path, error)) << error;
+  std::vector<std::string> legend;
+  for (const auto& t : ReadSvg(ReadFile(path)).texts) {
+    if (t.x < 1600 * 0.70) continue;  // the title and the notes start at the panels' left
+    legend.push_back(t.text);
+    EXPECT_LE(t.x + 0.5 * 36 * static_cast<double>(Glyphs(t.text)), 1600) << t.text;
+  }
+  EXPECT_EQ(legend, (std::vector<std::string>{"Arterial pressures", "SAP systemic", "PAP pulmonary", "Stressed volumes",
+                                              "VSA sys. arteries", "VPA pulm. artery"}));
+}
+
 // A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
 
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
