@@ -18,6 +18,7 @@ outputs::plot::PlotChoice PlotChoiceOf(const Options& o) {
   if (o.plotRuns) choice.runs = outputs::plot::ParseRunChoice(*o.plotRuns, error).value_or(choice.runs);
   choice.keepStartUp = o.plotStartUp;
   choice.overlay = o.plotOverlay;
+  if (o.plotTime) choice.time = outputs::plot::ParseTimeStretch(*o.plotTime, error);
   if (o.plotVars) {
     choice.panels = outputs::plot::PlottedPanels(
         chart::ParsePanelChoice(*o.plotVars, outputs::plot::PlottedColumns(), error).value_or(chart::PanelChoice{}));
@@ -27,9 +28,9 @@ outputs::plot::PlotChoice PlotChoiceOf(const Options& o) {
 #endif
 
 std::string FigureOptionsFault(const Options& o) {
-  if ((o.plotFormat || o.plotRuns || o.plotVars || o.plotStartUp || o.plotOverlay) && !o.plotFile) {
-    return "--plot-format, --plot-vars, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot "
-           "FILE";
+  if ((o.plotFormat || o.plotRuns || o.plotTime || o.plotVars || o.plotStartUp || o.plotOverlay) && !o.plotFile) {
+    return "--plot-format, --plot-vars, --plot-runs, --plot-time, --plot-start-up and --plot-overlay shape the figure "
+           "of --plot FILE";
   }
 #ifdef CIRCULUS_WITH_PLOT
   // Standard output, a device or a pipe gets PNG; a file must say what it is.

@@ -9,8 +9,8 @@
 namespace app {
 
 #ifdef CIRCULUS_WITH_PLOT
-// How the options shape a figure of the session (--plot-format, --plot-vars, --plot-runs, --plot-start-up,
-// --plot-overlay); the options were checked when parsed.
+// How the options shape a figure of the session (--plot-format, --plot-vars, --plot-runs, --plot-time,
+// --plot-start-up, --plot-overlay); the options were checked when parsed.
 outputs::plot::PlotChoice PlotChoiceOf(const Options& o);
 #endif
 

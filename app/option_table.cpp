@@ -119,6 +119,18 @@ StoreOption RunChoice(std::optional<std::string> Options::*field) {
   };
 }
 
+StoreOption TimeStretchOption(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+#ifdef CIRCULUS_WITH_PLOT
+    if (!outputs::plot::ParseTimeStretch(value, error)) return false;
+#else
+    (void)error;
+#endif
+    o.*field = value;
+    return true;
+  };
+}
+
 // A list of the record's columns, in panels, of those in `valid`.
 StoreOption Panels(std::optional<std::string> Options::*field, std::span<const chart::Column> valid) {
   return [field, valid](Options& o, const std::string& value, std::string& error) {
@@ -264,6 +276,11 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
                "when later runs exist)",
        .takenBy = Any | PlotRecord,
        .store = RunChoice(&Options::plotRuns)},
+      {.name = "--plot-time",
+       .value = "FROM-TO",
+       .help = "the figure's minutes FROM to TO (0.5-1.2, 2-), scaled to their data",
+       .takenBy = Any | PlotRecord,
+       .store = TimeStretchOption(&Options::plotTime)},
       {.name = "--plot-start-up",
        .help = "the figure keeps the start-up run from the built-in values",
        .takenBy = Any | PlotRecord,

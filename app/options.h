@@ -32,6 +32,7 @@ struct Options {
   std::optional<std::string> plotFormat;  // png, svg or pdf, where --plot's name gives none
   std::optional<std::string> plotVars;  // the figure's quantities, as the record names them
   std::optional<std::string> plotRuns;  // the runs the figure shows ("2-4")
+  std::optional<std::string> plotTime;  // the stretch of the figure's time it shows ("0.5-1.2")
   bool plotStartUp = false;  // the figure keeps the start-up run
   bool plotOverlay = false;  // the figure overlays its runs
   std::vector<std::string> plotSteadyFiles;  // steady states of these results tables, nothing run

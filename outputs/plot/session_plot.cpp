@@ -72,6 +72,9 @@ struct Line {
 
 std::size_t Index(Quantity q) { return static_cast<std::size_t>(q); }
 
+// Where a placed run ends on the time axis (minutes).
+double EndOf(const Placed& p) { return p.start + static_cast<double>(p.run->steps) * DT; }
+
 // The line of a quantity over the placed runs: a point per stretch, or its lowest and highest
 // value where the stretch holds several steps; a break at a value that is not a number, and
 // between runs that do not follow each other.
@@ -107,9 +110,10 @@ Line LineOf(const std::vector<Placed>& runs, Quantity q, std::size_t only = SIZE
 }
 
 // The range of a panel's lines: from 0 (none of these quantities can be negative in the body)
-// unless the data go below, to the top of the data with a margin; a flat or empty panel gets a
-// range around its value.
-void RangeOf(const std::vector<Line>& lines, double& lo, double& hi) {
+// unless the data go below, or where `fromZero` is not asked (a stretch of time looked at
+// closely) from the bottom of the data with a margin, to the top of the data with a margin; a
+// flat or empty panel gets a range around its value.
+void RangeOf(const std::vector<Line>& lines, bool fromZero, double& lo, double& hi) {
   double dmin = std::numeric_limits<double>::infinity(), dmax = -dmin;
   for (const Line& l : lines) {
     for (double v : l.y) {
@@ -123,16 +127,58 @@ void RangeOf(const std::vector<Line>& lines, double& lo, double& hi) {
     hi = 1;
     return;
   }
-  lo = std::min(0.0, dmin);
-  const double span = dmax - lo;
+  lo = fromZero ? std::min(0.0, dmin) : dmin;
+  double span = dmax - lo, top = dmax;
   if (!(span > std::max(std::fabs(dmax), std::fabs(lo)) * 1e-6)) {
     const double pad = std::max(1.0, std::fabs(dmax) * 0.05);
     hi = dmax + pad;
     if (lo == dmin) lo = dmin - pad;
     return;
   }
-  hi = dmax + span * 0.05;
-  if (lo < 0) lo -= span * 0.05;
+  // A scale not from 0 spans at least a hundredth of its values, so that its numbers need no
+  // more than four figures beside the axis.
+  const double least = std::max(std::fabs(dmin), std::fabs(dmax)) * 1e-2;
+  if (!fromZero && span < least) {
+    lo = (dmin + dmax - least) / 2;
+    top = lo + least;
+    span = least;
+  }
+  hi = top + span * 0.05;
+  if (lo < 0 || !fromZero) lo -= span * 0.05;
+}
+
+// The spacing of ticks set by the figure itself: 1, 2 or 5 times a power of ten, three to seven
+// over the range.
+double TickSpacing(double lo, double hi) {
+  const double rough = (hi - lo) / 7, power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0}) {
+    if (m * power >= rough) return m * power;
+  }
+  return 10 * power;
+}
+
+// The decimals that the numbers of ticks `spacing` apart need.
+int Decimals(double spacing) { return std::max(0, static_cast<int>(-std::floor(std::log10(spacing) + 1e-9))); }
+
+// The part of a line within the time axis: a segment that crosses an end of it is cut there,
+// so that the line reaches the frame and the scale counts the value where it meets it.
+Line Clipped(const Line& l, const TimeStretch& axis) {
+  Line out;
+  auto add = [&out](double x, double y) {
+    out.x.push_back(x);
+    out.y.push_back(y);
+  };
+  for (std::size_t i = 0; i < l.x.size(); ++i) {
+    const double x = l.x[i], y = l.y[i];
+    if (i > 0 && !std::isnan(y) && !std::isnan(l.y[i - 1])) {
+      const double px = l.x[i - 1], py = l.y[i - 1];
+      for (double edge : {axis.from, axis.to}) {
+        if (px < edge && x > edge) add(edge, py + (y - py) * (edge - px) / (x - px));
+      }
+    }
+    if (x >= axis.from && x <= axis.to) add(x, y);
+  }
+  return out;
 }
 
 void DrawLine(plstream& pls, const Line& l) {
@@ -216,17 +262,20 @@ struct Note {
   std::vector<std::string> lines;
 };
 
-double PageX(double minutes, double xmax) { return Left + minutes / xmax * (Right - Left); }
+// Where a time stands across the page: a run that began before the axis does at its start.
+double PageX(double minutes, const TimeStretch& axis) {
+  return Left + (std::max(minutes, axis.from) - axis.from) / (axis.to - axis.from) * (Right - Left);
+}
 
 // How many runs apart the run starts can be numbered: every run, or every second, fifth,
 // tenth, ... where they crowd, so that no two numbers meet.
-std::size_t NumberingStep(const Page& page, const std::vector<Placed>& runs, double xmax) {
+std::size_t NumberingStep(const Page& page, const std::vector<Placed>& runs, const TimeStretch& axis) {
   const double need = TextWidth(1 + std::to_string(runs.size()).size(), page.keyScale) * 1.2;
   for (std::size_t step = 1;; step *= 10) {
     for (std::size_t every : {step, 2 * step, 5 * step}) {
       double narrowest = 1;
       for (std::size_t r = 0; r + every < runs.size(); r += every) {
-        narrowest = std::min(narrowest, PageX(runs[r + every].start, xmax) - PageX(runs[r].start, xmax));
+        narrowest = std::min(narrowest, PageX(runs[r + every].start, axis) - PageX(runs[r].start, axis));
       }
       if (narrowest >= need || every >= runs.size()) return every;
     }
@@ -235,13 +284,13 @@ std::size_t NumberingStep(const Page& page, const std::vector<Placed>& runs, dou
 
 // The notes of the run starts when every run's note fits whole before the next start and
 // within `lines` lines; none when they would crowd (a run key then says what changed).
-std::optional<std::vector<Note>> NotesThatFit(const Page& page, const std::vector<Placed>& runs, double xmax,
-                                              std::size_t lines) {
+std::optional<std::vector<Note>> NotesThatFit(const Page& page, const std::vector<Placed>& runs,
+                                              const TimeStretch& axis, std::size_t lines) {
   std::vector<Note> notes;
   const double charWidth = TextWidth(1, page.keyScale), pad = charWidth * 0.6;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    const double x = PageX(runs[r].start, xmax) + pad;
-    const double next = r + 1 < runs.size() ? PageX(runs[r + 1].start, xmax) : PageRight;
+    const double x = PageX(runs[r].start, axis) + pad;
+    const double next = r + 1 < runs.size() ? PageX(runs[r + 1].start, axis) : PageRight;
     Note note{x, NoteLines(*runs[r].run, lines)};
     if (note.lines.size() > lines) return std::nullopt;
     for (const std::string& l : note.lines) {
@@ -253,18 +302,30 @@ std::optional<std::vector<Note>> NotesThatFit(const Page& page, const std::vecto
 }
 
 // Only the run numbers at the starts, as many as have room.
-std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs, double xmax) {
+std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs, const TimeStretch& axis) {
   std::vector<Note> notes;
-  const std::size_t every = NumberingStep(page, runs, xmax);
+  const std::size_t every = NumberingStep(page, runs, axis);
   const double pad = TextWidth(1, page.keyScale) * 0.6;
   for (std::size_t r = 0; r < runs.size(); r += every) {
-    notes.push_back({PageX(runs[r].start, xmax) + pad, {std::to_string(runs[r].run->number)}});
+    notes.push_back({PageX(runs[r].start, axis) + pad, {std::to_string(runs[r].run->number)}});
   }
   return notes;
 }
 
+// A quantity's label as the figure's own panels have it ("SAP systemic"), short enough for the
+// legend beside a panel at the key lettering.
+std::string LabelOf(Quantity q) {
+  for (const Panel& p : Panels) {
+    for (const Series& s : p.series) {
+      if (s.quantity == q) return s.label;
+    }
+  }
+  return std::string(QuantityNames[Index(q)]);
+}
+
 // A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
-// and dashes are the figure's, in the same order), headed by the kind of its quantities.
+// and dashes are the figure's, in the same order) and labelled as in the figure's own panels,
+// headed by the kind of its quantities.
 Panel PanelOf(const std::vector<Quantity>& quantities) {
   Panel panel;
   std::vector<chart::Column> columns;
@@ -273,8 +334,8 @@ Panel PanelOf(const std::vector<Quantity>& quantities) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const chart::Column c = columns[i];
     const chart::LineStyle style = chart::StyleOf(c);
-    panel.series.push_back({quantities[i], std::string(chart::NameOf(c)) + " " + std::string(chart::MeaningOf(c)),
-                            static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
+    panel.series.push_back(
+        {quantities[i], LabelOf(quantities[i]), static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
     oneFamily = oneFamily && chart::FamilyOf(c) == chart::FamilyOf(columns[0]);
     oneUnit = oneUnit && chart::UnitOf(chart::FamilyOf(c)) == chart::UnitOf(chart::FamilyOf(columns[0]));
     panel.heading += (i == 0 ? "" : ", ") + std::string(chart::NameOf(c));
@@ -330,7 +391,7 @@ bool Holds(const Panel& panel, Quantity q) {
 // Where everything of a session's figure goes: the title, the band of notes or of the run key
 // under it, and the four panels below.
 struct SessionLayout {
-  double xmax = 1;  // minutes
+  TimeStretch axis{0, 1};  // the time axis, in minutes
   std::vector<std::string> title;
   double bandTop = 0;
   std::vector<Note> notes;  // above the run starts: what changed, or only the run numbers
@@ -347,7 +408,7 @@ void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay,
   const double room = l.bandTop - Bottom - (panels - 1) * PanelGap - panels * LeastPanel - 0.012;
   const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(room / line)));
   double bandBottom = l.bandTop;
-  auto notes = overlay ? std::nullopt : NotesThatFit(page, runs, l.xmax, std::min(lines, MaxNoteLines));
+  auto notes = overlay ? std::nullopt : NotesThatFit(page, runs, l.axis, std::min(lines, MaxNoteLines));
   if (notes) {
     std::size_t most = 1;
     for (const Note& n : *notes) most = std::max(most, n.lines.size());
@@ -355,7 +416,7 @@ void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay,
     bandBottom -= line * static_cast<double>(most);
   } else {
     if (!overlay) {
-      l.notes = StartNumbers(page, runs, l.xmax);
+      l.notes = StartNumbers(page, runs, l.axis);
       bandBottom -= line;
     }
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -368,14 +429,22 @@ void LayOutBand(const Page& page, const std::vector<Placed>& runs, bool overlay,
   l.panelHeight = (l.panelsTop - Bottom - (panels - 1) * PanelGap) / std::max(1, panels);
 }
 
+// The time axis: the whole of the shown runs, or the chosen stretch of it.
+TimeStretch AxisOf(const std::vector<Placed>& runs, const PlotChoice& choice) {
+  double end = 0;
+  for (const Placed& p : runs) end = std::max(end, EndOf(p));
+  TimeStretch axis{0, end};
+  if (choice.time) axis = {choice.time->from, std::min(choice.time->to, end)};
+  if (!(axis.to > axis.from)) axis.to = axis.from + 1;  // nothing to show: a frame all the same
+  return axis;
+}
+
 SessionLayout LayOut(const Page& page, const SessionTrace& trace, const std::vector<Placed>& runs,
                      const PlotChoice& choice) {
   const bool overlay = choice.overlay;
   SessionLayout l;
   l.panels = PanelsOf(choice);
-  l.xmax = 0;
-  for (const Placed& p : runs) l.xmax = std::max(l.xmax, p.start + static_cast<double>(p.run->steps) * DT);
-  if (!(l.xmax > 0)) l.xmax = 1;
+  l.axis = AxisOf(runs, choice);
   const double titleScale = page.keyScale * TitleScale;
   const auto titleRoom = static_cast<std::size_t>((PageRight - Left) / TextWidth(1, titleScale));
   l.title = TitleLines(trace.title.empty() ? DefaultTitle() : trace.title, titleRoom);
@@ -419,18 +488,19 @@ int ExponentOf(double lo, double hi) {
 
 // Each run's start: a thin grey line through the panel; each live key: a small ink triangle
 // hanging from the panel's top where it took effect, unlike the axis's ticks.
-void DrawRunMarks(plstream& pls, const Page& page, const std::vector<Placed>& runs, double xmax, double lo, double hi,
-                  double panelHeight) {
+void DrawRunMarks(plstream& pls, const Page& page, const std::vector<Placed>& runs, const TimeStretch& axis, double lo,
+                  double hi, double panelHeight) {
   pls.width(page.thin);
   pls.col0(Mark);
   for (const Placed& r : runs) {
-    if (r.start > 0) pls.join(r.start, lo, r.start, hi);
+    if (r.start > axis.from && r.start < axis.to) pls.join(r.start, lo, r.start, hi);
   }
   pls.col0(Ink);
-  const double halfWidth = xmax * 0.006 / (Right - Left), depth = (hi - lo) * 0.022 / panelHeight;
+  const double halfWidth = (axis.to - axis.from) * 0.006 / (Right - Left), depth = (hi - lo) * 0.022 / panelHeight;
   for (const Placed& r : runs) {
     for (const TraceAdjustment& a : r.run->adjustments) {
       const double x = r.start + static_cast<double>(a.step + 1) * DT;
+      if (x < axis.from || x > axis.to) continue;
       const double xs[] = {x - halfWidth, x + halfWidth, x}, ys[] = {hi, hi, hi - depth};
       pls.fill(3, xs, ys);
     }
@@ -460,12 +530,51 @@ PanelLines LinesOf(const Panel& panel, const std::vector<Placed>& runs, bool ove
 
 void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, double y1, bool overlay, bool svpOnRap);
 
+// A panel's ticks: PLplot's own (0), or set by the figure on a stretch of time, and where the
+// name of the value axis stands left of the panel, in character heights.
+struct Ticks {
+  double x = 0, y = 0;
+  double nameAt = 4.4;
+};
+
+// Ticks set by the figure on a stretch of time, the axis's name clear of the widest number (a
+// figure is about three quarters of a character height wide).
+Ticks StretchTicks(const TimeStretch& axis, double lo, double hi) {
+  Ticks t{TickSpacing(axis.from, axis.to), TickSpacing(lo, hi)};
+  std::size_t widest = 0;
+  for (double v : {std::ceil(lo / t.y) * t.y, std::floor(hi / t.y) * t.y}) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, Decimals(t.y));
+    if (ec == std::errc()) widest = std::max(widest, static_cast<std::size_t>(end - text));
+  }
+  t.nameAt = std::max(t.nameAt, 1.6 + 0.75 * static_cast<double>(widest));
+  return t;
+}
+
+// A panel's frame, its ticks and their numbers (the times under the last panel), and the name of
+// its axis. Ticks set by the figure are numbered with the decimals their spacing needs: PLplot's
+// own would cut 100.012 to 100.0 on a narrow scale.
+void DrawFrame(plstream& pls, const Panel& panel, bool last, int exponent, bool overlay, const Ticks& ticks) {
+  // Times in plain decimals, never with an exponent apart from the numbers.
+  pls.prec(ticks.x > 0, ticks.x > 0 ? Decimals(ticks.x) : 0);
+  pls.box(last ? "bcfnst" : "bcst", ticks.x, 0, "", 0, 0);
+  pls.prec(ticks.y > 0, ticks.y > 0 ? Decimals(ticks.y) : 0);
+  pls.box("", 0, 0, "bcnstv", ticks.y, 0);
+  pls.prec(0, 0);
+  const std::string axis = exponent == 0 ? panel.axis : panel.axis + " (\u00d710#u" + std::to_string(exponent) + "#d)";
+  pls.mtex("l", ticks.nameAt, 0.5, 0.5, axis.c_str());
+  if (last) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
+}
+
 void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const std::vector<Placed>& runs, int p,
-               bool overlay) {
+               bool overlay, bool time) {
   const Panel& panel = l.panels[static_cast<std::size_t>(p)];
   PanelLines pl = LinesOf(panel, runs, overlay);
+  if (time) {
+    for (Line& line : pl.lines) line = Clipped(line, l.axis);
+  }
   double lo, hi;
-  RangeOf(pl.lines, lo, hi);
+  RangeOf(pl.lines, !time, lo, hi);
   const int exponent = ExponentOf(lo, hi);
   const double unit = std::pow(10.0, -exponent);
   for (Line& line : pl.lines) {
@@ -475,11 +584,12 @@ void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const st
   hi *= unit;
   const double y1 = l.panelsTop - p * (l.panelHeight + PanelGap), y0 = y1 - l.panelHeight;
   pls.vpor(Left, Right, y0, y1);
-  pls.wind(0, l.xmax, lo, hi);
+  pls.wind(l.axis.from, l.axis.to, lo, hi);
   pls.width(page.thin * 0.7);
   pls.col0(Grid);
-  pls.box("g", 0, 0, "g", 0, 0);
-  if (!overlay) DrawRunMarks(pls, page, runs, l.xmax, lo, hi, l.panelHeight);
+  const Ticks ticks = time ? StretchTicks(l.axis, lo, hi) : Ticks{};
+  pls.box("g", ticks.x, 0, "g", ticks.y, 0);
+  if (!overlay) DrawRunMarks(pls, page, runs, l.axis, lo, hi, l.panelHeight);
   pls.width(page.lineWidth);
   for (std::size_t k = 0; k < pl.lines.size(); ++k) {
     SetLine(pls, page, panel.series[pl.drawn[k].first].colour, pl.drawn[k].second);
@@ -487,12 +597,7 @@ void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const st
   }
   SetLine(pls, page, Ink, Dash::Solid);
   pls.width(page.thin);
-  // Times in plain decimals, never with an exponent apart from the numbers.
-  const bool last = p == l.panelCount() - 1;
-  pls.box(last ? "bcfnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-  const std::string axis = exponent == 0 ? panel.axis : panel.axis + " (\u00d710#u" + std::to_string(exponent) + "#d)";
-  pls.mtex("l", 4.4, 0.5, 0.5, axis.c_str());
-  if (last) pls.mtex("b", 3.2, 0.5, 0.5, overlay ? "time from the run's start (min)" : "time (min)");
+  DrawFrame(pls, panel, p == l.panelCount() - 1, exponent, overlay, ticks);
   const bool svpOnRap =
       Holds(panel, Quantity::SVP) && Holds(panel, Quantity::RAP) && SameLine(runs, Quantity::SVP, Quantity::RAP);
   DrawLegend(pls, page, panel, y0, y1, overlay, svpOnRap);
@@ -541,7 +646,7 @@ void Draw(plstream& pls, const Page& page, const SessionTrace& trace, const std:
   const bool overlay = choice.overlay;
   const SessionLayout l = LayOut(page, trace, runs, choice);
   DrawHead(pls, page, l);
-  for (int p = 0; p < l.panelCount(); ++p) DrawPanel(pls, page, l, runs, p, overlay);
+  for (int p = 0; p < l.panelCount(); ++p) DrawPanel(pls, page, l, runs, p, overlay, choice.time.has_value());
 }
 
 }  // namespace
@@ -604,6 +709,22 @@ std::optional<std::vector<RunRange>> ParseRunChoice(const std::string& text, std
   return ranges;
 }
 
+namespace {
+
+// Keeps the placed runs that reach into the stretch; false with `error` set when none does.
+bool KeepThoseInStretch(const TimeStretch& stretch, std::vector<Placed>& placed, std::string& error) {
+  double end = 0;
+  for (const Placed& p : placed) end = std::max(end, EndOf(p));
+  std::erase_if(placed, [&](const Placed& p) { return !(p.start < stretch.to && EndOf(p) > stretch.from); });
+  if (!placed.empty()) return true;
+  // The end to the step: 0.798 rather than the sum's 0.7980000000000001.
+  error = "--plot-time: nothing to draw in " + StretchText(stretch) + " min: the figure's time ends at " +
+          MinutesText(std::round(end / DT) / std::round(1 / DT)) + " min";
+  return false;
+}
+
+}  // namespace
+
 bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<Placed>& placed, std::string& error) {
   placed.clear();
   const auto& runs = trace.runs();
@@ -633,6 +754,7 @@ bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<
     placed.push_back({&run, choice.overlay ? 0.0 : start});
     start += static_cast<double>(run.steps) * DT;
   }
+  if (choice.time && !KeepThoseInStretch(*choice.time, placed, error)) return false;
   if (choice.overlay && placed.size() > MaxOverlaid) {
     error = "--plot-overlay tells at most " + std::to_string(MaxOverlaid) + " runs apart by their dashes, not " +
             std::to_string(placed.size()) + ": choose them with --plot-runs";

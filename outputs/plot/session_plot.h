@@ -5,6 +5,7 @@
 
 #include "chart/chart_choice.h"
 #include "outputs/output_file.h"
+#include "outputs/plot/time_stretch.h"
 #include "outputs/session_trace.h"
 
 namespace outputs::plot {
@@ -30,6 +31,7 @@ struct PlotChoice {
                              // when later runs exist and no runs were chosen
   bool overlay = false;  // the chosen runs on one time axis, aligned at their starts
   std::vector<std::vector<Quantity>> panels;  // none: the figure's four panels
+  std::optional<TimeStretch> time;  // none: the whole of the shown runs, each scale from 0
 };
 
 // The quantities a figure can show (those the session's trace keeps), as the record names them.
@@ -49,16 +51,18 @@ struct Placed {
 };
 // Overlaid runs each have a dash of their own: no more than this many are overlaid.
 inline constexpr std::size_t MaxOverlaid = 12;
-// The runs a figure shows, placed; false with `error` set when a chosen run is not there, or
-// when more runs than MaxOverlaid would be overlaid.
+// The runs a figure shows, placed, of them only those that reach into the chosen stretch of
+// time; false with `error` set when a chosen run is not there, when none reaches into the
+// stretch, or when more runs than MaxOverlaid would be overlaid.
 bool PlaceRuns(const SessionTrace& trace, const PlotChoice& choice, std::vector<Placed>& placed, std::string& error);
 
 // One figure of the session for a slide: arterial pressures, filling pressures, flows and
 // volumes in four stacked panels against time, each scaled to its data (from 0 unless the data
 // go below), each run's start marked, numbered and annotated with what was changed before it,
 // live adjustments as ticks where they happened. NaN and the infinities are gaps in the lines
-// and take no part in the scales. The figure is put in place when complete. False with `error`
-// set on failure.
+// and take no part in the scales. A chosen stretch of time is the whole axis, and each scale is
+// then that of the stretch's own data, not from 0, so that small swings can be seen. The figure is put in place when
+// complete. False with `error` set on failure.
 bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, OutputFile& out, std::string& error);
 // The same into the file at `path`.
 bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, const std::string& path, std::string& error);

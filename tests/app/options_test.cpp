@@ -103,10 +103,10 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--plot-record", "r.csv"}, "--plot-record needs --plot FILE"},
       {{"--plot-record", "r.csv", "--plot", "f.svg", "--headless"},
        "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-vars, --plot-runs, "
-       "--plot-start-up and --plot-overlay"},
+       "--plot-time, --plot-start-up and --plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg", "--keys", "S"},
        "--plot-record runs nothing: it takes only --plot, --plot-format, --plot-vars, --plot-runs, "
-       "--plot-start-up and --plot-overlay"},
+       "--plot-time, --plot-start-up and --plot-overlay"},
       {{"--plot-record", "r.csv", "--plot", "f.svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot-steady", "b.csv", "--plot", "-", "--plot-format", "svg"}, ""},
       {{"--plot-steady", "a.csv", "--plot", "f.svg", "--plot-runs", "2"},
@@ -116,7 +116,8 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
       {{"--headless", "--plot", "f.dat"},
        "--plot needs a file ending in .png, .svg or .pdf, or --plot-format, not 'f.dat'"},
       {{"--headless", "--plot-overlay"},
-       "--plot-format, --plot-vars, --plot-runs, --plot-start-up and --plot-overlay shape the figure of --plot FILE"},
+       "--plot-format, --plot-vars, --plot-runs, --plot-time, --plot-start-up and --plot-overlay shape the figure of "
+       "--plot FILE"},
       {{"--headless", "--plot", "f.svg", "--plot-vars", "SAP,VS"},
        "--plot-vars takes names of the record's columns (SAP,PAP,RAP,SVP,PVP,RF,LF,VSA,VSV,VPA,VPV; / between "
        "panels), not 'VS'"},
@@ -170,6 +171,7 @@ TEST(Options, HelpAndSynopsisComeFromTheTable) {
       if (!w.value.empty()) {
         args.push_back(w.option == "--plot"                     ? "f.png"
                        : w.option == "--plot-vars"              ? "SAP"
+                       : w.option == "--plot-time"              ? "0-1"
                        : w.value.find('|') != std::string::npos ? w.value.substr(0, w.value.find('|'))
                                                                 : "1");
       }

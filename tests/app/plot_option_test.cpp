@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/outputs/plot/svg_figure.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -55,6 +58,14 @@ TEST_F(PlotOption, StandardOutputAndTheFormatOption) {
       // A run the session does not have: the session runs, the figure is refused at the end.
       {"--headless --keys-file " + Lesson + " --plot " + dir + "r.png --plot-runs 7", 1,
        "--plot-runs: the session has no run 7 (it has 4)"},
+      {"--headless --keys-file " + Lesson + " --plot - --plot-time 0.25-0.4", 0, "\x89PNG"},
+      {"--headless --plot - --plot-time 0.4-0.25", 2,
+       "--plot-time takes a stretch that is not empty: FROM below TO, not '0.4-0.25'"},
+      {"--headless --plot - --plot-time 0.25", 2, "--plot-time takes minutes of the figure's time as FROM-TO"},
+      {"--headless --plot-time 0-1", 2, "shape the figure of --plot FILE"},
+      // So is a stretch after the session's end.
+      {"--headless --keys-file " + Lesson + " --plot " + dir + "r.png --plot-time 5-", 1,
+       "--plot-time: nothing to draw in 5- min: the figure's time ends at 0.873 min"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunCirculus(c.args, out, err), c.status) << c.args;
@@ -84,6 +95,10 @@ TEST_F(PlotOption, ARecordsFigureThatCannotBeDrawnIsRefused) {
   EXPECT_EQ(RunCirculus(plot + " --plot-overlay", "/dev/null", err), 2);
   EXPECT_NE(ReadFile(err).find("--plot-overlay tells at most 12 runs apart"), std::string::npos) << ReadFile(err);
   EXPECT_EQ(RunCirculus(plot + " --plot-runs 41", "/dev/null", err), 2);
+  EXPECT_EQ(RunCirculus(plot + " --plot-time 1-2", "/dev/null", err), 2);
+  EXPECT_NE(ReadFile(err).find("--plot-time: nothing to draw in 1-2 min: the figure's time ends at 0.195 min"),
+            std::string::npos)
+      << ReadFile(err);
   EXPECT_FALSE(std::ifstream(figure).good());
   EXPECT_EQ(RunCirculus(plot + " --plot-overlay --plot-runs 29-", "/dev/null", err), 0) << ReadFile(err);
   EXPECT_EQ(RunCirculus(plot, "/dev/null", err), 0) << ReadFile(err);
@@ -118,6 +133,99 @@ TEST_F(PlotOption, TheLessonFigureSaysWhatChanged) {
   EXPECT_NE(overlaid.find(">run 2, loop OFF: stressed volume 10.26 \u2192 8<"), std::string::npos);
   EXPECT_NE(overlaid.find(">run 4, loop CLOSED: stressed volume 10.26 \u2192 8<"), std::string::npos);
   EXPECT_NE(overlaid.find(">time from the run's start (min)<"), std::string::npos);
+}
+
+// What a figure shows of its data, read back from its SVG: the run-start marks across the page,
+// the panels' legend entries (their headings give way in a shorter panel) and scales, and the
+// data's lines, each point's height a share of its panel's (the panels stand lower under a
+// longer head of notes).
+struct FigureData {
+  std::vector<double> marks;
+  std::vector<std::pair<double, double>> panels;  // bottom and top
+  std::vector<std::string> legend, numbers;
+  struct Line {
+    std::string colour, dashes;
+    std::vector<std::pair<double, double>> points;
+  };
+  std::vector<Line> lines;
+};
+
+FigureData DataOf(const test_figure::Svg& svg) {
+  FigureData d;
+  for (const auto& l : svg.lines) {
+    if (l.colour != "#787878" || l.points.size() != 2) continue;  // a run's start, through a panel
+    if (std::find(d.marks.begin(), d.marks.end(), l.points[0].first) == d.marks.end()) {
+      d.marks.push_back(l.points[0].first);
+    }
+    const std::pair<double, double> band{l.points[0].second, l.points[1].second};
+    if (std::find(d.panels.begin(), d.panels.end(), band) == d.panels.end()) d.panels.push_back(band);
+  }
+  if (d.panels.empty()) return d;
+  for (const auto& t : svg.texts) {
+    if (t.y > d.panels.front().second + 10) continue;  // the head
+    if (test_figure::Number(t.text)) {
+      d.numbers.push_back(t.text);
+    } else if (t.x > 1600 * 0.70 && t.text.find(' ') != std::string::npos &&
+               std::all_of(t.text.begin(), t.text.begin() + static_cast<long>(t.text.find(' ')),
+                           [](char c) { return std::isupper(static_cast<unsigned char>(c)); })) {
+      d.legend.push_back(t.text);  // "SAP systemic"
+    }
+  }
+  for (const auto& l : svg.lines) {
+    if (l.width != 4 || l.colour == "#222222" || l.points.front().first > 1600 * 0.70) continue;
+    const double y = l.points.front().second;
+    const auto panel = std::find_if(d.panels.begin(), d.panels.end(),
+                                    [&](const auto& p) { return y >= p.first - 2 && y <= p.second + 2; });
+    if (panel == d.panels.end()) continue;
+    FigureData::Line line{l.colour, l.dashes, {}};
+    for (const auto& [px, py] : l.points)
+      line.points.emplace_back(px, (py - panel->first) / (panel->second - panel->first));
+    d.lines.push_back(std::move(line));
+  }
+  return d;
+}
+
+// A record's figure is the session's figure without what only the session knew: the same
+// panels, scales, runs and lines of the same values, but titled by the record's name and without
+// the notes of what was changed before each run.
+TEST_F(PlotOption, ARecordsFigureDrawsTheSessionsData) {
+  const std::string dir = ::testing::TempDir();
+  const std::string record = dir + "session_record.csv", err = dir + "record_err";
+  const std::string session = dir + "session_figure.svg", replayed = dir + "record_figure.svg";
+  ASSERT_EQ(RunCirculus("--headless --keys-file " + Lesson + " --record " + record + " --plot " + session, "/dev/null",
+                        err),
+            0)
+      << ReadFile(err);
+  ASSERT_EQ(RunCirculus("--plot-record " + record + " --plot " + replayed, "/dev/null", err), 0) << ReadFile(err);
+  const test_figure::Svg a = test_figure::ReadSvg(ReadFile(session)), b = test_figure::ReadSvg(ReadFile(replayed));
+  const FigureData sd = DataOf(a), rd = DataOf(b);
+  ASSERT_EQ(sd.panels.size(), 4u);
+  EXPECT_EQ(rd.panels.size(), 4u);
+  EXPECT_EQ(sd.marks.size(), 2u);  // runs 2 to 4, the start-up run left out
+  EXPECT_EQ(rd.marks, sd.marks);
+  EXPECT_EQ(rd.legend, sd.legend);
+  EXPECT_EQ(rd.numbers, sd.numbers);  // the same scales, to the tick
+  ASSERT_EQ(rd.lines.size(), sd.lines.size());
+  ASSERT_GT(sd.lines.size(), 10u);
+  for (std::size_t i = 0; i < sd.lines.size(); ++i) {
+    EXPECT_EQ(rd.lines[i].colour, sd.lines[i].colour) << "line " << i;
+    EXPECT_EQ(rd.lines[i].dashes, sd.lines[i].dashes) << "line " << i;
+    ASSERT_EQ(rd.lines[i].points.size(), sd.lines[i].points.size()) << "line " << i;
+    for (std::size_t k = 0; k < sd.lines[i].points.size(); ++k) {
+      EXPECT_NEAR(rd.lines[i].points[k].first, sd.lines[i].points[k].first, 0.011) << "line " << i << " point " << k;
+      EXPECT_NEAR(rd.lines[i].points[k].second, sd.lines[i].points[k].second, 1e-3) << "line " << i << " point " << k;
+    }
+  }
+  // What the record does not hold.
+  auto says = [](const test_figure::Svg& svg, const std::string& text) {
+    return std::any_of(svg.texts.begin(), svg.texts.end(),
+                       [&](const test_figure::Svg::Text& t) { return t.text.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(says(a, "Haemorrhage, with the baroreceptor reflex off"));
+  EXPECT_TRUE(says(a, "stressed volume 10.26 \u2192 8"));
+  EXPECT_TRUE(says(b, "Run record session_record.csv"));
+  EXPECT_FALSE(says(b, "Haemorrhage"));
+  EXPECT_FALSE(says(b, "stressed volume"));
 }
 
 // Guyton's curves by a small sweep: each table holds its sessions' rows, and the venous-return

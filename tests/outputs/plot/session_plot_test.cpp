@@ -16,6 +16,7 @@
 #include "core/model_state.h"
 #include "machine/gcc_false_positives.h"
 #include "outputs/plot/session_plot.h"
+#include "tests/outputs/plot/svg_figure.h"
 #include "tests/support/test_support.h"
 
 // The font configuration that cairo's text brings in, and the driver loader of PLplot, keep
@@ -28,6 +29,10 @@ using outputs::SessionTrace;
 using outputs::plot::FormatOf;
 using outputs::plot::PlotFormat;
 
+using test_figure::Glyphs;
+using test_figure::Number;
+using test_figure::ReadSvg;
+using test_figure::Svg;
 using test_support::ReadFile;
 
 // A run record of two runs, 20 and 10 steps, with values chosen per panel and non-numbers in
@@ -44,6 +49,17 @@ std::string WriteRecord() {
         << ",1.2,9,10.2," << 90 + i << ',' << 95 - i << '\n';
   }
   return path;
+}
+
+// A figure's choice of runs, the rest as by default.
+outputs::plot::PlotChoice Choice(std::vector<outputs::plot::RunRange> runs, bool keepStartUp = false,
+                                 bool overlay = false, std::optional<outputs::plot::TimeStretch> time = {}) {
+  outputs::plot::PlotChoice choice;
+  choice.runs = std::move(runs);
+  choice.keepStartUp = keepStartUp;
+  choice.overlay = overlay;
+  choice.time = time;
+  return choice;
 }
 
 SessionTrace ReadRecord() {
@@ -82,78 +98,6 @@ TEST(SessionPlot, RecordFaultsAreNamed) {
     EXPECT_FALSE(SessionTrace::ReadRecord(path, error)) << c.text;
     EXPECT_EQ(error, path + c.error);
   }
-}
-
-// The SVG read back: the lines and labels PLplot wrote, in the page's own coordinates (y up).
-struct Svg {
-  struct Polyline {
-    double width;
-    std::string colour;
-    std::vector<std::pair<double, double>> points;
-    bool dashed = false, filled = false;
-    std::string dashes;  // the stroke-dasharray, empty for a solid line
-  };
-  struct Text {
-    double x, y;
-    std::string anchor, text;
-  };
-  std::vector<Polyline> lines;
-  std::vector<Text> texts;
-};
-
-std::string DecodeEntities(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 3, "&#x") == 0) {
-      const std::size_t semi = s.find(';', i);
-      out += static_cast<char>(std::stoi(s.substr(i + 3, semi - i - 3), nullptr, 16));
-      i = semi;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-// Characters of a UTF-8 text.
-std::size_t Glyphs(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// A label that is a number (tick labels), or nothing.
-std::optional<double> Number(const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size()) return std::nullopt;
-  return v;
-}
-
-Svg ReadSvg(const std::string& text) {
-  Svg svg;
-  static const std::regex line(R"re(<polyline\s+stroke-width="([^"]+)"\s+stroke="([^"]+)"([^>]*?)points="([^"]*)")re");
-  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
-    const std::string attributes = (*it)[3];
-    Svg::Polyline p{std::stod((*it)[1]),
-                    (*it)[2],
-                    {},
-                    attributes.find("stroke-dasharray") != std::string::npos,
-                    attributes.find("fill=\"#") != std::string::npos,
-                    ""};
-    static const std::regex dashes(R"re(stroke-dasharray="([^"]+)")re");
-    std::smatch d;
-    if (std::regex_search(attributes, d, dashes)) p.dashes = d[1];
-    std::istringstream pts((*it)[4]);
-    double x, y;
-    char comma;
-    while (pts >> x >> comma >> y) p.points.emplace_back(x, y);
-    svg.lines.push_back(p);
-  }
-  static const std::regex label(
-      R"re(<text[^>]*?transform="matrix\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([^ ]+) ([^ )]+)\)"\s+text-anchor="([a-z]+)"[^>]*>\s*<tspan[^>]*>([^<]*)</tspan>)re");
-  for (std::sregex_iterator it(text.begin(), text.end(), label), end; it != end; ++it) {
-    svg.texts.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3], DecodeEntities((*it)[4])});
-  }
-  return svg;
 }
 
 // A session of three runs told by its events: run 1 climbs from the start values, run 2 after
@@ -224,9 +168,13 @@ TEST(SessionPlot, ChoosingRuns) {
   };
   const Case cases[] = {
       {{}, {2, 3}, {0, 0.2}},  // the start-up run left out
-      {{std::nullopt, {}, true, false, {}}, {1, 2, 3}, {0, 0.399, 0.599}},
-      {{std::nullopt, {{1, 1}, {3, 3}}, false, false, {}}, {1, 3}, {0, 0.399}},
-      {{std::nullopt, {{2, LONG_MAX}}, false, true, {}}, {2, 3}, {0, 0}},  // overlaid
+      {Choice({}, true), {1, 2, 3}, {0, 0.399, 0.599}},
+      {Choice({{1, 1}, {3, 3}}), {1, 3}, {0, 0.399}},
+      {Choice({{2, LONG_MAX}}, false, true), {2, 3}, {0, 0}},  // overlaid
+      // A stretch of time keeps the runs that reach into it, where they stood.
+      {Choice({}, false, false, {{0.25, 0.28}}), {3}, {0.2}},
+      {Choice({}, false, false, {{0.1, 0.25}}), {2, 3}, {0, 0.2}},
+      {Choice({}, false, true, {{0.15, 1}}), {2}, {0}},  // overlaid, run 3 is over at 0.1
   };
   for (const Case& c : cases) {
     std::vector<outputs::plot::Placed> placed;
@@ -240,10 +188,14 @@ TEST(SessionPlot, ChoosingRuns) {
   }
   std::vector<outputs::plot::Placed> placed;
   std::string error;
-  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{4, 5}}, false, false, {}}, placed, error));
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, Choice({{4, 5}}), placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 4 (it has 3)");
-  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {{2, 9}}, false, false, {}}, placed, error));
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, Choice({{2, 9}}), placed, error));
   EXPECT_EQ(error, "--plot-runs: the session has no run 9 (it has 3)");
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, Choice({}, false, false, {{0.35, 1}}), placed, error));
+  EXPECT_EQ(error, "--plot-time: nothing to draw in 0.35-1 min: the figure's time ends at 0.3 min");
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, Choice({}, true, false, {{2.5, INFINITY}}), placed, error));
+  EXPECT_EQ(error, "--plot-time: nothing to draw in 2.5- min: the figure's time ends at 0.699 min");
 
   struct Text {
     const char* text;
@@ -263,8 +215,149 @@ TEST(SessionPlot, ChoosingRuns) {
   }
 }
 
-// A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
 CIRCULUS_GCC12_MAYBE_UNINITIALIZED_END
+
+// --plot-time as a person writes it: plain decimal minutes, FROM below TO, either end left open;
+// anything else is refused, an empty stretch apart from a malformed one.
+TEST(SessionPlot, TimeStretchTexts) {
+  constexpr double End = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* text;
+    std::optional<std::pair<double, double>> stretch;  // none: refused
+    bool empty = false;  // refused as empty rather than malformed
+  };
+  const Case cases[] = {
+      {"0.5-1.2", {{0.5, 1.2}}},
+      {"0-0.25", {{0, 0.25}}},
+      {"2-", {{2, End}}},
+      {"-0.3", {{0, 0.3}}},
+      {".5-1.", {{0.5, 1}}},
+      {"1.2-1.2", {}, true},
+      {"2-1", {}, true},
+      {"0-0", {}, true},
+      {"-0", {}, true},
+      {"", {}},
+      {"-", {}},
+      {"1", {}},
+      {"1-2-3", {}},
+      {"-1-2", {}},
+      {"1--2", {}},
+      {" 1-2", {}},
+      {"1-2 ", {}},
+      {"+1-2", {}},
+      {"1e1-20", {}},
+      {"inf-", {}},
+      {"0-nan", {}},
+      {"1,5-2", {}},
+      {"1.2.3-4", {}},
+      {".-1", {}},
+      {"0x1-2", {}},
+      {"a-b", {}},
+      {"1-2min", {}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto stretch = outputs::plot::ParseTimeStretch(c.text, error);
+    ASSERT_EQ(stretch.has_value(), c.stretch.has_value()) << c.text;
+    if (stretch) {
+      EXPECT_EQ(stretch->from, c.stretch->first) << c.text;
+      EXPECT_EQ(stretch->to, c.stretch->second) << c.text;
+      continue;
+    }
+    const std::string says = c.empty ? "takes a stretch that is not empty: FROM below TO, not '"
+                                     : "takes minutes of the figure's time as FROM-TO, such as 0.5-1.2, 2- or "
+                                       "-0.3, not '";
+    EXPECT_EQ(error, says + c.text + "'");
+  }
+}
+
+// A record of one run of 299 steps: SAP climbing from 60.2 to 119.8 mmHg, RAP at 1.5 mmHg but
+// swinging step by step between 1.3 and 1.7 from 0.1 to 0.2 minutes.
+SessionTrace SwingingRecord() {
+  const std::string path = ::testing::TempDir() + "plot_swinging.csv";
+  std::ofstream out(path);
+  out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
+  for (int n = 1; n <= 299; ++n) {
+    const double rap = n < 100 || n > 200 ? 1.5 : n % 2 ? 1.3 : 1.7;
+    out << "1," << n << ',' << 60 + 0.2 * n << ",1.5,15,2.5," << rap << ",0.15,0.9,6,3,1,9,10,90,90\n";
+  }
+  out.close();
+  std::string error;
+  auto trace = SessionTrace::ReadRecord(path, error);
+  EXPECT_TRUE(trace) << error;
+  return trace ? *trace : SessionTrace{};
+}
+
+// A stretch of time looked at closely: the time axis is the stretch, each line runs from its
+// left end to its right and no further, and the scale is that of the stretch's data, not from 0,
+// so that a swing of a few tenths of a mmHg fills the panel.
+TEST(SessionPlot, AStretchIsScaledToItsOwnData) {
+  const SessionTrace trace = SwingingRecord();
+  struct Case {
+    outputs::Quantity quantity;
+    std::optional<outputs::plot::TimeStretch> time;
+    double lowest, highest;  // the range the value ticks keep within
+  };
+  const Case cases[] = {
+      {outputs::Quantity::SAP, {}, 0, 130},
+      {outputs::Quantity::SAP, {{0.1, 0.2}}, 79, 101},
+      {outputs::Quantity::RAP, {}, 0, 1.8},
+      {outputs::Quantity::RAP, {{0.1, 0.2}}, 1.28, 1.72},
+  };
+  for (const Case& c : cases) {
+    outputs::plot::PlotChoice choice = Choice({}, false, false, c.time);
+    choice.panels = {{c.quantity}};
+    const std::string path = ::testing::TempDir() + "plot_stretch.svg";
+    std::string error;
+    ASSERT_TRUE(outputs::plot::WritePlot(trace, choice, path, error)) << error;
+    const Svg svg = ReadSvg(ReadFile(path));
+    std::vector<double> values;
+    std::vector<std::pair<double, double>> times;  // value, where across the page
+    for (const auto& t : svg.texts) {
+      if (!Number(t.text)) continue;
+      if (t.anchor == "end" && t.x < 140) values.push_back(*Number(t.text));
+      if (t.anchor == "middle") times.emplace_back(*Number(t.text), t.x);
+    }
+    const std::string name(outputs::QuantityNames[static_cast<std::size_t>(c.quantity)]);
+    ASSERT_GE(values.size(), 3u) << name;
+    ASSERT_GE(times.size(), 2u) << name;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    EXPECT_EQ(*low == 0, !c.time) << name << ": from 0 only for the whole session";
+    EXPECT_GE(*low, c.lowest) << name;
+    EXPECT_LE(*high, c.highest) << name;
+    std::sort(times.begin(), times.end());
+    EXPECT_EQ(times.front().first, c.time ? 0.1 : 0) << name;
+    if (!c.time) continue;
+    EXPECT_EQ(times.back().first, 0.2) << name;
+    // The data's line: from the axis's left end to its right, nothing drawn beyond them.
+    for (const auto& l : svg.lines) {
+      if (l.width != 4 || l.colour == "#222222" || l.points.front().first > 1600 * 0.70) continue;
+      EXPECT_NEAR(l.points.front().first, times.front().second, 0.5) << name;
+      EXPECT_NEAR(l.points.back().first, times.back().second, 0.5) << name;
+    }
+  }
+}
+
+// Chosen panels are labelled as the figure's own, and their legends stay within the page (the
+// record's meanings, "SAP systemic arterial", ran off it).
+TEST(SessionPlot, ChosenPanelsKeepTheFiguresLabels) {
+  using outputs::Quantity;
+  outputs::plot::PlotChoice choice;
+  choice.panels = {{Quantity::SAP, Quantity::PAP}, {Quantity::VSA, Quantity::VPA}};
+  const std::string path = ::testing::TempDir() + "plot_chosen.svg";
+  std::string error;
+  ASSERT_TRUE(outputs::plot::WritePlot(SwingingRecord(), choice, path, error)) << error;
+  std::vector<std::string> legend;
+  for (const auto& t : ReadSvg(ReadFile(path)).texts) {
+    if (t.x < 1600 * 0.70) continue;  // the title and the notes start at the panels' left
+    legend.push_back(t.text);
+    EXPECT_LE(t.x + 0.5 * 36 * static_cast<double>(Glyphs(t.text)), 1600) << t.text;
+  }
+  EXPECT_EQ(legend, (std::vector<std::string>{"Arterial pressures", "SAP systemic", "PAP pulmonary", "Stressed volumes",
+                                              "VSA sys. arteries", "VPA pulm. artery"}));
+}
+
+// A long session keeps a bounded number of stretches, and a one-step peak survives the merging.
 
 TEST(SessionPlot, ALongSessionStaysBoundedAndKeepsItsPeaks) {
   outputs::SessionTrace trace;
@@ -295,7 +388,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
   std::string error;
   outputs::SessionTrace trace = MadeSession();
   trace.title = "A made session";
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {}, true, false, {}}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, Choice({}, true), path, error)) << error;
   const std::string text = ReadFile(path);
   EXPECT_NE(text.find("viewBox=\"0 0 1600 1200\""), std::string::npos);
   EXPECT_EQ(text.find("&#x"), std::string::npos);  // text as text
@@ -387,7 +480,7 @@ TEST(SessionPlot, SvgShowsPanelsNotesAndMarks) {
 TEST(SessionPlot, NonNumbersAreGaps) {
   const std::string path = ::testing::TempDir() + "plot_gaps.svg";
   std::string error;
-  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {std::nullopt, {}, true, false, {}}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), Choice({}, true), path, error)) << error;
   const Svg svg = ReadSvg(ReadFile(path));
   int sapSegments = 0;
   double top = 1e9;
@@ -448,12 +541,12 @@ TEST(SessionPlot, OverlaidRunsEachHaveADashOfTheirOwn) {
   const SessionTrace trace = RecordOfRuns(40);
   std::vector<outputs::plot::Placed> placed;
   std::string error;
-  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, {std::nullopt, {}, false, true, {}}, placed, error));
+  EXPECT_FALSE(outputs::plot::PlaceRuns(trace, Choice({}, false, true), placed, error));
   EXPECT_EQ(error, "--plot-overlay tells at most 12 runs apart by their dashes, not 39: choose them with --plot-runs");
   const std::string path = ::testing::TempDir() + "plot_overlay.svg";
-  EXPECT_FALSE(outputs::plot::WritePlot(trace, {std::nullopt, {}, false, true, {}}, path, error));
+  EXPECT_FALSE(outputs::plot::WritePlot(trace, Choice({}, false, true), path, error));
 
-  ASSERT_TRUE(outputs::plot::WritePlot(trace, {std::nullopt, {{2, 13}}, false, true, {}}, path, error)) << error;
+  ASSERT_TRUE(outputs::plot::WritePlot(trace, Choice({{2, 13}}, false, true), path, error)) << error;
   const Svg svg = ReadSvg(ReadFile(path));
   std::vector<std::string> samples;  // the key's ink samples, by their dashes
   for (const auto& l : svg.lines) {
