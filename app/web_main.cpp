@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_options.h"
 #include "app/page_options.h"
 #include "app/run_front_end.h"
 #include "app/script_from_options.h"
 #include "frontends/shared/driver.h"
 #include "frontends/shared/key_script.h"
 #include "frontends/web/page_bridge.h"
+#include "frontends/web/page_chart.h"
 #include "frontends/web/web_device.h"
 
 // The program in a browser page. The page gives the command line: the key script of a link
@@ -29,7 +31,11 @@ int main(int argc, char** argv) {
   auto device = std::make_unique<frontends::web::WebDevice>(settings);
   const frontends::web::WebDevice& page = *device;
   frontends::Driver frontEnd(std::move(device), std::move(*script), settings.speed);
-  const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real);
+  // The live chart beside the screen, which the page reads and toggles.
+  chart::ChartModel liveChart(app::ChartPanelsOf(*options));
+  frontends::web::ExposeChart(&liveChart);
+  const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real, &liveChart);
+  frontends::web::ExposeChart(nullptr);
   // An end before the first step (an output that could not be opened) is told too; the page
   // shows the message the program wrote.
   if (!page.ended()) frontends::web::ShowEnd(status, "");

@@ -26,9 +26,23 @@ endforeach()
 list(JOIN lesson_entries ",\n" lesson_entries)
 file(CONFIGURE OUTPUT ${web_lesson_list} CONTENT "var circulusLessons = [\n${lesson_entries}\n];\n" @ONLY)
 
-set(web_scripts key_translation.js record_store.js touch_keys.js page_link.js spoken_session.js circulus_page.js)
-set(web_page_files ${web_source}/circulus_shell.html ${web_lesson_list})
+# The live chart's drawing library, as npm installed it from scripts/web_site's lock file into
+# CIRCULUS_SITE_TOOLS (scripts/build_web.sh does); without it the page shows no chart.
 set(web_pre_js "SHELL:--pre-js ${web_lesson_list}")
+set(web_page_files ${web_source}/circulus_shell.html ${web_lesson_list})
+if(CIRCULUS_SITE_TOOLS)
+  set(web_chart_library ${CMAKE_BINARY_DIR}/chart_library.js)
+  set(uplot_dist ${CIRCULUS_SITE_TOOLS}/node_modules/uplot/dist)
+  add_custom_command(OUTPUT ${web_chart_library}
+    COMMAND node ${CMAKE_SOURCE_DIR}/scripts/web_site/bundle_chart.mjs ${CIRCULUS_SITE_TOOLS} ${web_chart_library}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web_site/bundle_chart.mjs ${uplot_dist}/uPlot.iife.min.js ${uplot_dist}/uPlot.min.css)
+  add_custom_target(circulus_chart_library DEPENDS ${web_chart_library})
+  # (Outside the optimiser of this emscripten, which cannot read its newer syntax.)
+  list(APPEND web_pre_js "SHELL:--extern-pre-js ${web_chart_library}")
+  list(APPEND web_page_files ${web_chart_library})
+endif()
+set(web_scripts key_translation.js record_store.js touch_keys.js page_link.js spoken_session.js live_chart.js
+    circulus_page.js)
 foreach(script ${web_scripts})
   list(APPEND web_page_files ${web_source}/${script})
   list(APPEND web_pre_js "SHELL:--pre-js ${web_source}/${script}")
@@ -75,6 +89,9 @@ function(circulus_web_page target name)
   target_link_libraries(${target} PRIVATE circulus_app circulus_web)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
                         LINK_DEPENDS "${web_page_files};${ARGN}")
+  if(TARGET circulus_chart_library)
+    add_dependencies(${target} circulus_chart_library)
+  endif()
   target_link_options(${target} PRIVATE ${web_link_options})
 endfunction()
 

@@ -111,12 +111,14 @@
   window.addEventListener('resize', draw);
 
   // On a page too narrow for 80 columns at 9 px a character the text screens keep that size and
-  // the stage pans under a finger; the picture's 40 columns fit as they are.
+  // the stage pans under a finger; the picture's 40 columns fit as they are. The page's width
+  // counts, not the stage's: a chart beside the screen takes only what its 4:3 leaves.
+  var viewBox = document.getElementById('view');
   var stageBox = document.getElementById('stage');
   var TextScreenWidth = 80 * 9 + 8;
   function panTextScreens() {
     var wide = native.width >= 640 && state.state !== 'loading' && state.screenMode() === 'text';
-    var pan = wide && stageBox.clientWidth < TextScreenWidth;
+    var pan = wide && viewBox.clientWidth < TextScreenWidth;
     if (pan !== stageBox.classList.contains('pan')) stageBox.classList.toggle('pan', pan);
     // A prompt that comes up is brought into view; the finger pans freely in between.
     var row = pan ? Module._circulus_screen_cursor() : 0;
@@ -438,7 +440,6 @@
   // beside it on a page wider than 4:3, a band below it on a portrait one. Drawn at most once a
   // frame and only when the session's chart moved; its text (each current value and the last
   // event) renewed with each event, not each frame.
-  var viewBox = document.getElementById('view');
   var chartBox = document.getElementById('chart');
   var chartText = document.getElementById('chart-text');
   var chartButton = document.getElementById('show-chart');
@@ -464,7 +465,7 @@
   var chartOn = true;
   var chartPending = false;
   var chartEvent = null;
-  state.chart = { side: 'none', draws: 0, worstMs: 0, lastMs: 0, marks: 0, times: [] };
+  state.chart = { side: 'none', draws: 0, worstMs: 0, lastMs: 0, marks: 0, labels: [], times: [] };
   chartBox.addEventListener('mousedown', function (e) { e.preventDefault(); });
 
   function placeChart(room) {
@@ -491,6 +492,7 @@
     state.chart.worstMs = Math.max(state.chart.worstMs, ms);
     if (state.chart.times.length < 2000) state.chart.times.push(ms);  // for the benchmark
     state.chart.marks = frame.marks.length;
+    state.chart.labels = frame.marks.map(function (m) { return m.label; });
     if (frame.lastEvent !== chartEvent || !chartText.textContent) {
       chartEvent = frame.lastEvent;
       chartText.textContent = circulusLiveChart.describe(frame);
@@ -514,6 +516,8 @@
     backToProgram();
   });
   window.addEventListener('resize', scheduleChart);
+  // The view also changes size when a caption comes up or the controls around it wrap.
+  if (window.ResizeObserver) new ResizeObserver(scheduleChart).observe(viewBox);
 
   // The program's calls (page_bridge.cpp).
   Module.circulusPage = {

@@ -7,7 +7,9 @@ var circulusLiveChart = (function () {
 
   // Where the 4:3 screen and the chart go in a box of `width` x `height` CSS px: a column beside
   // the screen on a box wider than 4:3, a band below it on a taller one, none without room for
-  // a readable chart (`least` px) or while it is hidden.
+  // a readable chart (`least` px) or while it is hidden. Upright (a phone), where the keys and
+  // controls leave the screen little more than the width's 4:3, the band still gets `least`
+  // and the screen shrinks for it, as long as the screen keeps three fifths of the height.
   function layOut(width, height, shown, least) {
     if (!shown) return { side: 'none', chart: 0 };
     if (width * 3 > height * 4) {
@@ -15,6 +17,7 @@ var circulusLiveChart = (function () {
       return column >= least ? { side: 'beside', chart: column } : { side: 'none', chart: 0 };
     }
     var band = height - Math.floor(width * 3 / 4);
+    if (band < least && height > width && (height - least) * 5 >= height * 3) band = least;
     return band >= least ? { side: 'below', chart: band } : { side: 'none', chart: 0 };
   }
 
@@ -74,18 +77,20 @@ var circulusLiveChart = (function () {
       ctx.lineTo(x, m.kind === 'run' ? bottom : top + 8 * px);
       ctx.stroke();
       if (!labelled) return;
+      // A label that would run past the right edge ends at it, left of its mark.
       var width = ctx.measureText(m.label).width;
+      var at = Math.max(u.bbox.left + 2 * px, Math.min(x + 3 * px, right - width - 2 * px));
       var row = 0;
-      while (rowEnds[row] !== undefined && rowEnds[row] > x) ++row;
-      rowEnds[row] = x + width + 8 * px;
+      while (rowEnds[row] !== undefined && rowEnds[row] > at) ++row;
+      rowEnds[row] = at + width + 5 * px;
       ctx.fillStyle = frame.inkColour;
-      ctx.fillText(m.label, x + 3 * px, top + (11 + 11 * row) * px);
+      ctx.fillText(m.label, at, top + (11 + 11 * row) * px);
     });
     ctx.restore();
   }
 
   // Each series' current value at the right edge, in its colour, at its height.
-  var CurrentWidth = 46;
+  var CurrentWidth = 62;  // CSS px: "SAP 142" at 10 px
   function drawCurrent(u, panel) {
     var ctx = u.ctx;
     var px = window.devicePixelRatio || 1;

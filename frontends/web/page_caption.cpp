@@ -2,35 +2,33 @@
 
 #include <emscripten.h>
 
-// The caption's place is made the first time one is shown, after the picture's stage; its text
-// is set as text, never as markup. The button types a key for the program, which the lesson's
-// pause takes as go on.
+// The caption's place is made the first time one is shown, at the head of the page's side; its
+// text is set as text, never as markup; the page's style sheet gives its look. The button types a
+// key for the program, which the lesson's pause takes as go on.
 EM_JS(void, circulus_page_caption, (const char* text, int waiting), {
   var box = document.getElementById("lesson-caption");
   if (!box) {
     box = document.createElement("div");
     box.id = "lesson-caption";
-    box.style.cssText = "font: 1.4em/1.35 system-ui, sans-serif; color: #f2f2e6; background: #10182a;" +
-                        "max-width: 60em; margin: 0.3em auto; padding: 0.3em 0.8em; border-radius: 4px;";
     var said = document.createElement("p");
     said.id = "lesson-caption-text";
     said.setAttribute("aria-live", "polite");
-    said.style.margin = "0";
     var goOn = document.createElement("button");
     goOn.id = "lesson-go-on";
     goOn.type = "button";
     goOn.textContent = "go on";
-    goOn.style.cssText = "font: inherit; color: #10182a; background: #ffd84a; border: 0; border-radius: 4px;" +
-                         "padding: 0.1em 0.8em; margin-top: 0.3em; min-height: 44px; cursor: pointer;";
     goOn.addEventListener(
         "click", function() {
           document.dispatchEvent(new KeyboardEvent("keydown", {key : "g", code : "KeyG", bubbles : true}));
         });
     box.appendChild(said);
     box.appendChild(goOn);
-    var stage = document.getElementById("stage");
-    if (stage && stage.parentNode) {
-      stage.parentNode.insertBefore(box, stage.nextSibling);
+    // The lessons' caption band heads the page's side: under the picture and its chart (which
+    // stands beside the picture on a wide page, below it on a tall one), or beside the picture
+    // where a small phone on its side puts the keys and controls there.
+    var side = document.getElementById("side");
+    if (side) {
+      side.insertBefore(box, side.firstChild);
     } else {
       document.body.appendChild(box);
     }

@@ -21,7 +21,7 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$bin" --window 2>"$work/stderr" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Circulus' | head -n 1)
+wid=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Circulus' | head -n 1)
 [ -n "$wid" ] || { cat "$work/stderr"; fail "no window appeared"; }
 xprop -id "$wid" -notype 32c _NET_WM_ICON >"$work/prop"
 # Width, height, then one ARGB cardinal a pixel; the icon file's pixels in the same form.

@@ -12,6 +12,8 @@ test('the chart takes the room the 4:3 screen leaves, where it is room enough', 
     [[1920, 1080, true, 160], { side: 'beside', chart: 480 }],
     [[390, 700, true, 160], { side: 'below', chart: 408 }],
     [[1000, 760, true, 160], { side: 'none', chart: 0 }],  // nearly 4:3: no readable column
+    [[390, 427, true, 160], { side: 'below', chart: 160 }],  // a phone's keys left little: the screen shrinks
+    [[390, 380, true, 160], { side: 'none', chart: 0 }],  // ... but keeps three fifths of the height
     [[1280, 720, false, 160], { side: 'none', chart: 0 }],
   ];
   for (const [args, room] of cases) assert.deepEqual(layOut(...args), room, args.join(' x '));

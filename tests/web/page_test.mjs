@@ -653,13 +653,27 @@ test('the live chart fills the room beside the screen as the lesson runs, marks 
     await page.close();
     return;
   }
-  await page.waitForFunction(() => circulus.chart.marks >= 2 && circulus.chart.side === 'beside');
+  await page.waitForFunction(() => circulus.scriptDone && circulus.chart.marks === 4 && circulus.chart.side === 'beside' &&
+                                   /ended/.test(document.getElementById('chart-text').textContent));
   const screen = await page.locator('#screen').boundingBox();
   const chart = await page.locator('#chart').boundingBox();
   assert.ok(chart.x >= screen.x + screen.width, `the chart at ${chart.x}, right of the screen's ${screen.x + screen.width}`);
   assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01);
   assert.equal(await page.locator('#chart canvas').count(), 3, 'a plot for each of the three panels');
-  assert.match(await page.textContent('#chart-text'), /^Chart: SAP [\d.]+ mmHg, PAP [\d.]+ mmHg, RAP .*\. Last: .+\.$/);
+  assert.deepEqual(await page.$$eval('#chart .u-title', (t) => t.map((e) => e.textContent)),
+                   ['Arterial pressures (mmHg)', 'Filling pressures (mmHg)', 'Heart outputs (ml/kg/min)']);
+  // Each run start is marked with what was changed before it: the haemorrhage, the loop closed.
+  assert.deepEqual(await page.evaluate(() => circulus.chart.labels),
+                   ['run 1', 'run 2: stressed volume 10.26 → 8', 'run 3: loop OFF → CLOSED +4',
+                    'run 4: stressed volume 10.26 → 8']);
+  // The current values are the last row of the headless program's record of the same lesson.
+  const { record } = headless(['--lesson', 'haemorrhage']);
+  const [names, last] = [record.split('\n')[0], record.trim().split('\n').pop()].map((l) => l.split(','));
+  const value = (name) => Number(Number(last[names.indexOf(name)]).toPrecision(4));
+  assert.equal(await page.textContent('#chart-text'),
+               `Chart: SAP ${value('SAP')} mmHg, PAP ${value('PAP')} mmHg, RAP ${value('RAP')} mmHg, ` +
+               `PVP ${value('PVP')} mmHg, RF ${value('RF')} ml/kg/min, LF ${value('LF')} ml/kg/min. ` +
+               'Last: run 4 ended: stop key.');
   // The chart never takes the focus: a click on it leaves the keys with the screen.
   await page.mouse.click(chart.x + chart.width / 2, chart.y + chart.height / 2);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');

@@ -3,6 +3,11 @@
 # the note of a pause while the lesson waits, the simulated screen above it as the headless one;
 # a key typed through X goes on, and the note goes.
 set -euo pipefail
+# How many looks a wait takes before it gives up (each a tenth of a second or more): only a
+# fault reaches the end, since each wait ends as soon as its condition holds, however busy
+# the machine is. A command that fails outside a condition names its line.
+tries=$((${CIRCULUS_TEST_PATIENCE:-120} * 10))
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 bin=$(realpath "$1")
 for tool in xvfb-run xdotool import convert compare; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -33,7 +38,7 @@ fail() {
 printf '# caption test\nS{wait}\n#: Watch the arterial pressure fall\n{pause}\n28{enter}\n' >lesson.keys
 "$bin" --window --keys-file lesson.keys --save-keys saved.keys 2>stderr &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Circulus' | head -n 1)
+wid=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Circulus' | head -n 1)
 [ -n "$wid" ] || fail "no window appeared"
 
 # Whether the window shows the pause's yellow note (1) or not (0).
@@ -43,7 +48,7 @@ noted() {
 }
 # Waits for the note to be shown (1) or gone (0); the program's own pace decides when.
 await_note() {
-  for _ in $(seq 1 200); do
+  for _ in $(seq $tries); do
     if [ "$(noted || echo x)" = "$1" ]; then return 0; fi
     sleep 0.1
   done
@@ -65,7 +70,7 @@ top=$(convert shot.png -crop "${width}x$((height / 2))+0+0" -fill black +opaque 
 xdotool key --window "$wid" space
 await_note 0
 # The lesson goes on to its end, which the title bar tells.
-for _ in $(seq 1 200); do
+for _ in $(seq $tries); do
   case "$(xdotool getwindowname "$wid")" in *"lesson ended"*) break ;; esac
   sleep 0.1
 done

@@ -4,6 +4,11 @@
 # hang-up does: one line on stderr, status 129, and every output written (the record and the
 # session's keys, with the S typed before the end).
 set -euo pipefail
+# How many looks a wait takes before it gives up (each a tenth of a second or more): only a
+# fault reaches the end, since each wait ends as soon as its condition holds, however busy
+# the machine is. A command that fails outside a condition names its line.
+tries=$((${CIRCULUS_TEST_PATIENCE:-120} * 10))
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 bin=$(realpath "$1")
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -34,7 +39,7 @@ start_server() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   server=$!
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     if [ -s "$work/display" ]; then break; fi
     sleep 0.1
   done
@@ -47,11 +52,11 @@ for ending in server window; do
   rm -f k.keys r.csv
   "$bin" --window --save-keys k.keys --record r.csv 2>"$work/stderr" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Circulus' | head -n 1)
+  wid=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Circulus' | head -n 1)
   [ -n "$wid" ] || fail "no window appeared"
   xdotool key --window "$wid" s
   # The results screen's prompt: the title's legend follows it.
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     case "$(xdotool getwindowname "$wid")" in *"a number and Enter"*) break ;; esac
     sleep 0.1
   done

@@ -7,6 +7,11 @@
 # program ends. Then the window's own keys: help over the screen, the lessons, the sound; and the
 # window's size remembered from one run to the next.
 set -euo pipefail
+# How many looks a wait takes before it gives up (each a tenth of a second or more): only a
+# fault reaches the end, since each wait ends as soon as its condition holds, however busy
+# the machine is. A command that fails outside a condition names its line.
+tries=$((${CIRCULUS_TEST_PATIENCE:-120} * 10))
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 bin=$(realpath "$1")
 for tool in xvfb-run xdotool import convert compare identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -53,7 +58,7 @@ differing() { compare -metric AE -fuzz 30% "$1" "$2" null: 2>&1 || true; }
 start_window() {
   "$bin" --window "$@" 2>"$work/stderr" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Circulus' | head -n 1)
+  wid=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Circulus' | head -n 1)
   if [ -z "$wid" ]; then fail "no window appeared"; fi
 }
 
@@ -75,7 +80,7 @@ for renderer in "" opengl; do
   xdotool type --window "$wid" --delay 100 28
   xdotool key --window "$wid" Return
   # The tune plays before the results screen; a loaded machine may take longer still.
-  for try in $(seq 40); do
+  for try in $(seq $tries); do
     sleep 0.5
     import -window "$wid" "$work/window.png"
     # The window's 4:3 area brought down to the native size, the cursor cell blacked out: at
@@ -101,7 +106,7 @@ for renderer in "" opengl; do
     # shown, and the title names it with its full path.
     xdotool key --window "$wid" F12
     shot=
-    for try in $(seq 40); do
+    for try in $(seq $tries); do
       sleep 0.25
       shot=$(ls "$work"/circulus-*.png 2>/dev/null | head -n 1)
       if [ -n "$shot" ]; then break; fi
@@ -123,7 +128,7 @@ mkdir "$work/bad" && cd "$work/bad"
 printf 'not a picture' >DISP4.BAS
 start_window
 title=
-for try in $(seq 40); do
+for try in $(seq $tries); do
   sleep 0.25
   title=$(xdotool getwindowname "$wid")
   case "$title" in *"(press a key to close)"*) break ;; esac
@@ -138,7 +143,7 @@ case "$title" in *"Bad file mode (press a key to close)"*) ;; *) fail "picture e
 
 # Waits until the window's title holds the text; fails after a while.
 title_holds() {
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     title=$(xdotool getwindowname "$wid")
     case "$title" in *"$1"*) return 0 ;; esac
     sleep 0.1
@@ -160,10 +165,10 @@ title_holds "*Break* (press a key to close)"
 if ! kill -0 "$pid" 2>/dev/null; then fail "*Break* did not wait for a key"; fi
 # Help over the results screen until a key, which it keeps from the program.
 xdotool key --window "$wid" F1
-for try in $(seq 50); do if [ "$(framed)" -gt 2000 ]; then break; fi; sleep 0.1; done
+for try in $(seq $tries); do if [ "$(framed)" -gt 2000 ]; then break; fi; sleep 0.1; done
 if [ "$(framed)" -le 2000 ]; then fail "F1 showed no help"; fi
 xdotool key --window "$wid" space
-for try in $(seq 50); do if [ "$(framed)" -eq 0 ]; then break; fi; sleep 0.1; done
+for try in $(seq $tries); do if [ "$(framed)" -eq 0 ]; then break; fi; sleep 0.1; done
 if [ "$(framed)" -ne 0 ] || ! kill -0 "$pid" 2>/dev/null; then fail "the key after F1 did not only close help"; fi
 xdotool key --window "$wid" space
 status=0
@@ -175,10 +180,10 @@ if [ "$status" -ne 0 ]; then fail "*Break*: status $status"; fi
 start_window --quiet
 title_holds "sound off"
 xdotool key --window "$wid" F4
-for try in $(seq 50); do case "$(xdotool getwindowname "$wid")" in *"sound off"*) sleep 0.1 ;; *) break ;; esac; done
+for try in $(seq $tries); do case "$(xdotool getwindowname "$wid")" in *"sound off"*) sleep 0.1 ;; *) break ;; esac; done
 case "$(xdotool getwindowname "$wid")" in *"sound off"*) fail "F4 did not turn the sound on" ;; esac
 xdotool windowsize "$wid" 1000 750
-for try in $(seq 50); do
+for try in $(seq $tries); do
   case "$(xdotool getwindowgeometry "$wid")" in *"1000x750"*) break ;; esac
   sleep 0.1
 done
@@ -196,7 +201,7 @@ end_window
 # Full screen is kept too, and left again to the size kept from before it (with a window
 # manager, as on a desktop: it is what puts a window in full screen and back).
 geometry_holds() {
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     case "$(xdotool getwindowgeometry "$wid")" in *"Geometry: $1"*) return 0 ;; esac
     sleep 0.1
   done
@@ -204,7 +209,7 @@ geometry_holds() {
 }
 # Waits until the window manager has taken the window in (it gives it a frame).
 managed() {
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     if xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then return 0; fi
     sleep 0.1
   done
@@ -213,7 +218,7 @@ managed() {
 if command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  for try in $(seq 100); do
+  for try in $(seq $tries); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
     sleep 0.1
   done
