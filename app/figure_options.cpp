@@ -20,8 +20,7 @@ outputs::plot::PlotChoice PlotChoiceOf(const Options& o) {
   choice.overlay = o.plotOverlay;
   if (o.plotTime) choice.time = outputs::plot::ParseTimeStretch(*o.plotTime, error);
   if (o.plotVars) {
-    choice.panels = outputs::plot::PlottedPanels(
-        chart::ParsePanelChoice(*o.plotVars, outputs::plot::PlottedColumns(), error).value_or(chart::PanelChoice{}));
+    choice.panels = outputs::plot::ParsePlotVars(*o.plotVars, error).value_or(outputs::plot::QuantityPanels{});
   }
   return choice;
 }

@@ -140,6 +140,16 @@ StoreOption Panels(std::optional<std::string> Options::*field, std::span<const c
   };
 }
 
+#ifdef CIRCULUS_WITH_PLOT
+StoreOption PlotVars(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& error) {
+    if (!outputs::plot::ParsePlotVars(value, error)) return false;
+    o.*field = value;
+    return true;
+  };
+}
+#endif
+
 StoreOption OneMore(std::vector<std::string> Options::*field) {
   return [field](Options& o, const std::string& value, std::string&) {
     (o.*field).push_back(value);
@@ -266,9 +276,11 @@ const std::vector<OptionSpec>& OptionTable() {  // NOLINT(readability-function-s
 #ifdef CIRCULUS_WITH_PLOT
       {.name = "--plot-vars",
        .value = "LIST",
-       .help = "the figure's quantities, as --chart takes them (default SAP,PAP/RAP,SVP,PVP/RF,LF/VSA,VSV,VPA,VPV)",
+       .help = "the figure's quantities, as --chart takes them (default SAP,PAP/RAP,SVP,PVP/RF,LF/VSA,VSV,VPA,VPV), "
+               "with the reflex factors factor_R_SA, factor_R_PA, factor_R_SV, factor_C_SA, factor_C_SV, "
+               "factor_C_PA, factor_C_PV, factor_contractility, factor_HR and the mean filling pressure MCFP",
        .takenBy = Any | PlotRecord,
-       .store = Panels(&Options::plotVars, outputs::plot::PlottedColumns())},
+       .store = PlotVars(&Options::plotVars)},
 #endif
       {.name = "--plot-runs",
        .value = "LIST",

@@ -155,7 +155,10 @@ int PlotRecord(const Options& o) {
 #ifdef CIRCULUS_WITH_PLOT
   // So is a choice of runs that the record cannot give.
   std::vector<outputs::plot::Placed> placed;
-  if (!outputs::plot::PlaceRuns(*trace, PlotChoiceOf(o), placed, error)) return Fail(error, 2);
+  const outputs::plot::PlotChoice choice = PlotChoiceOf(o);
+  if (!outputs::plot::PlaceRuns(*trace, choice, placed, error)) return Fail(error, 2);
+  // And a quantity that the record has no column for.
+  if (!outputs::plot::HoldsChosen(*trace, choice.panels, error)) return Fail(error, 2);
 #endif
   if (!WriteFigure(o, *trace, figure, error)) return FailUnlessInterrupted(error, 1);
   return FailUnlessInterrupted("", 0);
@@ -227,7 +230,9 @@ int OpenSessionOutputs(const Options& o, Program& p, SessionOutputs& out) {
   if (const int status = OpenOutputs(plan, inputs); status != 0) return status;
   p.results.setSession(
       outputs::SessionStampNow(o.keysFile ? &*o.keysFile : nullptr, o.resultsFile ? &*o.resultsFile : nullptr));
-  if (out.figure.isOpen()) p.events.listen([&p](const chart::SessionEvent& e) { p.trace.take(e); });
+  // Told within the step, the trace reads the step's reflex factors and filling pressure from the
+  // model as it stands.
+  if (out.figure.isOpen()) p.events.listen([&p](const chart::SessionEvent& e) { p.trace.take(e, p.model()); });
   if (o.keysFile) p.trace.title = outputs::LessonTitle(*o.keysFile);
   if (out.savedKeys.isOpen()) KeepSessionKeys(p, out.keyLog);
   return 0;

@@ -36,17 +36,30 @@ bool ReadWhole(std::string_view text, T& out) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// The trace's quantities among the record's columns.
-const std::array<std::size_t, QuantityCount>& ColumnsOfQuantities() {
-  static const std::array<std::size_t, QuantityCount> at = [] {
-    std::array<std::size_t, QuantityCount> a{};
-    for (std::size_t q = 0; q < QuantityCount; ++q) a[q] = chart::IndexOf(*chart::ColumnNamed(QuantityNames[q]));
+// The record's quantities among the record's columns.
+const std::array<std::size_t, RecordQuantityCount>& ColumnsOfQuantities() {
+  static const std::array<std::size_t, RecordQuantityCount> at = [] {
+    std::array<std::size_t, RecordQuantityCount> a{};
+    for (std::size_t q = 0; q < RecordQuantityCount; ++q) a[q] = chart::IndexOf(*chart::ColumnNamed(QuantityNames[q]));
     return a;
   }();
   return at;
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 }  // namespace
+
+std::optional<Quantity> QuantityNamed(std::string_view name) {
+  for (std::size_t q = 0; q < QuantityCount; ++q) {
+    if (SameName(QuantityNames[q], name)) return static_cast<Quantity>(q);
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string> AdjustmentSummary(const std::vector<TraceAdjustment>& adjustments) {
   std::vector<std::string> names;
@@ -80,13 +93,35 @@ void SessionTrace::take(const chart::SessionEvent& e) {
     run.loop = start->loop;
     runs_.push_back(std::move(run));
   } else if (const auto* step = std::get_if<chart::StepShown>(&e)) {
-    std::array<float, QuantityCount> v{};
-    for (std::size_t q = 0; q < QuantityCount; ++q) v[q] = step->values[ColumnsOfQuantities()[q]];
-    addValues(v, runs_.empty());
+    takeStep(*step, nullptr);
   } else if (const auto* key = std::get_if<chart::LiveAdjustment>(&e)) {
     // A key acts from the next step on, the first step of the run still to come.
     if (!runs_.empty()) runs_.back().adjustments.push_back({runs_.back().steps, key->name, key->from, key->to});
   }
+}
+
+void SessionTrace::take(const chart::SessionEvent& e, const core::Model& m) {
+  if (const auto* step = std::get_if<chart::StepShown>(&e)) {
+    takeStep(*step, &m);
+  } else {
+    take(e);
+  }
+}
+
+void SessionTrace::takeStep(const chart::StepShown& step, const core::Model* m) {
+  std::array<float, QuantityCount> v{};
+  v.fill(std::numeric_limits<float>::quiet_NaN());  // what was not kept is a gap
+  for (std::size_t q = 0; q < RecordQuantityCount; ++q) v[q] = step.values[ColumnsOfQuantities()[q]];
+  if (m) {
+    // The factors as the step used them (the closed loop computed them just before it) and the
+    // filling pressure that the results screen would show, were the run stopped here.
+    for (int j = 0; j < core::ReflexOutputs; ++j) {
+      v[static_cast<std::size_t>(FactorQuantity(j))] = m->F[static_cast<std::size_t>(j)];
+    }
+    v[static_cast<std::size_t>(Quantity::MCFP)] = core::MeanFillingPressure(*m, m->currentSlot());
+    held_ = (1u << QuantityCount) - 1;
+  }
+  addValues(v, runs_.empty());
 }
 
 void SessionTrace::addValues(const std::array<float, QuantityCount>& v, bool startsRun) {
@@ -109,7 +144,7 @@ void SessionTrace::addValues(const std::array<float, QuantityCount>& v, bool sta
   ++c.count;
   for (std::size_t q = 0; q < QuantityCount; ++q) {
     if (!std::isfinite(v[q])) {
-      c.gaps = static_cast<std::uint16_t>(c.gaps | (1u << q));
+      c.gaps |= 1u << q;
     } else {
       if (!(c.lo[q] <= v[q])) c.lo[q] = v[q];
       if (!(c.hi[q] >= v[q])) c.hi[q] = v[q];
@@ -133,7 +168,7 @@ void SessionTrace::coarsen() {
       }
       TraceColumn& m = merged.back();
       m.count += c.count;
-      m.gaps = static_cast<std::uint16_t>(m.gaps | c.gaps);
+      m.gaps |= c.gaps;
       for (std::size_t q = 0; q < QuantityCount; ++q) {
         if (!(m.lo[q] <= c.lo[q])) m.lo[q] = std::isnan(c.lo[q]) ? m.lo[q] : c.lo[q];
         if (!(m.hi[q] >= c.hi[q])) m.hi[q] = std::isnan(c.hi[q]) ? m.hi[q] : c.hi[q];
@@ -143,6 +178,23 @@ void SessionTrace::coarsen() {
     columns_ += run.columns.size();
   }
 }
+
+namespace {
+
+// Where the record's header has the run, the slot and each quantity: the record's own are
+// needed, the others (absent: the header's size) are read where there. An empty text, or the
+// name of the first needed column it lacks.
+constexpr std::size_t ColumnsRead = QuantityCount + 2;
+std::string FindColumns(const std::vector<std::string>& header, std::array<std::size_t, ColumnsRead>& at) {
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const std::string_view name = i < 2 ? RecordColumns()[i].name : QuantityNames[i - 2];
+    at[i] = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    if (at[i] == header.size() && i < RecordQuantityCount + 2) return std::string(name);
+  }
+  return "";
+}
+
+}  // namespace
 
 std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, std::string& error) {
   CsvReader in(RecordBounds);
@@ -156,14 +208,14 @@ std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, st
   if (got == CsvReader::Result::Fault) return std::nullopt;
   if (got == CsvReader::Result::End) return error = path + ":1: no header line (is this a run record?)", std::nullopt;
   // The columns a figure draws, found by their names.
-  std::array<std::size_t, QuantityCount + 2> at{};
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    const std::string_view name = i < 2 ? RecordColumns()[i].name : QuantityNames[i - 2];
-    at[i] = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-    if (at[i] == header.size())
-      return fault("the header has no column " + std::string(name) + " (is this a run record?)");
+  std::array<std::size_t, ColumnsRead> at{};
+  if (const std::string lacking = FindColumns(header, at); !lacking.empty()) {
+    return fault("the header has no column " + lacking + " (is this a run record?)");
   }
   SessionTrace trace;
+  for (std::size_t q = RecordQuantityCount; q < QuantityCount; ++q) {
+    if (at[q + 2] != header.size()) trace.held_ |= 1u << q;
+  }
   long lastRun = 0;
   unsigned lastSlot = 0;
   while ((got = in.next(f, error)) == CsvReader::Result::Row) {
@@ -177,7 +229,9 @@ std::optional<SessionTrace> SessionTrace::ReadRecord(const std::string& path, st
       return fault("bad slot '" + machine::ShownText(f[at[1]]) + "'");
     }
     std::array<float, QuantityCount> v{};
+    v.fill(std::numeric_limits<float>::quiet_NaN());  // a column the record lacks is a gap
     for (std::size_t q = 0; q < QuantityCount; ++q) {
+      if (at[q + 2] == header.size()) continue;
       if (!ReadReal(f[at[q + 2]], v[q])) {
         return fault("bad " + std::string(QuantityNames[q]) + " '" + machine::ShownText(f[at[q + 2]]) + "'");
       }

@@ -101,15 +101,20 @@ var circulusLiveChart = (function () {
     var x = u.bbox.left + u.bbox.width + 3 * px;
     var lo = u.bbox.top + 5 * px;
     var hi = u.bbox.top + u.bbox.height - 5 * px;
-    var placed = [];
-    panel.series.forEach(function (s) {
-      if (!isFinite(s.current)) return;
-      var y = Math.min(hi, Math.max(lo, u.valToPos(s.current, 'y', true)));
-      // Two values at one height are written one under the other.
-      while (placed.some(function (p) { return Math.abs(p - y) < 11 * px; })) y += 11 * px;
-      placed.push(y);
-      ctx.fillStyle = s.colour;
-      ctx.fillText(s.name + ' ' + Number(s.current.toPrecision(3)), x, y);
+    var line = 11 * px;
+    // Each at its height, top to bottom; two values at one height are written one under the
+    // other, and the lowest kept above the panel's foot by moving the rest up with it.
+    var shown = panel.series.filter(function (s) { return isFinite(s.current); }).map(function (s) {
+      return { s: s, y: Math.min(hi, Math.max(lo, u.valToPos(s.current, 'y', true))) };
+    }).sort(function (a, b) { return a.y - b.y; });
+    shown.forEach(function (v, i) { if (i > 0) v.y = Math.max(v.y, shown[i - 1].y + line); });
+    for (var i = shown.length - 1; i >= 0; --i) {
+      var below = i === shown.length - 1 ? hi : shown[i + 1].y - line;
+      shown[i].y = Math.max(lo, Math.min(shown[i].y, below));
+    }
+    shown.forEach(function (v) {
+      ctx.fillStyle = v.s.colour;
+      ctx.fillText(v.s.name + ' ' + Number(v.s.current.toPrecision(3)), x, v.y);
     });
     ctx.restore();
   }
@@ -124,8 +129,9 @@ var circulusLiveChart = (function () {
       return [frame.windowStart * frame.minutesPerStep, (frame.windowStart + frame.windowSteps) * frame.minutesPerStep];
     }
 
-    function options(panel, i, width, height) {
+    function options(panel, i, width, height, compact) {
       var last = i === frame.panels.length - 1;
+      var named = last && !compact;
       var series = [{}].concat(panel.series.map(function (s) {
         return { label: s.name, stroke: s.colour, width: 1.5, dash: Dashes[s.dash] || [], points: { show: false } };
       }));
@@ -138,7 +144,7 @@ var circulusLiveChart = (function () {
         // The time axis is written under the last panel only, in minutes of model time; every
         // panel keeps the same padding, so that their times stand one above the other.
         padding: [6, CurrentWidth, 0, 0],
-        axes: [Object.assign({ size: last ? 24 : 4, label: last ? 'min' : '', labelSize: last ? 12 : 0,
+        axes: [Object.assign({ size: last ? 24 : 4, label: named ? 'min' : '', labelSize: named ? 12 : 0,
                                values: last ? null : function (u, ticks) { return ticks.map(function () { return ''; }); } }, axis),
                Object.assign({ size: 40 }, axis)],
         series: series,
@@ -153,10 +159,14 @@ var circulusLiveChart = (function () {
       return columns(frame, frame.panels[i], function (k) { return source.values(i, k, frame.held); });
     }
 
+    // A low band (an upright phone's) leaves the time axis unnamed, for the panels' room.
+    var CompactBelow = 220;
+    function timeAxis(compact) { return compact ? 24 : 36; }
+
     // Each panel's share of the height, less its heading; the last also holds the time axis.
-    function panelHeight(height, i) {
-      var each = Math.floor((height - 36) / frame.panels.length);
-      return Math.max(30, each - 16 + (i === frame.panels.length - 1 ? 36 : 0));
+    function panelHeight(height, i, compact) {
+      var each = Math.floor((height - timeAxis(compact)) / frame.panels.length);
+      return Math.max(20, each - 16 + (i === frame.panels.length - 1 ? timeAxis(compact) : 0));
     }
 
     // Brings the drawing up to the model; returns the frame when it drew, else null.
@@ -165,19 +175,20 @@ var circulusLiveChart = (function () {
       if (v.version < 0) return null;  // the program has ended: the chart stays as it was
       if (v.version === drawn.version && width === drawn.width && height === drawn.height) return null;
       frame = source.frame();
-      if (plots.length !== frame.panels.length) {
+      var compact = height < CompactBelow;
+      if (plots.length !== frame.panels.length || compact !== drawn.compact) {
         plots.forEach(function (p) { p.destroy(); });
         plots = frame.panels.map(function (panel, i) {
-          return new uPlot(options(panel, i, width, panelHeight(height, i)), data(i), container);
+          return new uPlot(options(panel, i, width, panelHeight(height, i, compact), compact), data(i), container);
         });
       } else {
         var resized = width !== drawn.width || height !== drawn.height;
         plots.forEach(function (p, i) {
-          if (resized) p.setSize({ width: width, height: panelHeight(height, i) });
+          if (resized) p.setSize({ width: width, height: panelHeight(height, i, compact) });
           p.setData(data(i));
         });
       }
-      drawn = { version: v.version, width: width, height: height };
+      drawn = { version: v.version, width: width, height: height, compact: compact };
       return frame;
     }
 

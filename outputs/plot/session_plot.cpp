@@ -312,37 +312,54 @@ std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs
   return notes;
 }
 
-// A quantity's label as the figure's own panels have it ("SAP systemic"), short enough for the
-// legend beside a panel at the key lettering.
-std::string LabelOf(Quantity q) {
+// The quantities beyond the record's, each as a legend beside a panel labels it and in a colour
+// and dash of its own, so that the nine factors stay apart on one panel.
+const Series MoreSeries[] = {
+    {Quantity::FactorRSA, "R_SA arterioles", Vermillion, Dash::Solid},
+    {Quantity::FactorRP, "R_PA pulm. resist.", Blue, Dash::Solid},
+    {Quantity::FactorRV, "R_SV venous resist.", Purple, Dash::Solid},
+    {Quantity::FactorCSA, "C_SA sys. arteries", Vermillion, Dash::Long},
+    {Quantity::FactorCSV, "C_SV sys. veins", BluishGreen, Dash::Long},
+    {Quantity::FactorCPA, "C_PA pulm. artery", Blue, Dash::Long},
+    {Quantity::FactorCPV, "C_PV pulm. vein", SkyBlue, Dash::DashDot},
+    {Quantity::FactorCONT, "contractility", Orange, Dash::Solid},
+    {Quantity::FactorHR, "HR heart rate", Ink, Dash::Short},
+    {Quantity::MCFP, "MCFP mean filling", Orange, Dash::Short},
+};
+
+// A quantity as a chosen panel draws it: the record's in its colour and dash as the live chart
+// has it (whose palette and dashes are the figure's, in the same order) and labelled as in the
+// figure's own panels (short enough for the legend at the key lettering); the others as above.
+Series SeriesOf(Quantity q) {
+  for (const Series& s : MoreSeries) {
+    if (s.quantity == q) return s;
+  }
+  const chart::LineStyle style = chart::StyleOf(*chart::ColumnNamed(QuantityNames[Index(q)]));
+  Series series{q, std::string(QuantityNames[Index(q)]), static_cast<Colour>(style.colour),
+                static_cast<Dash>(style.dash)};
   for (const Panel& p : Panels) {
     for (const Series& s : p.series) {
-      if (s.quantity == q) return s.label;
+      if (s.quantity == q) series.label = s.label;
     }
   }
-  return std::string(QuantityNames[Index(q)]);
+  return series;
 }
 
-// A chosen panel: each quantity in its colour and dash as the live chart has it (whose palette
-// and dashes are the figure's, in the same order) and labelled as in the figure's own panels,
-// headed by the kind of its quantities.
+// A chosen panel, headed by the kind of its quantities (or their names, where they are of
+// several kinds) and with their unit where they share one.
 Panel PanelOf(const std::vector<Quantity>& quantities) {
   Panel panel;
-  std::vector<chart::Column> columns;
-  for (Quantity q : quantities) columns.push_back(*chart::ColumnNamed(QuantityNames[Index(q)]));
-  bool oneFamily = true, oneUnit = true;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const chart::Column c = columns[i];
-    const chart::LineStyle style = chart::StyleOf(c);
-    panel.series.push_back(
-        {quantities[i], LabelOf(quantities[i]), static_cast<Colour>(style.colour), static_cast<Dash>(style.dash)});
-    oneFamily = oneFamily && chart::FamilyOf(c) == chart::FamilyOf(columns[0]);
-    oneUnit = oneUnit && chart::UnitOf(chart::FamilyOf(c)) == chart::UnitOf(chart::FamilyOf(columns[0]));
-    panel.heading += (i == 0 ? "" : ", ") + std::string(chart::NameOf(c));
+  bool oneKind = true, oneUnit = true;
+  for (std::size_t i = 0; i < quantities.size(); ++i) {
+    const Quantity q = quantities[i];
+    panel.series.push_back(SeriesOf(q));
+    oneKind = oneKind && KindOf(q) == KindOf(quantities[0]);
+    oneUnit = oneUnit && UnitOf(KindOf(q)) == UnitOf(KindOf(quantities[0]));
+    panel.heading += (i == 0 ? "" : ", ") + std::string(QuantityNames[Index(q)]);
   }
-  if (columns.empty()) return panel;
-  if (oneFamily) panel.heading = chart::HeadingOf(chart::FamilyOf(columns[0]));
-  if (oneUnit) panel.axis = chart::UnitOf(chart::FamilyOf(columns[0]));
+  if (quantities.empty()) return panel;
+  if (oneKind) panel.heading = HeadingOf(KindOf(quantities[0]));
+  if (oneUnit) panel.axis = UnitOf(KindOf(quantities[0]));
   return panel;
 }
 
@@ -354,32 +371,8 @@ std::vector<Panel> PanelsOf(const PlotChoice& choice) {
   return out;
 }
 
-}  // namespace
-
-std::span<const chart::Column> PlottedColumns() {
-  static const std::vector<chart::Column> columns = [] {
-    std::vector<chart::Column> c;
-    for (std::string_view name : QuantityNames) c.push_back(*chart::ColumnNamed(name));
-    return c;
-  }();
-  return columns;
-}
-
-std::vector<std::vector<Quantity>> PlottedPanels(const chart::PanelChoice& choice) {
-  std::vector<std::vector<Quantity>> out;
-  for (const std::vector<chart::Column>& panel : choice) {
-    std::vector<Quantity> quantities;
-    for (chart::Column c : panel) {
-      for (std::size_t q = 0; q < QuantityCount; ++q) {
-        if (QuantityNames[q] == chart::NameOf(c)) quantities.push_back(static_cast<Quantity>(q));
-      }
-    }
-    out.push_back(std::move(quantities));
-  }
-  return out;
-}
-
-namespace {
+// A quantity's label in a crowded legend: its name, the label's first word ("R_SA").
+std::string ShortLabel(const Series& s) { return s.label.substr(0, s.label.find(' ')); }
 
 bool Holds(const Panel& panel, Quantity q) {
   for (const Series& s : panel.series) {
@@ -603,38 +596,73 @@ void DrawPanel(plstream& pls, const Page& page, const SessionLayout& l, const st
   DrawLegend(pls, page, panel, y0, y1, overlay, svpOnRap);
 }
 
-// The legend beside its panel: the heading and each quantity's colour and dash, at the key
-// lettering where the panel's height has room for it.
+// How a legend beside its panel is set: in one column with each quantity's label, or, where
+// that would not fit the panel's height at the least lettering (the nine reflex factors), in
+// two with each quantity's name alone; the lettering as large as the panel's height and the
+// legend's width let it be, not below a least size.
+struct LegendForm {
+  int columns = 1;
+  bool heading = true;
+  double scale = 0;
+  double rows = 0;  // lines of entries in a column
+};
+LegendForm FormOf(const Page& page, const Panel& panel, double height, bool svpOnRap) {
+  auto fitting = [&](double lines) {
+    return page.keyScale * std::min(1.0, height / (lines * LineHeight(page.keyScale)));
+  };
+  LegendForm f;
+  const auto n = static_cast<double>(panel.series.size());
+  f.rows = n + 0.2 + (svpOnRap ? 0.8 : 0);
+  if (fitting(f.rows) < LeastLegend * page.keyScale && panel.series.size() > 2) {
+    f.columns = 2;
+    f.rows = std::ceil(n / 2) + 0.2;
+  }
+  // The heading gives way first, then the lettering shrinks, down to a least size.
+  f.heading = fitting(f.rows + 1) >= page.charScale;
+  f.scale = fitting(f.rows + (f.heading ? 1 : 0));
+  if (f.columns == 2) {
+    std::size_t longest = 0;
+    for (const Series& s : panel.series) longest = std::max(longest, Characters(ShortLabel(s)));
+    const double room = (PageRight - LegendLeft) * 0.37;  // a column's text, as a share of the page
+    f.scale = std::min(fitting(f.rows), page.keyScale * room / TextWidth(longest, page.keyScale));
+    // Lettering made smaller for the width may leave room for the heading.
+    f.heading = (f.rows + 1) * LineHeight(f.scale) <= height;
+  }
+  f.scale = std::max(LeastLegend * page.keyScale, f.scale);
+  return f;
+}
+
+// The legend beside its panel: the heading and each quantity's colour and dash.
 void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, double y1, bool overlay,
                 bool svpOnRap) {
-  // The heading gives way first, then the lettering shrinks, down to a least size.
-  auto fitting = [&](double lines) {
-    return page.keyScale * std::min(1.0, (y1 - y0) / (lines * LineHeight(page.keyScale)));
-  };
-  const double entries = static_cast<double>(panel.series.size()) + 0.2 + (svpOnRap ? 0.8 : 0);
-  const bool heading = fitting(entries + 1) >= page.charScale;
-  const double scale = std::max(LeastLegend * page.keyScale, fitting(entries + (heading ? 1 : 0)));
-  const double step = LineHeight(scale) / (y1 - y0);  // a line, in the legend's world
+  const LegendForm f = FormOf(page, panel, y1 - y0, svpOnRap);
+  const double step = LineHeight(f.scale) / (y1 - y0);  // a line, in the legend's world
+  const double width = 1.0 / f.columns, sample = f.columns == 1 ? 0.17 : 0.1;
   pls.vpor(LegendLeft, PageRight, y0, y1);
   pls.wind(0, 1, 0, 1);
-  pls.schr(0, scale);
+  pls.schr(0, f.scale);
   pls.col0(Ink);
-  double y = 1 - step * (heading ? 0.6 : -0.4);
-  if (heading) pls.ptex(0.0, y, 1, 0, 0, panel.heading.c_str());
-  for (const Series& s : panel.series) {
+  const double top = 1 - step * (f.heading ? 0.6 : -0.4);
+  if (f.heading) pls.ptex(0.0, top, 1, 0, 0, panel.heading.c_str());
+  const auto perColumn = static_cast<std::size_t>(std::ceil(f.rows - 0.2));
+  double y = top;
+  for (std::size_t i = 0; i < panel.series.size(); ++i) {
+    const Series& s = panel.series[i];
+    const double x = width * static_cast<double>(i / perColumn);
+    if (i % perColumn == 0) y = top;
     y -= step;
-    const double xs[] = {0.0, 0.17}, ys[] = {y, y};
+    const double xs[] = {x, x + sample}, ys[] = {y, y};
     pls.width(page.lineWidth);
     SetLine(pls, page, s.colour, overlay ? Dash::Solid : s.dash);
     pls.line(2, xs, ys);
     SetLine(pls, page, Ink, Dash::Solid);
-    pls.ptex(0.2, y, 1, 0, 0, s.label.c_str());
+    pls.ptex(x + sample + 0.03, y, 1, 0, 0, (f.columns == 1 ? s.label : ShortLabel(s)).c_str());
     if (s.quantity == Quantity::SVP && svpOnRap) {
       // One line hides the other: the venous resistance is 0, so no pressure falls across it.
       y -= step * 0.8;
-      pls.schr(0, scale * 0.75);
-      pls.ptex(0.2, y + step * 0.1, 1, 0, 0, "lies on RAP (R sys vein 0)");
-      pls.schr(0, scale);
+      pls.schr(0, f.scale * 0.75);
+      pls.ptex(x + sample + 0.03, y + step * 0.1, 1, 0, 0, "lies on RAP (R sys vein 0)");
+      pls.schr(0, f.scale);
     }
   }
   pls.width(page.thin);
@@ -771,7 +799,7 @@ bool WritePlot(const SessionTrace& trace, const PlotChoice& choice, OutputFile& 
     return false;
   }
   std::vector<Placed> runs;
-  if (!PlaceRuns(trace, choice, runs, error)) {
+  if (!PlaceRuns(trace, choice, runs, error) || !HoldsChosen(trace, choice.panels, error)) {
     out.discard();
     return false;
   }

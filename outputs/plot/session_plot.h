@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_choice.h"
 #include "outputs/output_file.h"
+#include "outputs/plot/plot_quantities.h"
 #include "outputs/plot/time_stretch.h"
 #include "outputs/session_trace.h"
 
@@ -30,14 +30,9 @@ struct PlotChoice {
   bool keepStartUp = false;  // show run 1, the start-up from the built-in values,
                              // when later runs exist and no runs were chosen
   bool overlay = false;  // the chosen runs on one time axis, aligned at their starts
-  std::vector<std::vector<Quantity>> panels;  // none: the figure's four panels
+  QuantityPanels panels;  // none: the figure's four panels
   std::optional<TimeStretch> time;  // none: the whole of the shown runs, each scale from 0
 };
-
-// The quantities a figure can show (those the session's trace keeps), as the record names them.
-std::span<const chart::Column> PlottedColumns();
-// Panels chosen by the record's names (--plot-vars), as the figure's quantities.
-std::vector<std::vector<Quantity>> PlottedPanels(const chart::PanelChoice& choice);
 
 // The format a figure goes out in: the one chosen, else that of the name's ending, else PNG for
 // standard output, a device or a pipe; none when a file's name gives none.

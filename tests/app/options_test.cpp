@@ -119,8 +119,10 @@ TEST(Options, AnOptionTheRunDoesNotTakeIsRefused) {
        "--plot-format, --plot-vars, --plot-runs, --plot-time, --plot-start-up and --plot-overlay shape the figure of "
        "--plot FILE"},
       {{"--headless", "--plot", "f.svg", "--plot-vars", "SAP,VS"},
-       "--plot-vars takes names of the record's columns (SAP,PAP,RAP,SVP,PVP,RF,LF,VSA,VSV,VPA,VPV; / between "
-       "panels), not 'VS'"},
+       "--plot-vars takes names of the figure's quantities (SAP,PAP,RAP,SVP,PVP,RF,LF,VSA,VSV,VPA,VPV,factor_R_SA,"
+       "factor_R_PA,factor_R_SV,factor_C_SA,factor_C_SV,factor_C_PA,factor_C_PV,factor_contractility,factor_HR,MCFP; "
+       "/ between panels), not 'VS'"},
+      {{"--headless", "--plot", "f.svg", "--plot-vars", "SAP,factor_HR/MCFP"}, ""},
       {{"--speed", "0", "--colors", "256", "--pixels", "off", "--quiet"}, ""},
       {{"--terminal", "--speed", "5", "--max-steps", "9", "--results", "t.csv"}, ""},
       {{"--window", "--window", "--speed", "5"}, ""},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -226,6 +227,95 @@ TEST_F(PlotOption, ARecordsFigureDrawsTheSessionsData) {
   EXPECT_TRUE(says(b, "Run record session_record.csv"));
   EXPECT_FALSE(says(b, "Haemorrhage"));
   EXPECT_FALSE(says(b, "stressed volume"));
+}
+
+// The value a point of a line stands for, in a panel whose scale starts at 0 at its bottom: the
+// scale from two of the panel's numbers (which stand a fixed way off their ticks).
+double ValueAt(const test_figure::Svg& svg, const std::pair<double, double>& band, double y) {
+  std::vector<std::pair<double, double>> ticks;  // value, height
+  for (const auto& t : svg.texts) {
+    if (t.anchor == "end" && t.x < 140 && t.y >= band.first - 15 && t.y <= band.second + 15 &&
+        test_figure::Number(t.text))
+      ticks.emplace_back(*test_figure::Number(t.text), t.y);
+  }
+  if (ticks.size() < 2) return NAN;
+  std::sort(ticks.begin(), ticks.end());
+  const double perUnit = (ticks.back().second - ticks.front().second) / (ticks.back().first - ticks.front().first);
+  return (y - band.first) / perUnit;
+}
+
+// The reflex factors and the mean filling pressure drawn from the session: labelled, on a scale
+// of their own, each run's last step at the value its results screen showed; from a run record,
+// which has no column for them, refused in one line.
+TEST_F(PlotOption, ReflexFactorsAndTheFillingPressure) {
+  const std::string dir = ::testing::TempDir();
+  const std::string svg = dir + "factors.svg", table = dir + "factors.csv", record = dir + "factors_record.csv";
+  const std::string err = dir + "factors_err";
+  std::remove(table.c_str());
+  ASSERT_EQ(RunCirculus("--headless --keys-file " + Lesson + " --results " + table + " --record " + record +
+                            " --plot " + svg + " --plot-vars factor_R_SA,factor_contractility,MCFP",
+                        "/dev/null", err),
+            0)
+      << ReadFile(err);
+  const test_figure::Svg figure = test_figure::ReadSvg(ReadFile(svg));
+  const FigureData d = DataOf(figure);
+  ASSERT_EQ(d.panels.size(), 2u);  // the factors, then the filling pressures
+  std::vector<std::string> legend;
+  for (const auto& t : figure.texts) {
+    if (t.x > 1600 * 0.70) legend.push_back(t.text);
+  }
+  EXPECT_EQ(legend, (std::vector<std::string>{"Reflex factors", "R_SA arterioles", "contractility", "Filling pressures",
+                                              "MCFP mean filling"}));
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find(">factor (no unit)<"), std::string::npos);
+  EXPECT_NE(text.find(">mmHg<"), std::string::npos);
+
+  // The last row of the results table: run 4, the haemorrhage with the loop closed.
+  std::istringstream rows(ReadFile(table));
+  std::string header, row, last;
+  std::getline(rows, header);
+  while (std::getline(rows, row)) last = row;
+  auto field = [&](const std::string& name) {
+    std::istringstream names(header), values(last);
+    std::string n, v;
+    while (std::getline(names, n, ',') && std::getline(values, v, ',')) {
+      if (n == name) return std::stod(v);
+    }
+    return std::nan("");
+  };
+  struct Drawn {
+    std::string colour;
+    std::size_t panel;
+    std::string column;
+  };
+  const Drawn drawn[] = {{"#D55E00", 0, "factor_R_SA"},
+                         {"#E69F00", 0, "factor_contractility"},
+                         {"#E69F00", 1, "new_MCFP"}};
+  for (const Drawn& w : drawn) {
+    const auto& band = d.panels[w.panel];
+    // The line's last piece (PLplot writes a long line in pieces), whose end is the last step.
+    const test_figure::Svg::Polyline* line = nullptr;
+    for (const auto& l : figure.lines) {
+      if (l.width == 4 && l.colour == w.colour && l.points.front().first < 1600 * 0.70 &&
+          l.points.front().second >= band.first - 2 && l.points.front().second <= band.second + 2 &&
+          (!line || l.points.back().first > line->points.back().first))
+        line = &l;
+    }
+    ASSERT_NE(line, nullptr) << w.column;
+    const double expected = field(w.column);
+    ASSERT_GT(expected, 1.05) << w.column;  // the reflex acted; the filling pressure is above 3
+    EXPECT_NEAR(ValueAt(figure, band, line->points.back().second), expected, 0.012 * expected) << w.column;
+  }
+
+  // The record draws its own quantities, and refuses the others.
+  EXPECT_EQ(RunCirculus("--plot-record " + record + " --plot " + svg + " --plot-vars SAP,RAP", "/dev/null", err), 0)
+      << ReadFile(err);
+  std::remove(svg.c_str());
+  EXPECT_EQ(RunCirculus("--plot-record " + record + " --plot " + svg + " --plot-vars SAP/MCFP", "/dev/null", err), 2);
+  EXPECT_EQ(ReadFile(err),
+            "circulus: --plot-vars MCFP: the run record has no such column (a record keeps a step's pressures, flows "
+            "and volumes, not the reflex factors or MCFP: --plot of the session itself draws those)\n");
+  EXPECT_FALSE(std::ifstream(svg).good());
 }
 
 // Guyton's curves by a small sweep: each table holds its sessions' rows, and the venous-return

@@ -108,7 +108,7 @@ for renderer in "" opengl; do
     shot=
     for try in $(seq $tries); do
       sleep 0.25
-      shot=$(ls "$work"/circulus-*.png 2>/dev/null | head -n 1)
+      shot=$(ls "$work"/circulus-*.png 2>/dev/null | head -n 1) || true  # (none yet: ls fails)
       if [ -n "$shot" ]; then break; fi
     done
     if [ -z "$shot" ]; then fail "F12 saved no screenshot"; fi
