@@ -96,7 +96,9 @@ Opened Open(bool withChart, const char* keys, unsigned speed, std::string& error
 }
 
 // A frame of the picture screen at 1920 x 1080 after one step: the picture alone (0), or with
-// the chart beside it (1).
+// the chart beside it (1); the step changes what a run's step changes on the picture (the
+// gauges' area and two readouts), and the frame draws only that, or everything (whole = 1), as
+// after a change of the window's size.
 void BM_FrameBesidePicture(benchmark::State& state) {
   std::string error;
   Opened o = Open(state.range(0) != 0, "", 0, error);
@@ -105,19 +107,33 @@ void BM_FrameBesidePicture(benchmark::State& state) {
     SDL_Quit();
     return;
   }
+  const bool whole = state.range(1) != 0;
   machine::Adapter a;
   a.setMode(machine::ScreenMode::Graphics320);
   for (std::size_t i = 0; i < a.video().size(); ++i) a.setVideoByte(i, static_cast<std::uint8_t>(i * 37));
   std::uint64_t s = 0;
   for (auto _ : state) {
-    if (o.model) o.model->take(Step(s++));
+    const auto c = static_cast<std::uint8_t>(s % 4);
+    for (int y = 70; y < 109; ++y) {
+      for (int x = 130; x < 230; ++x) a.setPixel(x, y, static_cast<std::uint8_t>((x + y + c) % 4));
+    }
+    for (int y = 160; y < 168; ++y) {
+      for (int x = 64; x < 70; ++x) a.setPixel(x, y + (y >= 164 ? 16 : 0), c);
+    }
+    if (o.model) o.model->take(Step(s));
+    ++s;
+    if (whole) o.window->window().invalidate();
     o.window->window().present(a);
   }
-  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + (o.model ? " with the chart" : " picture alone"));
+  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + (o.model ? " with the chart" : " picture alone") +
+                 (whole ? ", whole" : ""));
   o = {};
   SDL_Quit();
 }
-BENCHMARK(BM_FrameBesidePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBesidePicture)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"chart", "whole"})
+    ->Unit(benchmark::kMillisecond);
 
 // A run paced at 20 steps a second for 5 s of the program in a 1920 x 1080 window, and the
 // processor it took, without (0) and with (1) the chart.

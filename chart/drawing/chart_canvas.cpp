@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint64_t Never = ~std::uint64_t{0};
 constexpr std::size_t LabelRows = 3;  // the marks' labels, staggered so that neighbours stay apart
-constexpr int CaptionLines = 4;
 constexpr double CharWidth = 0.6;  // of the lettering's height, an average for its proportional font
 
 // PLplot's dash patterns of the figure, in micrometres of its page.
@@ -54,6 +53,15 @@ std::string Cut(const std::string& text, std::size_t chars) {
   return text;
 }
 
+// The smallest rectangle holding both (an empty one holds nothing).
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 // Where things go, in pixels from the top left.
@@ -62,7 +70,6 @@ struct Geometry {
   Rect labels;  // the band of the marks' labels, above the panels
   std::vector<Rect> boxes;  // each panel's plot
   std::vector<Rect> values;  // beside each, its current values
-  Rect caption;
 };
 
 struct ChartCanvas::Drawing {
@@ -74,7 +81,8 @@ struct ChartCanvas::Drawing {
   std::uint64_t pointsDrawn = 0;  // of every series, from the window's start
   std::size_t marksDrawn = 0;
   std::vector<double> labelEnds = std::vector<double>(LabelRows, -1e9);  // each row's last label's right end
-  std::string caption;
+  std::vector<std::string> valueTexts;  // as the column beside the panels shows them
+  std::vector<Rect> areas;  // what the last drawing changed
   bool wasShown = false;
 
   ~Drawing() {
@@ -114,10 +122,11 @@ struct ChartCanvas::Drawing {
   void layOut(const ChartModel& m, int width, int height);
   void frame(const ChartModel& m);
   void panelFrame(const ChartModel& m, std::size_t p);
-  void lines(const ChartModel& m, std::uint64_t from);
+  // The pixels it drew over.
+  Rect lines(const ChartModel& m, std::uint64_t from);
   void marks(const ChartModel& m, std::size_t from);
+  // Adds the pixels it drew over to `areas`.
   void values(const ChartModel& m);
-  void captionText(const ChartModel& m);
   double xOf(const ChartModel& m, std::uint64_t step) const;
 };
 
@@ -151,34 +160,42 @@ const std::uint32_t* ChartCanvas::pixels() const {
 
 int ChartCanvas::stride() const { return cairo_image_surface_get_stride(d_->surface) / 4; }
 
-Rect ChartCanvas::captionRoom() const { return d_->g.caption; }
-
 bool ChartCanvas::behind(const ChartModel& model) const {
   return model.version() != d_->version || model.shown() != d_->wasShown;
 }
 
 Rect ChartCanvas::draw(const ChartModel& model) {
-  if (!behind(model)) return {};
   Drawing& d = *d_;
+  d.areas.clear();
+  if (!behind(model)) return {};
   d.version = model.version();
   d.wasShown = model.shown();
   if (!model.shown()) return {};
+  const Rect all{0, 0, width_, height_};
   if (model.frameVersion() != d.frameVersion || d.g.boxes.size() != model.panels().size()) {
     d.frameVersion = model.frameVersion();
     d.layOut(model, width_, height_);
     d.frame(model);
-    return {0, 0, width_, height_};
+    d.areas = {all};
+    return all;
   }
-  d.lines(model, d.pointsDrawn);
-  d.marks(model, d.marksDrawn);
+  d.areas.push_back(d.lines(model, d.pointsDrawn));
   d.values(model);
-  if (model.caption() != d.caption) d.captionText(model);
+  if (d.marksDrawn != model.marks().size()) {
+    d.marks(model, d.marksDrawn);
+    d.areas = {all};  // a line through the panels, a label above them
+  }
   cairo_surface_flush(d.surface);
-  return {0, 0, width_, height_};
+  std::erase_if(d.areas, [](const Rect& r) { return r.empty(); });
+  Rect changed;
+  for (const Rect& r : d.areas) changed = Union(changed, r);
+  return changed;
 }
 
-// The lettering follows the room's size; the panels share what the labels, the time axis and
-// the caption leave.
+const std::vector<Rect>& ChartCanvas::changedAreas() const { return d_->areas; }
+
+// The lettering follows the room's size; the panels share what the labels and the time axis
+// leave.
 void ChartCanvas::Drawing::layOut(const ChartModel& m, int width, int height) {
   g = Geometry{};
   g.charPx = std::clamp(std::min(height / 45.0, width / 30.0), 9.0, 18.0);
@@ -186,10 +203,9 @@ void ChartCanvas::Drawing::layOut(const ChartModel& m, int width, int height) {
   const int left = static_cast<int>(c * 3.6), right = static_cast<int>(c * 7.2);
   const int labelBand = static_cast<int>(c * (0.6 + 1.35 * LabelRows));
   const int axis = static_cast<int>(c * 2.6), heading = static_cast<int>(c * 1.7), gap = static_cast<int>(c * 0.5);
-  g.caption = {0, height - static_cast<int>(c * 1.4 * CaptionLines), width, static_cast<int>(c * 1.4 * CaptionLines)};
   g.labels = {left, 0, width - left - right, labelBand};
   const int n = static_cast<int>(std::max<std::size_t>(m.panels().size(), 1));
-  const int room = g.caption.y - labelBand - axis - n * (heading + gap);
+  const int room = height - labelBand - axis - n * (heading + gap);
   const int each = std::max(room / n, 1);
   int y = labelBand;
   for (int p = 0; p < n; ++p) {
@@ -210,10 +226,10 @@ void ChartCanvas::Drawing::frame(const ChartModel& m) {
   fill({0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
   for (std::size_t p = 0; p < m.panels().size(); ++p) panelFrame(m, p);
   labelEnds.assign(LabelRows, -1e9);
+  valueTexts.clear();
   marks(m, 0);
   lines(m, 0);
   values(m);
-  captionText(m);
   cairo_surface_flush(surface);
 }
 
@@ -238,7 +254,7 @@ void ChartCanvas::Drawing::panelFrame(const ChartModel& m, std::size_t p) {
 
 // The lines from point `from` on (one back, to join what was drawn), broken where a value is
 // not a number.
-void ChartCanvas::Drawing::lines(const ChartModel& m, std::uint64_t from) {
+Rect ChartCanvas::Drawing::lines(const ChartModel& m, std::uint64_t from) {
   const std::uint64_t held = m.stepsHeld();
   const std::uint64_t first = from > 0 ? from - 1 : 0;
   const double span = ChartModel::MinutesAt(m.windowSteps());
@@ -267,6 +283,17 @@ void ChartCanvas::Drawing::lines(const ChartModel& m, std::uint64_t from) {
   }
   pls->lsty(1);
   pointsDrawn = held;
+  // Across the panels, from the first point drawn to the last, a line's width either side.
+  if (g.boxes.empty()) return {};
+  const Rect& top = g.boxes.front();
+  const double x0 = top.x + xOf(m, m.windowStart() + first + 1) / span * top.w;
+  const double x1 = top.x + xOf(m, m.windowStart() + std::max(held, first + 1)) / span * top.w;
+  const int margin = 4;
+  const int left = std::max(0, static_cast<int>(x0) - margin);
+  const int right = std::min(cairo_image_surface_get_width(surface), static_cast<int>(x1) + margin + 1);
+  const int y0 = std::max(0, top.y - margin);
+  const int y1 = std::min(cairo_image_surface_get_height(surface), g.boxes.back().y + g.boxes.back().h + margin);
+  return {left, y0, right - left, y1 - y0};
 }
 
 // The marks from `from` on: a run's start a grey line through every panel, a live key a short
@@ -309,12 +336,24 @@ void ChartCanvas::Drawing::marks(const ChartModel& m, std::size_t from) {
 }
 
 // Beside each panel, its quantities' names in their colours and dashes, with their current
-// values: the reading a class is pointed at.
+// values: the reading a class is pointed at. Written again only when a reading changed.
 void ChartCanvas::Drawing::values(const ChartModel& m) {
+  std::vector<std::string> texts;
+  for (const ChartPanel& panel : m.panels()) {
+    for (const ChartSeries& s : panel.series)
+      texts.push_back(std::string(NameOf(s.column)) + " " + ValueText(s.current()));
+  }
+  if (texts == valueTexts) return;
+  valueTexts = texts;
   const int W = cairo_image_surface_get_width(surface), H = cairo_image_surface_get_height(surface);
+  std::size_t k = 0;
   for (std::size_t p = 0; p < m.panels().size(); ++p) {
     const Rect& r = g.values[p];
-    fill(r);
+    // The lines of text only, the rest of the column left as it is.
+    const int used = static_cast<int>(g.charPx * (0.6 + 1.35 * static_cast<double>(m.panels()[p].series.size())));
+    const Rect text{r.x, g.boxes[p].y, r.w, std::min(used, r.y + r.h - g.boxes[p].y)};
+    fill(text);
+    areas.push_back(text);
     over({0, 0, W, H}, 0, W, H, 0);
     double y = g.boxes[p].y + g.charPx * 0.2;
     for (const ChartSeries& s : m.panels()[p].series) {
@@ -323,28 +362,9 @@ void ChartCanvas::Drawing::values(const ChartModel& m) {
       pls->join(x0, y + g.charPx * 0.55, x1, y + g.charPx * 0.55);
       pls->lsty(1);
       style({Colour::Ink, Dash::Solid}, 1);
-      const std::string text = std::string(NameOf(s.column)) + " " + ValueText(s.current());
-      pls->ptex(x1 + g.charPx * 0.3, y + g.charPx * 0.95, 1, 0, 0, text.c_str());
+      pls->ptex(x1 + g.charPx * 0.3, y + g.charPx * 0.95, 1, 0, 0, texts[k++].c_str());
       y += g.charPx * 1.35;
     }
-  }
-}
-
-// The caption at the foot, broken into lines at spaces.
-void ChartCanvas::Drawing::captionText(const ChartModel& m) {
-  caption = m.caption();
-  fill(g.caption);
-  const int W = cairo_image_surface_get_width(surface), H = cairo_image_surface_get_height(surface);
-  over({0, 0, W, H}, 0, W, H, 0);
-  style({Colour::Ink, Dash::Solid}, 1);
-  const std::size_t perLine =
-      static_cast<std::size_t>(std::max(8.0, (g.caption.w - g.charPx) / (g.charPx * CharWidth)));
-  std::string rest = caption;
-  for (int line = 0; line < CaptionLines && !rest.empty(); ++line) {
-    std::string piece = Cut(rest, perLine);
-    if (piece.size() < rest.size() && piece.rfind(' ') != std::string::npos) piece = piece.substr(0, piece.rfind(' '));
-    rest = rest.substr(std::min(rest.size(), piece.size() + 1));
-    pls->ptex(g.caption.x + g.charPx * 0.5, g.caption.y + g.charPx * (1.4 * line + 1.1), 1, 0, 0, piece.c_str());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chart/chart_model.h"
 #include "chart/chart_room.h"
@@ -10,10 +11,10 @@ namespace chart::drawing {
 // The live chart drawn by PLplot into pixels of the program's own (through the extcairo driver
 // into a cairo image), so that it looks as the session's figure does: the panels stacked, each
 // with its heading, unit and scale, the current values beside them in the lines' colours and
-// dashes, the run starts and live keys marked with short labels, and room at the foot for a
-// caption. A drawing renews only what the model says has moved: the whole frame when a scale,
-// the time window or the caption changed, else the new pieces of line, the new marks and the
-// current values.
+// dashes, the run starts and live keys marked with short labels. A drawing renews only what the
+// model says has moved: the whole frame when a scale or the time window changed, else the new
+// pieces of line, the new marks and the current values where a reading changed. (A lesson's
+// caption is the front-end's to show, in its own place.)
 class ChartCanvas {
  public:
   ChartCanvas(int width, int height);
@@ -23,6 +24,8 @@ class ChartCanvas {
 
   // Brings the pixels up to the model; returns the part that changed (empty: nothing did).
   Rect draw(const ChartModel& model);
+  // The pieces of that part which the last draw() changed (a few small ones at a step).
+  const std::vector<Rect>& changedAreas() const;
   // Whether draw() would change anything.
   bool behind(const ChartModel& model) const;
 
@@ -31,8 +34,6 @@ class ChartCanvas {
   // 0x00RRGGBB pixels, row after row, `stride()` pixels apart.
   const std::uint32_t* pixels() const;
   int stride() const;
-  // Where the caption goes: under the panels, the whole width.
-  Rect captionRoom() const;
 
  private:
   struct Drawing;

@@ -38,6 +38,7 @@ CaptionBand::~CaptionBand() { forgetTexture(); }
 void CaptionBand::forgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  hasPainted_ = false;
   textureWidth_ = textureHeight_ = 0;
 }
 
@@ -60,19 +61,9 @@ int CaptionBand::height(int outWidth, int outHeight) const {
   return std::min(outHeight / 3, (2 * Margin + count * 8 + (count - 1) * Leading) * scale);
 }
 
-void CaptionBand::draw(SDL_Renderer* renderer, int outWidth, int outHeight) {
-  const int band = height(outWidth, outHeight);
-  if (band <= 0 || outWidth <= 0) return;
-  if (texture_ == nullptr || textureWidth_ != outWidth || textureHeight_ != band) {
-    forgetTexture();
-    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, outWidth, band);
-    if (texture_ == nullptr) return;
-    textureWidth_ = outWidth;
-    textureHeight_ = band;
-  }
+void CaptionBand::paint(int outWidth, int outHeight, int band, const std::vector<std::string>& shown) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(band), Background);
   const int scale = GlyphScale(outHeight);
-  const auto shown = lines(outWidth, outHeight);
   int y = Margin * scale;
   for (std::size_t i = 0; i < shown.size() && y + 8 * scale <= band; ++i) {
     const bool note = caption_.waiting && i + 1 == shown.size();
@@ -84,6 +75,25 @@ void CaptionBand::draw(SDL_Renderer* renderer, int outWidth, int outHeight) {
     y += (8 + Leading) * scale;
   }
   SDL_UpdateTexture(texture_, nullptr, pixels.data(), outWidth * static_cast<int>(sizeof(std::uint32_t)));
+  painted_ = shown;
+  paintedWaiting_ = caption_.waiting;
+  hasPainted_ = true;
+}
+
+void CaptionBand::draw(SDL_Renderer* renderer, int outWidth, int outHeight, bool whole) {
+  const int band = height(outWidth, outHeight);
+  if (band <= 0 || outWidth <= 0) return;
+  if (texture_ == nullptr || textureWidth_ != outWidth || textureHeight_ != band) {
+    forgetTexture();
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, outWidth, band);
+    if (texture_ == nullptr) return;
+    textureWidth_ = outWidth;
+    textureHeight_ = band;
+  }
+  const auto shown = lines(outWidth, outHeight);
+  const bool changed = !hasPainted_ || shown != painted_ || caption_.waiting != paintedWaiting_;
+  if (changed) paint(outWidth, outHeight, band, shown);
+  if (!changed && !whole) return;  // the window still shows it
   const SDL_Rect dest{0, outHeight - band, outWidth, band};
   SDL_RenderCopy(renderer, texture_, nullptr, &dest);
 }

@@ -23,8 +23,9 @@ class CaptionBand {
   void set(const LessonCaption& caption) { caption_ = caption; }
   // The rows of pixels the band takes at the foot of an output of this size (0: none).
   int height(int outWidth, int outHeight) const;
-  // Draws the band into the bottom `height` rows of the output.
-  void draw(SDL_Renderer* renderer, int outWidth, int outHeight);
+  // Draws the band into the bottom `height` rows of the output: in a `whole` frame, or when
+  // it changed since it was last drawn.
+  void draw(SDL_Renderer* renderer, int outWidth, int outHeight, bool whole = true);
   // The textures are gone with their renderer: made again at the next draw.
   void forgetTexture();
 
@@ -34,10 +35,14 @@ class CaptionBand {
  private:
   static int GlyphScale(int outHeight);
   std::vector<std::string> lines(int outWidth, int outHeight) const;
+  void paint(int outWidth, int outHeight, int band, const std::vector<std::string>& shown);
 
   LessonCaption caption_;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
+  std::vector<std::string> painted_;  // the lines the texture holds
+  bool paintedWaiting_ = false;
+  bool hasPainted_ = false;  // the texture holds those lines
 };
 
 }  // namespace frontends::window

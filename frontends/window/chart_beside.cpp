@@ -14,7 +14,7 @@ void ChartBeside::forgetTexture() {
 
 bool ChartBeside::behind() const { return hasRoom_ && (!canvas_ || !uploaded_ || canvas_->behind(model_)); }
 
-void ChartBeside::draw(SDL_Renderer* renderer, const chart::Rect& room) {
+void ChartBeside::draw(SDL_Renderer* renderer, const chart::Rect& room, bool whole) {
   hasRoom_ = !room.empty();
   if (!hasRoom_) return;
   if (!canvas_ || canvas_->width() != room.w || canvas_->height() != room.h) {
@@ -25,17 +25,25 @@ void ChartBeside::draw(SDL_Renderer* renderer, const chart::Rect& room) {
     texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, room.w, room.h);
     if (texture_ == nullptr) return;
   }
-  const chart::Rect changed = canvas_->draw(model_);
-  if (!uploaded_ || !changed.empty()) {
+  const chart::Rect all{0, 0, room.w, room.h};
+  canvas_->draw(model_);
+  // A new texture takes the whole canvas; else only the pieces that changed.
+  const std::vector<chart::Rect> changed = uploaded_ ? canvas_->changedAreas() : std::vector<chart::Rect>{all};
+  for (const chart::Rect& c : changed) {
     // The canvas's pixels are SDL's RGB888: 0x00RRGGBB in native order.
-    const chart::Rect whole = uploaded_ ? changed : chart::Rect{0, 0, room.w, room.h};
-    const SDL_Rect part{whole.x, whole.y, whole.w, whole.h};
-    const std::uint32_t* from = canvas_->pixels() + whole.y * canvas_->stride() + whole.x;
+    const SDL_Rect part{c.x, c.y, c.w, c.h};
+    const std::uint32_t* from = canvas_->pixels() + c.y * canvas_->stride() + c.x;
     SDL_UpdateTexture(texture_, &part, from, canvas_->stride() * static_cast<int>(sizeof(std::uint32_t)));
     uploaded_ = true;
+    if (!whole) copy(renderer, room, c);
   }
-  const SDL_Rect dest{room.x, room.y, room.w, room.h};
-  SDL_RenderCopy(renderer, texture_, nullptr, &dest);
+  if (whole) copy(renderer, room, all);
+}
+
+void ChartBeside::copy(SDL_Renderer* renderer, const chart::Rect& room, const chart::Rect& part) {
+  const SDL_Rect from{part.x, part.y, part.w, part.h};
+  const SDL_Rect to{room.x + part.x, room.y + part.y, part.w, part.h};
+  SDL_RenderCopy(renderer, texture_, &from, &to);
 }
 
 }  // namespace frontends::window

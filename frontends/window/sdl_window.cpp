@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontends/shared/cursor_mark.h"
+#include "frontends/window/changed_areas.h"
 #include "frontends/window/window_icon.h"
 #include "machine/screen_render.h"
 
@@ -87,6 +88,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::forgetTextures() {
+  wholeNext_ = true;
   caption_.forgetTexture();
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
@@ -123,13 +125,25 @@ void SdlWindow::draw(const machine::Adapter& adapter) {
 void SdlWindow::drawCaption() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  caption_.draw(renderer_, outW, outH);
+  caption_.draw(renderer_, outW, outH, whole_);
 }
 
 void SdlWindow::drawPicture(const machine::Adapter& adapter) {
   machine::RgbImage image = machine::RenderScreen(adapter);
   DrawCursorMark(image, adapter);
   drawImage(image);
+}
+
+bool SdlWindow::wholeFrame(int outWidth, int outHeight, int band, const chart::Rect& room) {
+  const bool whole = wholeNext_ || !software_ || outWidth != drawnWidth_ || outHeight != drawnHeight_ ||
+                     band != drawnBand_ || !(viewport_ == drawnViewport_) || !(room == drawnRoom_);
+  wholeNext_ = false;
+  drawnWidth_ = outWidth;
+  drawnHeight_ = outHeight;
+  drawnBand_ = band;
+  drawnViewport_ = viewport_;
+  drawnRoom_ = room;
+  return whole;
 }
 
 void SdlWindow::drawImage(const machine::RgbImage& image) {
@@ -144,21 +158,23 @@ void SdlWindow::drawImage(const machine::RgbImage& image) {
     if (!lay.chart.empty()) viewport_ = {lay.screen.x, lay.screen.y, lay.screen.w, lay.screen.h};
     room = lay.chart;
   }
+  whole_ = wholeFrame(outW, outH, band, room);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (software_ && viewport_.w > 0 && viewport_.h > 0) {
-    // Only the borders: the picture covers the rest, and clearing it too costs a whole frame.
+    // Only the borders, and only when everything is drawn: the picture covers the rest, and
+    // clearing it too costs a whole frame.
     const SDL_Rect bars[] = {{0, 0, viewport_.x, outH},
                              {viewport_.x + viewport_.w, 0, outW - viewport_.x - viewport_.w, outH},
                              {0, 0, outW, viewport_.y},
                              {0, viewport_.y + viewport_.h, outW, outH - viewport_.y - viewport_.h}};
     for (const SDL_Rect& bar : bars) {
-      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+      if (whole_ && bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
     }
   } else {
     SDL_RenderClear(renderer_);
   }
-  if (beside_ != nullptr) beside_->draw(renderer_, room);
+  if (beside_ != nullptr) beside_->draw(renderer_, room, whole_);
   if (image.width <= 0 || image.height <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return;
   if (software_) {
     drawByProcessor(image);
@@ -185,14 +201,27 @@ void SdlWindow::drawByProcessor(const machine::RgbImage& image) {
     if (view_ != nullptr) SDL_DestroyTexture(view_);
     view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, viewport_.w, viewport_.h);
     if (view_ == nullptr) return;
+    whole_ = true;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(view_, nullptr, &pixels, &pitch) != 0) return;
-  scaler_.scale(image, viewport_.w, viewport_.h, static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(view_);
-  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-  SDL_RenderCopy(renderer_, view_, nullptr, &dest);
+  // The window's surface still shows the picture drawn last: only where this one differs is
+  // drawn again (all of it in a whole frame).
+  const std::vector<Rect> areas =
+      whole_ ? std::vector<Rect>{{0, 0, image.width, image.height}} : ChangedAreas(drawn_, image);
+  for (const Rect& area : areas) {
+    const Rect out = scaler_.outputFrom(image.width, image.height, viewport_.w, viewport_.h, area);
+    if (out.w <= 0 || out.h <= 0) continue;
+    const SDL_Rect part{out.x, out.y, out.w, out.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view_, &part, &pixels, &pitch) != 0) return;
+    scaler_.scale(image, viewport_.w, viewport_.h, static_cast<std::uint32_t*>(pixels), pitch, out);
+    SDL_UnlockTexture(view_);
+    const SDL_Rect dest{viewport_.x + out.x, viewport_.y + out.y, out.w, out.h};
+    SDL_RenderCopy(renderer_, view_, &part, &dest);
+  }
+  drawn_.width = image.width;
+  drawn_.height = image.height;
+  drawn_.pixels.assign(image.pixels.begin(), image.pixels.end());
 }
 
 void SdlWindow::present(const machine::Adapter& adapter) {
@@ -208,10 +237,12 @@ bool SdlWindow::readBack(std::vector<std::uint32_t>& pixels, int& width, int& he
 }
 
 void SdlWindow::toggleFullScreen() {
+  wholeNext_ = true;
   SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::sizeChanged() {
+  wholeNext_ = true;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
   SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);

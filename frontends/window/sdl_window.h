@@ -21,7 +21,10 @@ namespace frontends::window {
 // area of the window, black around it. With SDL's software renderer (the default) the
 // processor makes that picture (ViewportScaler); with a GPU renderer, asked for through
 // SDL_RENDER_DRIVER, the GPU does both stretches through an intermediate texture. Video must
-// be started.
+// be started. With the software renderer, whose drawing stays in the window's surface from one
+// frame to the next, a frame draws only what changed: the rows of the picture whose pixels
+// moved, the part of the chart that moved, the caption when it did; everything after a change
+// of size, layout or renderer, or once the window asks for it (invalidate()).
 class SdlWindow {
  public:
   // At the remembered size and full-screen state, or else at two thirds of the screen's height
@@ -53,6 +56,8 @@ class SdlWindow {
   WindowMemory memory() const;
   // Notes the size out of full screen after a change of size.
   void sizeChanged();
+  // The next frame draws the whole window (it was exposed, shown again, or its surface lost).
+  void invalidate() { wholeNext_ = true; }
   SDL_Window* handle() const { return window_; }
   void setTitle(const std::string& title);
   // The textures are gone (a renderer reset); they are made again at the next draw.
@@ -69,6 +74,8 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   bool makeTextures(int nativeWidth, int nativeHeight, const Rect& viewport);
+  // Whether this frame must draw everything: a new layout, renderer or size, or asked for.
+  bool wholeFrame(int outWidth, int outHeight, int band, const chart::Rect& room);
   void drawByProcessor(const machine::RgbImage& image);
   void drawPicture(const machine::Adapter& adapter);
 
@@ -85,6 +92,12 @@ class SdlWindow {
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of full screen
   ChartBeside* beside_ = nullptr;
   CaptionBand caption_;
+  machine::RgbImage drawn_;  // the picture as the window's surface holds it (software renderer)
+  bool wholeNext_ = true;
+  bool whole_ = true;  // this frame draws everything
+  int drawnWidth_ = 0, drawnHeight_ = 0, drawnBand_ = 0;  // the layout of the last frame
+  Rect drawnViewport_;
+  chart::Rect drawnRoom_;
 };
 
 }  // namespace frontends::window

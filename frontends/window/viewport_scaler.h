@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/window/frame_layout.h"
 #include "machine/screen_render.h"
 
 namespace frontends::window {
@@ -25,10 +26,20 @@ std::vector<ScaleTap> LinearTaps(int native, int enlargement, int out);
 class ViewportScaler {
  public:
   // Writes `outWidth` x `outHeight` pixels (0xRRGGBB) to `out`, `pitch` bytes a row.
-  void scale(const machine::RgbImage& image, int outWidth, int outHeight, std::uint32_t* out, int pitch);
+  void scale(const machine::RgbImage& image, int outWidth, int outHeight, std::uint32_t* out, int pitch) {
+    scale(image, outWidth, outHeight, out, pitch, {0, 0, outWidth, outHeight});
+  }
+  // Writes only the output pixels of `part`, its top left at `out`.
+  void scale(const machine::RgbImage& image, int outWidth, int outHeight, std::uint32_t* out, int pitch,
+             const Rect& part);
+  // The output pixels that take their colour from the native pixels `native` of an image of
+  // `width` x `height`: what to draw again when only those changed (empty for none).
+  Rect outputFrom(int width, int height, int outWidth, int outHeight, const Rect& native);
 
  private:
   void prepare(int width, int height, int outWidth, int outHeight);
+  // Native row `y` stretched across into its wide row, output columns x0..x1-1 of it.
+  void stretchAcross(const machine::RgbImage& image, int y, int x0, int x1);
 
   int width_ = 0, height_ = 0, outWidth_ = 0, outHeight_ = 0;
   std::vector<ScaleTap> columns_, rows_;

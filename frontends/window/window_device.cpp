@@ -237,13 +237,17 @@ void WindowDevice::handle(const SDL_Event& e, const machine::Clock& clock, Devic
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->sizeChanged();
+      window_->invalidate();
       input.redraw = true;  // resized, exposed, shown again: draw afresh
       return;
     case SDL_RENDER_DEVICE_RESET:
       window_->forgetTextures();
       input.redraw = true;
       return;
-    case SDL_RENDER_TARGETS_RESET: input.redraw = true; return;
+    case SDL_RENDER_TARGETS_RESET:
+      window_->invalidate();
+      input.redraw = true;
+      return;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       // The window's own keys act even over a panel; the other keys typed while a panel is

@@ -700,9 +700,13 @@ test('a lesson captions each step under the picture and waits at its pauses for 
   await page.waitForSelector('#lesson-go-on', { state: 'visible' });
   assert.match(await caption(), /^At rest: .*Next: a haemorrhage.*\(press a key to go on\)$/);
   assert.match(await page.getAttribute('#lesson-caption-text', 'aria-live'), /polite/);
-  // The caption stands under the picture, never over it.
+  // The caption stands under the picture and the chart beside it, never over either: the
+  // lessons' caption band is its one place, the chart keeps none of its own.
+  await page.waitForFunction(() => circulus.chart.side === 'beside' || !Module._circulus_chart_version);
   const [stage, box] = await Promise.all(['#screen', '#lesson-caption'].map((s) => page.locator(s).boundingBox()));
   assert.ok(box.y >= stage.y + stage.height, `caption at ${box.y}, picture to ${stage.y + stage.height}`);
+  const chart = await page.locator('#chart').boundingBox();
+  if (chart) assert.ok(box.y >= chart.y + chart.height, `caption at ${box.y}, chart to ${chart.y + chart.height}`);
   await page.click('#lesson-go-on');
   await page.waitForFunction(() => /^Watch the arterial pressure fall/.test(
       document.getElementById('lesson-caption-text').textContent));

@@ -34,7 +34,8 @@ int Count(const std::vector<std::uint32_t>& pixels, int width, const frontends::
 
 // A session in a 1920 x 1080 window under SDL's dummy driver: the picture keeps its 4:3 area at
 // the left with its own pixels, the chart fills the 480 columns beside it with the session's
-// lines, and F3 puts the picture back in the middle with black beside it.
+// lines, also beside a text screen, and F3 puts the picture back in the middle with black
+// beside it.
 TEST(ChartBeside, TakesTheRoomBesideThePictureAndF3HidesIt) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -52,18 +53,34 @@ TEST(ChartBeside, TakesTheRoomBesideThePictureAndF3HidesIt) {
   program.events.listen([&model](const chart::SessionEvent& e) { model.take(e); });
   program.pc.frontEnd = &driver;
   program.maxSteps = 80;
+  SDL_SetWindowSize(SDL_GetWindowFromID(window->window().id()), 1920, 1080);
+  SDL_PumpEvents();
   try {
     app::RunProgram(program);
   } catch (const machine::ProgramEnd&) {
   }
-  SDL_SetWindowSize(SDL_GetWindowFromID(window->window().id()), 1920, 1080);
-  SDL_PumpEvents();
 
+  // Steps that keep every scale, each frame drawing only what changed of the chart (the new
+  // pieces of line, the readings): the window shows the chart as its canvas has it all the same.
   auto& w = window->window();
-  std::vector<std::uint32_t> shown;
-  int width = 0, height = 0;
   w.draw(program.pc.adapter);
+  for (std::uint64_t s = 0; s < 12; ++s) {
+    chart::StepShown step{program.stepsShown() + s, 1, static_cast<unsigned>(81 + s), {}};
+    for (const chart::ChartPanel& panel : model.panels()) {
+      for (const chart::ChartSeries& series : panel.series) {
+        step.values[chart::IndexOf(series.column)] = series.current() * (s % 2 == 0 ? 0.99f : 1.01f);
+      }
+    }
+    model.take(step);
+    w.draw(program.pc.adapter);
+  }
+  std::vector<std::uint32_t> shown, whole;
+  int width = 0, height = 0;
   ASSERT_TRUE(w.readBack(shown, width, height)) << SDL_GetError();
+  w.forgetTextures();  // the whole canvas taken again
+  w.draw(program.pc.adapter);
+  ASSERT_TRUE(w.readBack(whole, width, height));
+  EXPECT_TRUE(shown == whole);
   ASSERT_EQ(width, 1920);
   EXPECT_EQ(w.viewport(), (frontends::window::Rect{0, 0, 1440, 1080}));
   const frontends::window::Rect room{1440, 0, 480, 1080};
@@ -82,6 +99,14 @@ TEST(ChartBeside, TakesTheRoomBesideThePictureAndF3HidesIt) {
     }
   }
   EXPECT_GT(same, sampled * 9 / 10);
+  // A text screen (the results, the menu, the reflex table) keeps the chart of the run beside it.
+  machine::Adapter text;
+  text.setMode(machine::ScreenMode::Text);
+  text.setCell(1, 1, 'S');
+  w.draw(text);
+  ASSERT_TRUE(w.readBack(whole, width, height));
+  EXPECT_GT(Count(whole, width, room, chart::Colour::Vermillion), 50);
+  EXPECT_EQ(Count(whole, width, room, chart::Colour::Vermillion), Count(shown, width, room, chart::Colour::Vermillion));
 
   // F3 as the window gives it; the device takes it for itself.
   SDL_Event f3{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontends/shared/cursor_mark.h"
+#include "frontends/window/changed_areas.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/speaker_output.h"
 #include "frontends/window/viewport_scaler.h"
@@ -50,6 +51,70 @@ TEST(ViewportScaler, BlendsOnlyAcrossAnEnlargedPixelEdge) {
   scaler.scale(img, 5, 2, out.data(), 5 * 4);
   EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0, 0x7F4020, 0xFF8040, 0xFF8040,  //
                                              0, 0, 0x7F4020, 0xFF8040, 0xFF8040}));
+}
+
+// Where two pictures differ: a band of rows for each change, as narrow as it, bands a few rows
+// apart taken together; pictures of another size differ everywhere.
+TEST(ChangedAreas, BandsOfRowsAsNarrowAsTheirChanges) {
+  using frontends::window::ChangedAreas;
+  const machine::RgbImage before{320, 200, std::vector<std::uint32_t>(320 * 200, 0x101010)};
+  auto with = [&](std::vector<Rect> areas) {
+    machine::RgbImage now = before;
+    for (const Rect& r : areas) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) now.pixels[static_cast<std::size_t>(y * 320 + x)] ^= 0xFFFFFF;
+      }
+    }
+    return ChangedAreas(before, now);
+  };
+  EXPECT_TRUE(with({}).empty());
+  EXPECT_EQ(with({{0, 0, 1, 1}}), (std::vector<Rect>{{0, 0, 1, 1}}));
+  EXPECT_EQ(with({{319, 199, 1, 1}}), (std::vector<Rect>{{319, 199, 1, 1}}));
+  // The gauges' area and a readout far below it: two areas; a readout just below: one.
+  EXPECT_EQ(with({{130, 70, 100, 39}, {65, 160, 5, 8}}), (std::vector<Rect>{{130, 70, 100, 39}, {65, 160, 5, 8}}));
+  EXPECT_EQ(with({{130, 70, 100, 39}, {65, 112, 5, 8}}), (std::vector<Rect>{{65, 70, 165, 50}}));
+  EXPECT_EQ(ChangedAreas(before, {640, 200, std::vector<std::uint32_t>(640 * 200, 0)}),
+            (std::vector<Rect>{{0, 0, 640, 200}}));
+  EXPECT_EQ(ChangedAreas({}, before), (std::vector<Rect>{{0, 0, 320, 200}}));
+}
+
+// Drawing only a part of the output gives those pixels exactly as the whole drawing does, and
+// the part said to take its colour from a changed native pixel holds every output pixel that
+// the change moved, at a whole enlargement and at a smoothed one.
+TEST(ViewportScaler, APartIsAsTheWholeAndHoldsAllAChangeMoves) {
+  frontends::window::ViewportScaler scaler;
+  machine::RgbImage image{320, 200, std::vector<std::uint32_t>(320 * 200)};
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  for (auto [w, h] : {std::pair{1440, 1080}, std::pair{1280, 800}, std::pair{1111, 777}}) {
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h)), changed(whole.size());
+    scaler.scale(image, w, h, whole.data(), w * 4);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{319, 199}, std::pair{150, 90}, std::pair{64, 163}}) {
+      machine::RgbImage now = image;
+      now.pixels[static_cast<std::size_t>(y * 320 + x)] ^= 0x808080;
+      scaler.scale(now, w, h, changed.data(), w * 4);
+      const Rect part = scaler.outputFrom(320, 200, w, h, {x, y, 1, 1});
+      for (int oy = 0; oy < h; ++oy) {
+        for (int ox = 0; ox < w; ++ox) {
+          const bool inside = ox >= part.x && ox < part.x + part.w && oy >= part.y && oy < part.y + part.h;
+          const std::size_t at = static_cast<std::size_t>(oy * w + ox);
+          if (!inside) {
+            ASSERT_EQ(changed[at], whole[at]) << w << "x" << h << " at " << ox << "," << oy;
+          }
+        }
+      }
+      std::vector<std::uint32_t> drawn(static_cast<std::size_t>(part.w * part.h));
+      scaler.scale(now, w, h, drawn.data(), part.w * 4, part);
+      for (int oy = 0; oy < part.h; ++oy) {
+        for (int ox = 0; ox < part.w; ++ox) {
+          ASSERT_EQ(drawn[static_cast<std::size_t>(oy * part.w + ox)],
+                    changed[static_cast<std::size_t>((part.y + oy) * w + part.x + ox)])
+              << w << "x" << h;
+        }
+      }
+      scaler.scale(image, w, h, whole.data(), w * 4);  // back to the first picture
+    }
+  }
 }
 
 machine::RgbImage Blank(int w) { return {w, 200, std::vector<std::uint32_t>(static_cast<std::size_t>(w * 200), 0)}; }

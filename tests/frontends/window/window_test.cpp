@@ -153,6 +153,45 @@ TEST_F(Window, ScriptedSessionEndsCleanlyAndShowsTheScreenAsRendered) {
   EXPECT_EQ(mismatches(), 0);
 }
 
+// With the software renderer a frame draws only what changed since the one before; the window
+// then shows what a frame drawn whole shows: after a run's frames at a smoothed size (the
+// shipped picture, its gauges and readouts moving), after a few pixels changed, and in text.
+TEST_F(Window, AFrameDrawnInPartShowsWhatAWholeOneWould) {
+  open("{idle 40}");
+  resize(1111, 777);
+  EXPECT_EQ(run(40), 0);
+  auto& w = window->window();
+  auto shown = [&w] {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(w.readBack(pixels, width, height)) << SDL_GetError();
+    return pixels;
+  };
+  auto sameAsWhole = [&](const char* what) {
+    const std::vector<std::uint32_t> inPart = shown();
+    w.invalidate();
+    w.draw(program.pc.adapter);
+    const std::vector<std::uint32_t> whole = shown();
+    ASSERT_EQ(inPart.size(), whole.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += (inPart[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << what;
+  };
+  w.draw(program.pc.adapter);
+  sameAsWhole("after the run");
+  auto& a = program.pc.adapter;
+  for (int x = 100; x < 140; ++x) a.setPixel(x, 120, 3);
+  w.draw(program.pc.adapter);
+  sameAsWhole("after a few pixels");
+  a.setMode(machine::ScreenMode::Text);
+  a.setColumns(80);
+  a.setCell(12, 40, 'X');
+  w.draw(program.pc.adapter);
+  a.setCell(13, 41, 'Y');
+  w.draw(program.pc.adapter);
+  sameAsWhole("in text");
+}
+
 TEST_F(Window, EveryModeKeepsFourByThreeAtAnyWindowSize) {
   open("");
   auto& a = program.pc.adapter;
