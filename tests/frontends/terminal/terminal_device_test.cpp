@@ -80,12 +80,19 @@ class Pty {
       ::poll(&none, 0, 5);
     }
   }
-  // Everything written so far, once what is on its way has arrived.
+  // Everything written so far: once the terminal's queue is drained, until the reader has
+  // taken all that waits for it (it reads under the lock, so none is between the two).
   std::string output() {
     ::tcdrain(slave_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::lock_guard<std::mutex> lock(mutex_);
-    return output_;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int waiting = 0;
+        if (::ioctl(master_, FIONREAD, &waiting) != 0 || waiting == 0) return output_;
+      }
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 1);
+    }
   }
 
  private:
@@ -95,9 +102,9 @@ class Pty {
     while (!stop_) {
       pollfd p{master_, POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
       const ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) continue;
-      std::lock_guard<std::mutex> lock(mutex_);
       output_.append(buffer, static_cast<std::size_t>(n));
       for (;;) {
         const std::size_t attributes = output_.find("\x1b[c", asked);

@@ -38,7 +38,7 @@ using test_support::ReadFile;
 // A run record of two runs, 20 and 10 steps, with values chosen per panel and non-numbers in
 // the pressures: SAP is NaN at row 5 and +inf at row 12, PAP -inf at row 7.
 std::string WriteRecord() {
-  const std::string path = ::testing::TempDir() + "plot_record.csv";
+  const std::string path = (test_support::ScratchDirectory("plot-record") / "record.csv").string();
   std::ofstream out(path);
   out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
   for (int i = 0; i < 30; ++i) {
@@ -274,7 +274,7 @@ TEST(SessionPlot, TimeStretchTexts) {
 // A record of one run of 299 steps: SAP climbing from 60.2 to 119.8 mmHg, RAP at 1.5 mmHg but
 // swinging step by step between 1.3 and 1.7 from 0.1 to 0.2 minutes.
 SessionTrace SwingingRecord() {
-  const std::string path = ::testing::TempDir() + "plot_swinging.csv";
+  const std::string path = (test_support::ScratchDirectory("plot-swinging") / "record.csv").string();
   std::ofstream out(path);
   out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
   for (int n = 1; n <= 299; ++n) {
@@ -529,7 +529,7 @@ TEST(SessionPlot, PngAndPdfForASlide) {
 
 // A record of `runs` runs of five steps each, SAP rising run by run and VSV at `volume`.
 SessionTrace RecordOfRuns(int runs, double volume = 3) {
-  const std::string path = ::testing::TempDir() + "plot_runs.csv";
+  const std::string path = (test_support::ScratchDirectory("plot-runs") / "record.csv").string();
   std::ofstream out(path);
   out << "run,n,SAP,SVP,PAP,PVP,RAP,VPA,VPV,VSA,VSV,VPUL,VSYS,VS,RF,LF\n";
   for (int r = 1; r <= runs; ++r) {
