@@ -313,18 +313,21 @@ std::vector<Note> StartNumbers(const Page& page, const std::vector<Placed>& runs
 }
 
 // The quantities beyond the record's, each as a legend beside a panel labels it and in a colour
-// and dash of its own, so that the nine factors stay apart on one panel.
+// and dash of its own, so that the nine factors stay apart on one panel. Overlaid runs keep only
+// the colours, of which there are seven: the systemic factors, which the lessons move, each have
+// one of their own; the pulmonary compliances share theirs with the pulmonary and venous
+// resistances, and MCFP stays apart from the filling pressures it is drawn with.
 const Series MoreSeries[] = {
     {Quantity::FactorRSA, "R_SA arterioles", Vermillion, Dash::Solid},
     {Quantity::FactorRP, "R_PA pulm. resist.", Blue, Dash::Solid},
     {Quantity::FactorRV, "R_SV venous resist.", Purple, Dash::Solid},
-    {Quantity::FactorCSA, "C_SA sys. arteries", Vermillion, Dash::Long},
+    {Quantity::FactorCSA, "C_SA sys. arteries", SkyBlue, Dash::Long},
     {Quantity::FactorCSV, "C_SV sys. veins", BluishGreen, Dash::Long},
     {Quantity::FactorCPA, "C_PA pulm. artery", Blue, Dash::Long},
-    {Quantity::FactorCPV, "C_PV pulm. vein", SkyBlue, Dash::DashDot},
+    {Quantity::FactorCPV, "C_PV pulm. vein", Purple, Dash::DashDot},
     {Quantity::FactorCONT, "contractility", Orange, Dash::Solid},
     {Quantity::FactorHR, "HR heart rate", Ink, Dash::Short},
-    {Quantity::MCFP, "MCFP mean filling", Orange, Dash::Short},
+    {Quantity::MCFP, "MCFP mean filling", Ink, Dash::DashDot},
 };
 
 // A quantity as a chosen panel draws it: the record's in its colour and dash as the live chart
@@ -643,7 +646,9 @@ void DrawLegend(plstream& pls, const Page& page, const Panel& panel, double y0, 
   pls.schr(0, f.scale);
   pls.col0(Ink);
   const double top = 1 - step * (f.heading ? 0.6 : -0.4);
-  if (f.heading) pls.ptex(0.0, top, 1, 0, 0, panel.heading.c_str());
+  // A heading of several names ("SAP, MCFP, factor_HR") is cut to the legend's width.
+  const auto room = static_cast<std::size_t>((PageRight - LegendLeft) / TextWidth(1, f.scale));
+  if (f.heading) pls.ptex(0.0, top, 1, 0, 0, Fit(panel.heading, room).c_str());
   const auto perColumn = static_cast<std::size_t>(std::ceil(f.rows - 0.2));
   double y = top;
   for (std::size_t i = 0; i < panel.series.size(); ++i) {

@@ -290,7 +290,7 @@ TEST_F(PlotOption, ReflexFactorsAndTheFillingPressure) {
   };
   const Drawn drawn[] = {{"#D55E00", 0, "factor_R_SA"},
                          {"#E69F00", 0, "factor_contractility"},
-                         {"#E69F00", 1, "new_MCFP"}};
+                         {"#222222", 1, "new_MCFP"}};
   for (const Drawn& w : drawn) {
     const auto& band = d.panels[w.panel];
     // The line's last piece (PLplot writes a long line in pieces), whose end is the last step.
