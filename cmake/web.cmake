@@ -72,8 +72,17 @@ endfunction()
 web_asyncify(web_asyncify_options ${web_step_path} reflex::ComputeReflexFactors* console::TextConsole::PutCell*
   console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendField*
   outputs::OutputFile::write*)
+# The program's stack: reading and playing a lesson needs more than the 64 KiB that emscripten
+# gives from 3.1.27 on (Debian 13's 3.1.69 traps "memory access out of bounds"), so it is set to
+# the 5 MiB that earlier versions (Debian 12's 3.1.6) gave; before 3.1.25 it was TOTAL_STACK.
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.25)
+  set(web_stack_option -sTOTAL_STACK=5242880)
+else()
+  set(web_stack_option -sSTACK_SIZE=5242880)
+endif()
 set(web_link_options
   ${web_asyncify_options}
+  ${web_stack_option}
   -sASSERTIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1

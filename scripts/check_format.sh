@@ -7,8 +7,24 @@
 # To apply it: clang-format -i $(git ls-files '*.cpp' '*.h')
 set -euo pipefail
 cd "$(dirname "$0")/.."
-format=${CLANG_FORMAT:-clang-format}
-command -v "$format" >/dev/null 2>&1 || { echo "check_format: no $format (Debian package clang-format)" >&2; exit 2; }
+# The tree is laid out by Debian 12's clang-format, 14: later majors lay a few constructs out
+# otherwise (a pointer to member, an empty brace initializer, a block on one line), so their
+# verdict would be about the version, not the tree. With no clang-format 14 (Debian 13 has 19)
+# the check is skipped (77) unless CLANG_FORMAT names a formatter to use all the same.
+kept=14
+major() { "$1" --version 2>/dev/null | grep -oE 'version [0-9]+' | grep -oE '[0-9]+$'; }
+format=${CLANG_FORMAT:-}
+if [ -z "$format" ]; then
+  for candidate in clang-format "clang-format-$kept"; do
+    command -v "$candidate" >/dev/null 2>&1 && [ "$(major "$candidate")" = "$kept" ] && format=$candidate && break
+  done
+fi
+if [ -z "$format" ]; then
+  command -v clang-format >/dev/null 2>&1 || { echo "check_format: no clang-format (Debian package clang-format)" >&2; exit 2; }
+  echo "check_format: the layout is clang-format $kept's, and this is $(major clang-format): not checked" >&2
+  exit 77
+fi
+command -v "$format" >/dev/null 2>&1 || { echo "check_format: no $format" >&2; exit 2; }
 show_diff=0
 if [ "${1:-}" = "--diff" ]; then
   show_diff=1

@@ -85,8 +85,6 @@ test_packages=(
   # The layout check (scripts/check_format.sh) and the function-size check
   # (scripts/check_function_size.sh).
   clang-format
-  # make test-under-load keeps every core busy beside the suite.
-  stress-ng
   clang-tidy
   # make test-under-load keeps every core busy beside the suite.
   stress-ng

@@ -57,9 +57,10 @@ description=$(field Description)
 [ "$(head -n 1 <<<"$description")" = "interactive simulator of the human circulation for physiology teaching" ] ||
   fail "Description summary: $(head -n 1 <<<"$description")"
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "Description has no extended text"
-# Depends as dpkg-shlibdeps computes it: the C library, libpng and SDL2, each with a version.
+# Depends as dpkg-shlibdeps computes it: the C library, libpng and SDL2, each with a version
+# (libpng16-16t64 on Debian 13, after the 64-bit time_t move).
 depends=$(field Depends)
-for lib in libc6 'libpng[0-9-]*' 'libsdl2-[0-9.-]*' 'libstdc\+\+6'; do
+for lib in libc6 'libpng[0-9-]*(t64)?' 'libsdl2-[0-9.-]*' 'libstdc\+\+6'; do
   [[ ", $depends," =~ ,\ $lib\ \(\>=\ [^\)]+\), ]] || fail "Depends lacks $lib: $depends"
 done
 

@@ -32,7 +32,9 @@ words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 help=$("$bin" --help | sed '/^$/q' | sed '1s/^usage: //' | words)
 [ -n "$help" ] || fail "circulus --help shows no synopsis"
 if command -v man >/dev/null 2>&1; then
-  shown=$(MANWIDTH=200 LC_ALL=C.UTF-8 man -l -Tutf8 "$page" 2>/dev/null | sed 's/.\x08//g' |
+  # As man shows it, 200 columns wide (man-db 2.13 of Debian 13 gives a -T page its own
+  # width), its bold and underline taken off, struck over or (groff 1.23) SGR escapes.
+  shown=$(MANWIDTH=200 GROFF_NO_SGR=1 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | sed 's/.\x08//g; s/\x1b\[[0-9;]*m//g' |
     sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | sed '1d;$d' | words)
   [ "$shown" = "$help" ] || fail "the manual page's synopsis is not that of --help:
   page: $shown

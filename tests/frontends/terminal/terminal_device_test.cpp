@@ -80,15 +80,23 @@ class Pty {
       ::poll(&none, 0, 5);
     }
   }
-  // Everything written so far: once the terminal's queue is drained, until the reader has
-  // taken all that waits for it (it reads under the lock, so none is between the two).
+  // Everything written so far. The pty hands bytes on to its other side in its own time, so a
+  // mark is written after them and waited for: once it has come, so has all that went before.
   std::string output() {
-    ::tcdrain(slave_);
+    const ssize_t w = ::write(slave_, Mark.data(), Mark.size());
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        int waiting = 0;
-        if (::ioctl(master_, FIONREAD, &waiting) != 0 || waiting == 0) return output_;
+        if (w != static_cast<ssize_t>(Mark.size()) || output_.find(Mark, marksSeen_) != std::string::npos) {
+          marksSeen_ = output_.size();
+          std::string shown;
+          for (std::size_t at = 0;;) {
+            const std::size_t mark = output_.find(Mark, at);
+            shown.append(output_, at, mark == std::string::npos ? std::string::npos : mark - at);
+            if (mark == std::string::npos) return shown;
+            at = mark + Mark.size();
+          }
+        }
       }
       pollfd none{-1, 0, 0};
       ::poll(&none, 0, 1);
@@ -126,6 +134,9 @@ class Pty {
 
   int master_ = -1, slave_ = -1;
   std::vector<std::string> answers_;
+  // (an application string, which no test reads as the program's)
+  static constexpr std::string_view Mark = "\x1b_pty-test-mark\x1b\\";
+  std::size_t marksSeen_ = 0;  // where the next mark is looked for
   bool statusReports_;
   std::size_t rounds_ = 0;
   std::thread reader_;

@@ -105,6 +105,14 @@ SCRIPT
   t send-keys -t e2e "sh $work/run-$name.sh" Enter
 }
 
+wait_stopped() {  # PID
+  local deadline=$((SECONDS + patience))
+  until [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; do
+    [ $SECONDS -lt $deadline ] || fail "the program never stopped"
+    sleep 0.1
+  done
+}
+
 program_pid() {  # NAME
   wait_for_file "$work/shell-$1"
   local shell
@@ -151,6 +159,9 @@ pid=$(program_pid signals)
 kill -TSTP "$pid"
 wait_for_text "MARK before signals"
 [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "suspended on the alternate screen"
+# The terminal is given back before the program stops: a SIGCONT sent before the stop would be
+# spent on a running process, and the stop come after it for good.
+wait_stopped "$pid"
 kill -CONT "$pid"
 wait_for_text 'F U N C T I O N'
 [ "$(t display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not back on the alternate screen"

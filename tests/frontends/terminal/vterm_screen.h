@@ -20,7 +20,7 @@ class VtermScreen {
         auto* self = static_cast<VtermScreen*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean != 0;
         if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean != 0;
-        if (prop == VTERM_PROP_TITLE) self->title_ = val->string ? val->string : "";
+        if (prop == VTERM_PROP_TITLE) takeTitle(self->title_, *val);
         return 1;
       };
       c.bell = [](void* user) {
@@ -99,6 +99,16 @@ class VtermScreen {
   const std::string& title() const { return title_; }
 
  private:
+  // A title set by OSC 2: libvterm from 0.2 on (Debian 13) hands it over in fragments, the
+  // first marked initial; 0.1 (Debian 12) whole, as a C string.
+  static void takeTitle(std::string& title, const VTermValue& val) {
+#if VTERM_VERSION_MAJOR > 0 || VTERM_VERSION_MINOR >= 2
+    if (val.string.initial) title.clear();
+    if (val.string.str != nullptr) title.append(val.string.str, val.string.len);
+#else
+    title = val.string != nullptr ? val.string : "";
+#endif
+  }
   VTerm* vt_;
   VTermScreen* screen_;
   bool cursorVisible_ = true;

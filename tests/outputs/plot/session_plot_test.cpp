@@ -495,6 +495,16 @@ TEST(SessionPlot, NonNumbersAreGaps) {
   EXPECT_LT(top, 1200);
 }
 
+// Whether the PDF's page is 720 x 540 points. cairo before 1.18 writes the page's box in the
+// open; 1.18 (Debian 13) packs it into a compressed object stream, where poppler's pdfinfo
+// reads it.
+bool PageIsSlide(const std::string& pdf, const std::string& doc) {
+  if (doc.find("/MediaBox [ 0 0 720 540 ]") != std::string::npos) return true;
+  const std::string info = pdf + ".info";
+  if (std::system(("pdfinfo " + pdf + " >" + info + " 2>/dev/null").c_str()) != 0) return false;
+  return ReadFile(info).find(" 720 x 540 pts") != std::string::npos;
+}
+
 TEST(SessionPlot, PngAndPdfForASlide) {
   const SessionTrace trace = ReadRecord();
   std::string error;
@@ -514,7 +524,7 @@ TEST(SessionPlot, PngAndPdfForASlide) {
   ASSERT_TRUE(outputs::plot::WritePlot(trace, {}, pdf, error)) << error;
   const std::string doc = ReadFile(pdf);
   EXPECT_EQ(doc.substr(0, 5), "%PDF-");
-  EXPECT_NE(doc.find("/MediaBox [ 0 0 720 540 ]"), std::string::npos);  // 25.4 x 19.05 cm
+  EXPECT_TRUE(PageIsSlide(pdf, doc));  // 25.4 x 19.05 cm
 }
 
 // A record of `runs` runs of five steps each, SAP rising run by run and VSV at `volume`.
@@ -594,13 +604,17 @@ TEST(SessionPlot, ThePdfHasItsDashes) {
   ASSERT_TRUE(outputs::plot::WritePlot(ReadRecord(), {}, pdf, error)) << error;
   ASSERT_EQ(std::system(("pdftocairo -svg " + pdf + " " + svg).c_str()), 0);
   const std::string text = ReadFile(svg);
+  // A stroke's colour, as poppler writes it: in a style (stroke:rgb(...)) before 25, as an
+  // attribute (stroke="rgb(...)") from 25 on (Debian 13).
   auto strokes = [&](const std::string& colour) {
     int n = 0;
-    for (std::size_t at = text.find(colour); at != std::string::npos; at = text.find(colour, at + 1)) ++n;
+    for (const std::string& spelt : {"stroke:rgb(" + colour, "stroke=\"rgb(" + colour}) {
+      for (std::size_t at = text.find(spelt); at != std::string::npos; at = text.find(spelt, at + 1)) ++n;
+    }
     return n;
   };
-  EXPECT_GT(strokes("stroke:rgb(33.72"), 60);  // sky blue, dashed
-  EXPECT_LT(strokes("stroke:rgb(79.99"), 10);  // purple, solid
+  EXPECT_GT(strokes("33.72"), 60);  // sky blue, dashed
+  EXPECT_LT(strokes("79.99"), 10);  // purple, solid
 }
 
 // Numbers of any size keep their scale beside the axis's name, never an exponent of PLplot's
