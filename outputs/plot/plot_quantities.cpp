@@ -2,42 +2,17 @@
 
 #include <algorithm>
 
+#include "chart/name_list.h"
 #include "chart/step_columns.h"
 
 namespace outputs::plot {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> out;
-  for (;;) {
-    const std::size_t cut = text.find(at);
-    out.push_back(text.substr(0, cut));
-    if (cut == std::string_view::npos) return out;
-    text.remove_prefix(cut + 1);
-  }
-}
-
 std::string Refusal(std::string_view name) {
   std::string names;
   for (std::string_view n : QuantityNames) names += (names.empty() ? "" : ",") + std::string(n);
   return "takes names of the figure's quantities (" + names + "; / between panels), not '" + std::string(name) + "'";
-}
-
-// The quantities of one list in panels of their kind, in the order each kind was first named.
-QuantityPanels ByKind(const std::vector<Quantity>& quantities) {
-  QuantityPanels panels;
-  std::vector<QuantityKind> kinds;
-  for (Quantity q : quantities) {
-    const auto at = std::find(kinds.begin(), kinds.end(), KindOf(q));
-    if (at == kinds.end()) {
-      kinds.push_back(KindOf(q));
-      panels.push_back({q});
-    } else {
-      panels[static_cast<std::size_t>(at - kinds.begin())].push_back(q);
-    }
-  }
-  return panels;
 }
 
 }  // namespace
@@ -77,24 +52,7 @@ std::string_view HeadingOf(QuantityKind k) {
 }
 
 std::optional<QuantityPanels> ParsePlotVars(std::string_view text, std::string& error) {
-  const bool byHand = text.find('/') != std::string_view::npos;
-  QuantityPanels panels;
-  std::vector<Quantity> seen;
-  for (std::string_view group : Split(text, '/')) {
-    std::vector<Quantity> panel;
-    for (std::string_view name : Split(group, ',')) {
-      const std::optional<Quantity> q = QuantityNamed(name);
-      if (!q) {
-        error = Refusal(name);
-        return std::nullopt;
-      }
-      if (std::find(seen.begin(), seen.end(), *q) != seen.end()) continue;
-      seen.push_back(*q);
-      panel.push_back(*q);
-    }
-    if (!panel.empty()) panels.push_back(std::move(panel));
-  }
-  return byHand ? panels : ByKind(seen);
+  return chart::ParseNameList<Quantity>(text, QuantityNamed, KindOf, Refusal, error);
 }
 
 bool HoldsChosen(const SessionTrace& trace, const QuantityPanels& panels, std::string& error) {
