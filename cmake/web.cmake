@@ -93,19 +93,26 @@ set(web_link_options
   "SHELL:--shell-file ${web_source}/circulus_shell.html"
   ${web_pre_js})
 
+# circulus_web_page(TARGET NAME [FIRST SCRIPT] [FILES...]): the page NAME.html; SCRIPT runs
+# before all of the page's others; FILES are further inputs of its link.
 function(circulus_web_page target name)
+  cmake_parse_arguments(PAGE "" "FIRST" "" ${ARGN})
   add_executable(${target} ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
   target_link_libraries(${target} PRIVATE circulus_app circulus_web)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
-                        LINK_DEPENDS "${web_page_files};${ARGN}")
+                        LINK_DEPENDS "${web_page_files};${PAGE_FIRST};${PAGE_UNPARSED_ARGUMENTS}")
   if(TARGET circulus_chart_library)
     add_dependencies(${target} circulus_chart_library)
+  endif()
+  if(PAGE_FIRST)
+    target_link_options(${target} PRIVATE "SHELL:--extern-pre-js ${PAGE_FIRST}")
   endif()
   target_link_options(${target} PRIVATE ${web_link_options})
 endfunction()
 
-# The served page fetches the picture file and the lessons beside it.
-circulus_web_page(circulus_page index)
+# The served page fetches the picture file and the lessons beside it, and its program from the
+# start (early_program.js).
+circulus_web_page(circulus_page index FIRST ${web_source}/early_program.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/DISP4.BAS
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS ${CMAKE_BINARY_DIR}/DISP4.BAS
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/DISP4.BAS)

@@ -456,7 +456,7 @@
     }
   };
   var chartView = null;
-  if (typeof uPlot !== 'undefined' && typeof circulusChartStyle !== 'undefined') {
+  if (typeof circulusChartLibrary !== 'undefined' && typeof circulusChartStyle !== 'undefined') {
     var chartStyle = document.createElement('style');
     chartStyle.textContent = circulusChartStyle;
     document.head.appendChild(chartStyle);
@@ -643,9 +643,10 @@
 
   function loadPicture() {
     if (exists('/' + PictureFile)) return Promise.resolve();
-    // A picture that cannot be fetched is the program's own "File not found".
-    return fetchBytes(PictureFile).then(function (bytes) {
-      Module.FS.writeFile('/' + PictureFile, bytes);
+    // A picture that cannot be fetched is the program's own "File not found". The served page
+    // has fetched it from the start (early_program.js).
+    return (Module.circulusEarlyPicture || fetchBytes(PictureFile)).then(function (bytes) {
+      if (bytes) Module.FS.writeFile('/' + PictureFile, bytes);
     }, function () {});
   }
 

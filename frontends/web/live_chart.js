@@ -178,8 +178,9 @@ var circulusLiveChart = (function () {
       var compact = height < CompactBelow;
       if (plots.length !== frame.panels.length || compact !== drawn.compact) {
         plots.forEach(function (p) { p.destroy(); });
+        var Plot = circulusChartLibrary();  // uPlot, set up the first time
         plots = frame.panels.map(function (panel, i) {
-          return new uPlot(options(panel, i, width, panelHeight(height, i, compact), compact), data(i), container);
+          return new Plot(options(panel, i, width, panelHeight(height, i, compact), compact), data(i), container);
         });
       } else {
         var resized = width !== drawn.width || height !== drawn.height;
