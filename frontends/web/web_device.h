@@ -41,7 +41,9 @@ class WebDevice : public Device {
   WebSettings settings_;
   bool attached_ = false;  // the page reads the screen from the adapter
   bool ended_ = false;
-  double lastYield_ = -1e9;  // clock time the program last gave the browser a turn
+  // Clock time the program last gave the browser a turn; it starts on one, the page having just
+  // called it, so that the first picture comes without a turn before it.
+  double lastYield_ = 0;
 };
 
 }  // namespace frontends::web
