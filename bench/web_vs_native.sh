@@ -9,12 +9,19 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCIRCULUS_BENCH=ON -DCIRCU
 cmake --build build-bench -j "$jobs" --target picture_step_loop circulus_icons >/dev/null
 CIRCULUS_ICONS=$PWD/build-bench/icons bash scripts/build_web.sh build-web-bench "$jobs" -DCIRCULUS_BENCH=ON >/dev/null 2>&1
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-native=$(build-bench/bench/picture_step_loop assets)
-# Node 20's fetch cannot load a file path, which this emscripten's loader tries first.
-wasm=$(node --no-experimental-fetch build-web-bench/picture_step_loop.js assets)
-echo "native:      $native"
-echo "webassembly: $wasm"
+# The two take turns, three times each, and each keeps its best: a moment's load on a shared
+# machine then slows one turn, not one side.
 ns() { sed -E 's/^picture step: ([0-9]+) ns.*/\1/' <<<"$1"; }
+native='' wasm=''
+for _ in 1 2 3; do
+  n=$(build-bench/bench/picture_step_loop assets)
+  # Node 20's fetch cannot load a file path, which this emscripten's loader tries first.
+  w=$(node --no-experimental-fetch build-web-bench/picture_step_loop.js assets)
+  if [ -z "$native" ] || [ "$(ns "$n")" -lt "$(ns "$native")" ]; then native=$n; fi
+  if [ -z "$wasm" ] || [ "$(ns "$w")" -lt "$(ns "$wasm")" ]; then wasm=$w; fi
+done
+echo "native:      $native (best of 3 turns)"
+echo "webassembly: $wasm (best of 3 turns)"
 awk -v n="$(ns "$native")" -v w="$(ns "$wasm")" 'BEGIN { printf "webassembly / native: %.2f\n", w / n }'
 if command -v chromium >/dev/null 2>&1; then
   bash scripts/npm_into.sh tests/web build-web-bench/test-tools

@@ -52,14 +52,15 @@ endforeach()
 # minifier of this emscripten crashes, so the page is written as it stands. (SHELL: keeps
 # CMake from merging the repeated --pre-js.)
 # Asyncify instruments every function that might be on the stack when the page's wait yields,
-# and with exceptions that is nearly every function. The step of a run never waits, so what it
-# calls (the reflex, the displays' drawing, the record) is kept plain. Each name must match a
-# function of the linked program (wasm-opt inlines the rest), so the page and its benchmark name
-# theirs: web_asyncify(VARIABLE EXTRA_NAMES...).
+# and with exceptions that is nearly every function. The step of a run never waits (an error in
+# its drawing ends the program by an exception, not by a wait), so what it calls (the reflex, the
+# displays' drawing, the record) is kept plain. Each name must match a
+# function of the linked program (the link-time optimiser inlines the small ones, which then
+# need no name), so the page and its benchmark name theirs: web_asyncify(VARIABLE EXTRA_NAMES...).
 set(web_step_path
-  picture::PutBlockXor* picture::CaptureBlock*
-  console::TextConsole::Write* console::TextConsole::MoveCursor* console::TextConsole::LineEnd*
-  console::NineDigits* console::SignificantDigits*)
+  picture::PutBlockXor* picture::PlaceBlockXor* picture::CaptureBlock*
+  console::TextConsole::Write* console::TextConsole::LineEnd* console::NineDigits*
+  picture::ShowErrorAndEnd*)
 function(web_asyncify variable)
   list(JOIN ARGN "','" names)
   set(${variable}
@@ -69,8 +70,7 @@ function(web_asyncify variable)
     -sASYNCIFY_STACK_SIZE=65536
     PARENT_SCOPE)
 endfunction()
-web_asyncify(web_asyncify_options ${web_step_path} reflex::ComputeReflexFactors* console::TextConsole::PutCell*
-  console::TextConsole::PutCharacter* frontends::DrawCursorMark* outputs::AppendField*
+web_asyncify(web_asyncify_options ${web_step_path} app::ProgramHooks::ShowPictureStep* reflex::ComputeReflexFactors* outputs::AppendField*
   outputs::OutputFile::write*)
 # The program's stack: reading and playing a lesson needs more than the 64 KiB that emscripten
 # gives from 3.1.27 on (Debian 13's 3.1.69 traps "memory access out of bounds"), so it is set to
@@ -140,7 +140,7 @@ if(CIRCULUS_BENCH)
   target_link_libraries(picture_step_loop PRIVATE circulus_app circulus_web)
   target_include_directories(picture_step_loop PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_compile_definitions(picture_step_loop PRIVATE CIRCULUS_PAGE_BUILD=1)
-  web_asyncify(bench_asyncify_options ${web_step_path} core::IntegrationStep* picture::ShowPictureStep*)
+  web_asyncify(bench_asyncify_options ${web_step_path} RunSteps*)
   target_link_options(picture_step_loop PRIVATE ${bench_asyncify_options} -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=node -sNODERAWFS=1)
 endif()

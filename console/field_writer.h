@@ -1,26 +1,23 @@
 #pragma once
 #include <cassert>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace console {
 
-// Appends the characters of one number to a string through a plain pointer: the room is made
-// once, for the longest text the number can take, and trimmed to what was written at the end.
-// The number forms run for every field of every step shown, so they avoid a check per character
-// in release builds; a debug build checks that no form writes past the room it asked for.
+// Writes the characters of one number through a plain pointer into room made for the longest
+// text the number can take. The number forms run for every field of every step shown, so they
+// avoid a check per character in release builds, and no string operation stands in their path
+// (in WebAssembly each would be a call into the C++ library, which is not inlined); a debug
+// build checks that no form writes past the room it was given.
 class FieldWriter {
  public:
-  FieldWriter(std::string& out, std::size_t most) : out_(out) {
-    const std::size_t start = out.size();
-    out.resize(start + most);
-    p_ = out.data() + start;
-    end_ = p_ + most;
-  }
-  ~FieldWriter() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  FieldWriter(char* room, std::size_t most) : begin_(room), p_(room), end_(room + most) {}
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
+
+  // How many characters have been written.
+  std::size_t written() const { return static_cast<std::size_t>(p_ - begin_); }
 
   void put(char c) {
     assert(p_ < end_);
@@ -49,9 +46,9 @@ class FieldWriter {
   }
 
  private:
-  std::string& out_;
+  char* begin_;
   char* p_;
-  char* end_;
+  [[maybe_unused]] char* end_;  // read by the debug checks only
 };
 
 }  // namespace console

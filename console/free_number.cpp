@@ -13,10 +13,7 @@ namespace {
 // leading zeros and one digit; then the trailing space.
 constexpr std::size_t LongestFree = 16;
 
-}  // namespace
-
-void AppendFreeNumber(std::string& out, core::Real value) {
-  FieldWriter w(out, LongestFree);
+void WriteFreeNumber(FieldWriter& w, core::Real value) {
   if (std::isnan(value)) return w.put(" NaN ");
   if (std::isinf(value)) return w.put(value > 0 ? " Inf " : "-Inf ");
 
@@ -44,6 +41,16 @@ void AppendFreeNumber(std::string& out, core::Real value) {
     w.exponent(d.exponent);
   }
   w.put(' ');
+}
+
+}  // namespace
+
+void AppendFreeNumber(std::string& out, core::Real value) {
+  const std::size_t start = out.size();
+  out.resize(start + LongestFree);
+  FieldWriter w(out.data() + start, LongestFree);
+  WriteFreeNumber(w, value);
+  out.resize(start + w.written());
 }
 
 std::string FreeNumberText(core::Real value) {

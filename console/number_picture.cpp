@@ -48,24 +48,7 @@ void PutExponential(FieldWriter& w, core::Real value, bool negative, const Numbe
   w.exponent(d.exponent - (lead - 1));
 }
 
-}  // namespace
-
-NumberPicture NumberPicture::Parse(std::string_view text) {
-  NumberPicture p;
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == '#') ++p.before, ++i;
-  if (i < text.size() && text[i] == '.') {
-    p.point = true;
-    ++i;
-    while (i < text.size() && text[i] == '#') ++p.decimals, ++i;
-  }
-  return p;
-}
-
-void AppendPicture(std::string& out, core::Real value, const NumberPicture& p) {
-  // The widest field: "%", the sign, the digits the picture has and four more (or the lead
-  // digits of the exponential field and its exponent), the point and the decimals.
-  FieldWriter w(out, static_cast<std::size_t>(p.before + p.decimals) + 16);
+void WriteField(FieldWriter& w, core::Real value, const NumberPicture& p) {
   if (std::isnan(value)) return PutNotFinite(w, "NaN", p);
   if (std::isinf(value)) return PutNotFinite(w, value > 0 ? "Inf" : "-Inf", p);
 
@@ -94,6 +77,38 @@ void AppendPicture(std::string& out, core::Real value, const NumberPicture& p) {
   } else {
     PutExponential(w, value, negative, p);
   }
+}
+
+}  // namespace
+
+NumberPicture NumberPicture::Parse(std::string_view text) {
+  NumberPicture p;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == '#') ++p.before, ++i;
+  if (i < text.size() && text[i] == '.') {
+    p.point = true;
+    ++i;
+    while (i < text.size() && text[i] == '#') ++p.decimals, ++i;
+  }
+  return p;
+}
+
+std::size_t NumberPicture::room() const {
+  // The widest field: "%", the sign, the digits the picture has and four more (or the lead
+  // digits of the exponential field and its exponent), the point and the decimals.
+  return static_cast<std::size_t>(before + decimals) + 16;
+}
+
+void AppendPicture(std::string& out, core::Real value, const NumberPicture& p) {
+  const std::size_t start = out.size();
+  out.resize(start + p.room());
+  out.resize(start + WritePicture(out.data() + start, value, p));
+}
+
+std::size_t WritePicture(char* room, core::Real value, const NumberPicture& p) noexcept {
+  FieldWriter w(room, p.room());
+  WriteField(w, value, p);
+  return w.written();
 }
 
 std::string PictureText(core::Real value, const NumberPicture& picture) {

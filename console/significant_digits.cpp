@@ -40,9 +40,36 @@ const std::array<double, 86> Pow10Double = [] {
 constexpr std::uint64_t Nine = 1000000000;  // 10^9: one past the largest nine-digit number
 constexpr std::uint64_t Eight = 100000000;
 
-// The whole part of m * 2^q * 10^s and how the fraction compares with one half (-1, 0, 1);
-// false when the exact product does not fit the 128-bit arithmetic.
-bool Scale(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
+constexpr int MaxNarrowPow5 = 17;  // m * 5^17 < 2^24 * 2^39.5 still fits in 64 bits
+
+// Scale below in 64-bit arithmetic, for the magnitudes of everyday numbers (from about 1E-9 to
+// 1E8), which need no wider: WebAssembly has no 128-bit arithmetic and calls a routine for each
+// wide operation. The same results; false where the narrow form does not apply.
+bool ScaleNarrow(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
+  if (s < 0 || s > MaxNarrowPow5) return false;
+  const std::uint64_t x = m * static_cast<std::uint64_t>(Pow5[static_cast<std::size_t>(s)]);
+  const int shift = q + s;
+  if (shift >= 0) {
+    // x * 2^shift >= 10^10 exactly when x > (10^10 - 1) / 2^shift.
+    if (shift > 40 || x > (Nine * 10 - 1) >> shift) return false;
+    whole = x << shift;
+    half = -1;
+    return true;
+  }
+  const int k = -shift;
+  if (k >= 64) return false;
+  const std::uint64_t w = x >> k;
+  if (w >= Nine * 10) return false;
+  const std::uint64_t rest = x & ((std::uint64_t{1} << k) - 1);
+  const std::uint64_t mid = std::uint64_t{1} << (k - 1);
+  whole = w;
+  half = rest < mid ? -1 : (rest == mid ? 0 : 1);
+  return true;
+}
+
+// Scale below in 128-bit arithmetic. Kept out of line: it is seldom needed, and its size would
+// crowd the common path.
+[[gnu::noinline]] bool ScaleWide(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
   if (s >= 0) {
     if (s > MaxPow5) return false;
     const Wide x = static_cast<Wide>(m) * Pow5[static_cast<std::size_t>(s)];
@@ -77,7 +104,15 @@ bool Scale(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
   return true;
 }
 
-void SetDigits(SignificantDigits& r, std::uint64_t nine, int exponent) {
+// (A nine-digit number fits 32 bits, whose division by ten is a multiplication everywhere;
+// WebAssembly divides a 64-bit number by a real division.)
+// The whole part of m * 2^q * 10^s and how the fraction compares with one half (-1, 0, 1);
+// false when the exact product does not fit the 128-bit arithmetic.
+bool Scale(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
+  return ScaleNarrow(m, q, s, whole, half) || ScaleWide(m, q, s, whole, half);
+}
+
+void SetDigits(SignificantDigits& r, std::uint32_t nine, int exponent) {
   for (int i = 8; i >= 0; --i) {
     r.digit[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nine % 10);
     nine /= 10;
@@ -91,8 +126,8 @@ void SetDigits(SignificantDigits& r, std::uint64_t nine, int exponent) {
 void DigitsFromPrintf(SignificantDigits& r, core::Real value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.8e", static_cast<double>(value < 0 ? -value : value));
-  std::uint64_t nine = static_cast<std::uint64_t>(text[0] - '0');
-  for (int i = 2; i <= 9; ++i) nine = nine * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  auto nine = static_cast<std::uint32_t>(text[0] - '0');
+  for (int i = 2; i <= 9; ++i) nine = nine * 10 + static_cast<std::uint32_t>(text[i] - '0');
   int exponent = 0;
   std::sscanf(text + 11, "%d", &exponent);
   SetDigits(r, nine, exponent);
@@ -100,7 +135,7 @@ void DigitsFromPrintf(SignificantDigits& r, core::Real value) {
 
 }  // namespace
 
-void SignificantDigits::RoundToCount(int n) {
+void SignificantDigits::RoundToCount(int n) noexcept {
   if (n >= count) {
     // Nothing dropped; only trailing zeros go.
   } else if (n < 0 || (n == 0 && digit[0] < 5)) {
@@ -128,7 +163,7 @@ void SignificantDigits::RoundToCount(int n) {
   while (count > 0 && digit[static_cast<std::size_t>(count - 1)] == 0) --count;
 }
 
-SignificantDigits NineDigits(core::Real value) {
+SignificantDigits NineDigits(core::Real value) noexcept {
   SignificantDigits r;
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -166,7 +201,7 @@ SignificantDigits NineDigits(core::Real value) {
     whole = Eight;
     ++e;
   }
-  SetDigits(r, whole, e);
+  SetDigits(r, static_cast<std::uint32_t>(whole), e);  // below 10^9 here
   return r;
 }
 

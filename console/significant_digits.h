@@ -22,12 +22,12 @@ struct SignificantDigits {
   }
   // Keeps the first `n` digits: when the first digit dropped is 5 or more, the kept ones go up
   // by one in the last place, carrying through nines. Trailing zeros are dropped.
-  void RoundToCount(int n);
+  void RoundToCount(int n) noexcept;
   // Keeps the digits down to the place 10^place, rounding as above.
   void RoundAtPlace(int place) { RoundToCount(exponent - place + 1); }
 };
 
 // The nine significant digits of a finite Real.
-SignificantDigits NineDigits(core::Real value);
+SignificantDigits NineDigits(core::Real value) noexcept;
 
 }  // namespace console

@@ -1,6 +1,8 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "machine/font8x8.h"
 
@@ -13,28 +15,35 @@ namespace {
 
 constexpr int ScrollRows = 24;  // rows 1 to 24 scroll; row 25 stays
 
+// A glyph row (leftmost pixel in the high bit) as the two bytes of the 320 x 200 buffer that
+// hold its eight pixels: colour 3 where the glyph is set, 0 elsewhere.
+using WideRow = std::array<std::uint8_t, 2>;
+constexpr std::array<WideRow, 256> WideRows = [] {
+  std::array<WideRow, 256> t{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (int i = 0; i < 8; ++i) {
+      if (bits & (0x80u >> i)) t[bits][i / 4] = static_cast<std::uint8_t>(t[bits][i / 4] | (3 << (6 - 2 * (i % 4))));
+    }
+  }
+  return t;
+}();
+
 // Draws a character into its cell of a graphics mode: in 320 x 200 the glyph's pixels get
-// colour 3 and the rest of the cell colour 0; in 640 x 200 the glyph is colour 1 on 0.
+// colour 3 and the rest of the cell colour 0; in 640 x 200 the glyph is colour 1 on 0. A cell's
+// top pixel row is even, so its row dy lies at the top row's byte plus the byte of row dy.
 void DrawCell(Adapter& a, int row, int column, unsigned char c) {
   const machine::Glyph& g = machine::GlyphOf(c);
-  const int x0 = 8 * (column - 1);
-  const int y0 = 8 * (row - 1);
   const bool wide = a.mode() == ScreenMode::Graphics320;
+  // A 320 x 200 cell is two bytes of each row (pixels 0-3 and 4-7), a 640 x 200 cell one.
+  const std::size_t at = Adapter::rowByte(8 * (row - 1), wide ? 2 * (column - 1) : column - 1);
   a.editVideo([&](std::span<std::uint8_t, Adapter::VideoBytes> video) {
     for (int dy = 0; dy < 8; ++dy) {
-      const int y = y0 + dy;
+      const std::size_t o = at + Adapter::rowByte(dy, 0);
+      const std::uint8_t bits = g[static_cast<std::size_t>(dy)];
       if (wide) {
-        // A cell is two bytes of the buffer: pixels 0-3 and 4-7.
-        const std::uint8_t bits = g[static_cast<std::size_t>(dy)];
-        for (int half = 0; half < 2; ++half) {
-          std::uint8_t b = 0;
-          for (int i = 0; i < 4; ++i) {
-            if (bits & (0x80 >> (4 * half + i))) b = static_cast<std::uint8_t>(b | (3 << (6 - 2 * i)));
-          }
-          video[Adapter::rowByte(y, x0 / 4 + half)] = b;
-        }
+        std::memcpy(&video[o], WideRows[bits].data(), 2);
       } else {
-        video[Adapter::rowByte(y, x0 / 8)] = g[static_cast<std::size_t>(dy)];
+        video[o] = bits;
       }
     }
   });
@@ -135,16 +144,20 @@ void TextConsole::PutCharacter(unsigned char c) {
 
 void TextConsole::WriteRaw(std::string_view text) {
   Adapter& a = pc_.adapter;
-  if (a.graphics()) {
-    for (char ch : text) PutCharacter(static_cast<unsigned char>(ch));
-    return;
-  }
-  // In the text modes a run of characters is one copy per row: the same cells and cursor as
-  // one character at a time, with the line end whenever the cursor passes the last column.
+  // A run of characters is written a row at a time (in the text modes one copy): the same cells
+  // and cursor as one character at a time, with the line end whenever the cursor passes the
+  // last column.
   while (!text.empty()) {
     const auto room = static_cast<std::size_t>(a.columns() - a.cursorColumn() + 1);
     const std::size_t n = std::min(room, text.size());
     a.setCells(a.cursorRow(), a.cursorColumn(), text.substr(0, n));
+    if (a.graphics()) {
+      const int row = a.cursorRow();
+      const int column = a.cursorColumn();
+      for (std::size_t i = 0; i < n; ++i) {
+        DrawCell(a, row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]));
+      }
+    }
     text.remove_prefix(n);
     a.setCursor(a.cursorRow(), a.cursorColumn() + static_cast<int>(n));
     if (a.cursorColumn() > a.columns()) LineEnd();

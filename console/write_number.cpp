@@ -1,3 +1,5 @@
+#include <array>
+
 #include "console/free_number.h"
 #include "console/number_picture.h"
 #include "console/text_console.h"
@@ -13,10 +15,19 @@ void TextConsole::WriteNumber(Real value, Ending ending) {
 
 void TextConsole::WriteFormatted(std::string_view picture, std::span<const Real> values, Ending ending) {
   const NumberPicture p = NumberPicture::Parse(picture);
-  scratch_.clear();
-  for (Real v : values) AppendPicture(scratch_, v, p);
-  // The fields follow each other with no fitting rule: a field at the end of a row runs on.
-  WriteRaw(scratch_);
+  // The fields follow each other with no fitting rule: a field at the end of a row runs on,
+  // so each may be written as soon as it is made. The pictures of the screens fit the room of
+  // a field on the stack; a longer one is made in the console's own string.
+  std::array<char, 64> field;
+  for (Real v : values) {
+    if (p.room() <= field.size()) {
+      WriteRaw(std::string_view(field.data(), WritePicture(field.data(), v, p)));
+    } else {
+      scratch_.clear();
+      AppendPicture(scratch_, v, p);
+      WriteRaw(scratch_);
+    }
+  }
   if (ending == Ending::NewLine) LineEnd();
 }
 

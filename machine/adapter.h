@@ -100,7 +100,9 @@ class Adapter {
   // even rows from offset 0, odd rows from offset 8192.
   static std::size_t rowByte(int y, int byteColumn) {
     assert(y >= 0 && y < Height && byteColumn >= 0 && byteColumn < RowBytes);
-    return static_cast<std::size_t>(8192 * (y % 2) + RowBytes * (y / 2) + byteColumn);
+    // (As unsigned numbers: y is never negative, and halving one needs no sign correction.)
+    const auto u = static_cast<std::size_t>(y);
+    return 8192 * (u & 1) + static_cast<std::size_t>(RowBytes) * (u >> 1) + static_cast<std::size_t>(byteColumn);
   }
   void setVideoByte(std::size_t offset, std::uint8_t value) {
     assert(offset < video_.size());

@@ -35,7 +35,7 @@ int ClampX(int x) { return std::clamp(x, 0, ScreenWidth - 1); }
 int ClampY(int y) { return std::clamp(y, 0, ScreenHeight - 1); }
 
 // Bytes of one packed block row: two bits a pixel, rounded up to whole bytes.
-std::size_t RowBytes(int widthInBits) { return static_cast<std::size_t>((widthInBits + 7) / 8); }
+std::size_t RowBytes(int widthInBits) noexcept { return static_cast<std::size_t>((widthInBits + 7) / 8); }
 
 // Opens the name in the first place where it is there. Only a name that is not there moves the
 // search on: one that is there but cannot be read as a file (a directory, a pipe, a link to
@@ -144,20 +144,39 @@ void CaptureBlock(const Adapter& screen, int x1, int y1, int x2, int y2, std::sp
   }
 }
 
-void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> block) {
-  if (block.size() < BlockHeaderBytes) Fail("Illegal function call");
+// Exclusive-or of `n` bytes of `in` into `out`, a word at a time where the bytes allow.
+void XorBytes(std::uint8_t* out, const std::uint8_t* in, std::size_t n) noexcept {
+  std::size_t b = 0;
+  for (; b + 8 <= n; b += 8) {
+    std::uint64_t o = 0;
+    std::uint64_t v = 0;
+    std::memcpy(&o, out + b, 8);
+    std::memcpy(&v, in + b, 8);
+    o ^= v;
+    std::memcpy(out + b, &o, 8);
+  }
+  if (b + 4 <= n) {
+    std::uint32_t o = 0;
+    std::uint32_t v = 0;
+    std::memcpy(&o, out + b, 4);
+    std::memcpy(&v, in + b, 4);
+    o ^= v;
+    std::memcpy(out + b, &o, 4);
+    b += 4;
+  }
+  for (; b < n; ++b) out[b] = static_cast<std::uint8_t>(out[b] ^ in[b]);
+}
+
+bool PlaceBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> block) noexcept {
+  if (block.size() < BlockHeaderBytes) return false;
   const int widthInBits = block[0] | (block[1] << 8);
   const int height = block[2] | (block[3] << 8);
   const int width = widthInBits / 2;
   const std::size_t rowBytes = RowBytes(widthInBits);
   // A block whose rows are not all in the buffer cannot be placed.
-  if (block.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) {
-    Fail("Illegal function call");
-  }
-  if (width == 0 || height == 0) return;
-  if (x < 0 || y < 0 || x + width - 1 >= ScreenWidth || y + height - 1 >= ScreenHeight) {
-    Fail("Illegal function call");
-  }
+  if (block.size() < BlockHeaderBytes + rowBytes * static_cast<std::size_t>(height)) return false;
+  if (width == 0 || height == 0) return true;
+  if (x < 0 || y < 0 || x + width - 1 >= ScreenWidth || y + height - 1 >= ScreenHeight) return false;
 
   // A byte of the block holds four pixels; placed at x, it falls on the screen byte of x and,
   // unless x is on a byte boundary, spills into the next. Exclusive-or with the block's 0 bits
@@ -173,6 +192,12 @@ void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> bl
     const std::uint8_t* in = block.data() + BlockHeaderBytes;
     for (int row = 0; row < height; ++row, in += rowBytes) {
       std::uint8_t* line = video.data() + Adapter::rowByte(y + row, 0) + firstByte;
+      if (shift == 0) {
+        // On a byte boundary each byte of the block meets one byte of the screen.
+        XorBytes(line, in, usedBytes - 1);
+        line[usedBytes - 1] = static_cast<std::uint8_t>(line[usedBytes - 1] ^ (in[usedBytes - 1] & lastMask));
+        continue;
+      }
       for (std::size_t b = 0; b < usedBytes; ++b) {
         const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
         if (v == 0) continue;
@@ -184,6 +209,11 @@ void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> bl
       }
     }
   });
+  return true;
+}
+
+void PutBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> block) {
+  if (!PlaceBlockXor(screen, x, y, block)) Fail("Illegal function call");
 }
 
 void DrawLine(Adapter& screen, int x1, int y1, int x2, int y2, int colour) {

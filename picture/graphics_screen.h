@@ -52,6 +52,9 @@ void CaptureBlock(const machine::Adapter& screen, int x1, int y1, int x2, int y2
 
 // Combines the block with the screen at (x, y) by exclusive-or, pixel by pixel.
 void PutBlockXor(machine::Adapter& screen, int x, int y, std::span<const std::uint8_t> block);
+// The same without the error: false, and the screen untouched, where PutBlockXor would fail.
+// A picture's step places its frames this way, so that no error handling stands in its path.
+bool PlaceBlockXor(machine::Adapter& screen, int x, int y, std::span<const std::uint8_t> block) noexcept;
 
 // Sets the pixels from (x1, y1) to (x2, y2), both included; end points off the screen are first
 // moved to its nearest edge.

@@ -158,17 +158,12 @@ void ShowPictureStep(console::TextConsole& con, machine::Adapter& screen, const 
   }
 
   // Exclusive-or placement: the frame on show goes and the other one appears.
-  ShowingErrors(con, [&] {
-    if (d.FrameToggle == 0) {
-      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
-      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
-      d.FrameToggle = 1;
-    } else {
-      PutBlockXor(screen, BeatX, BeatY, d.FrameB);
-      PutBlockXor(screen, BeatX, BeatY, d.FrameA);
-      d.FrameToggle = 0;
-    }
-  });
+  const auto& going = d.FrameToggle == 0 ? d.FrameA : d.FrameB;
+  const auto& coming = d.FrameToggle == 0 ? d.FrameB : d.FrameA;
+  if (!PlaceBlockXor(screen, BeatX, BeatY, going) || !PlaceBlockXor(screen, BeatX, BeatY, coming)) {
+    ShowErrorAndEnd(con, "Illegal function call");
+  }
+  d.FrameToggle = d.FrameToggle == 0 ? 1 : 0;
 
   // Only the rows between the old and the new whole value change.
   for (const Gauge& g : Gauges) {

@@ -181,18 +181,16 @@ TEST(NineDigits, MatchPrintfEverywhere) {
 // The writer asks for its room once and then writes without a check in release builds; a form
 // that writes more than it asked for is stopped in a debug build.
 TEST(FieldWriterDeathTest, WritingPastTheRoomAskedForStops) {
-  std::string out = "ab";
-  {
-    console::FieldWriter w(out, 3);
-    w.put("xyz");
-  }
-  EXPECT_EQ(out, "abxyz");
+  char room[3];
+  console::FieldWriter w(room, 3);
+  w.put("xyz");
+  EXPECT_EQ(std::string_view(room, w.written()), "xyz");
   EXPECT_DEATH(
       {
-        std::string text;
-        console::FieldWriter w(text, 2);
-        w.fill(2, ' ');
-        w.digit(7);
+        char text[2];
+        console::FieldWriter small(text, 2);
+        small.fill(2, ' ');
+        small.digit(7);
       },
       "Assertion");
 }

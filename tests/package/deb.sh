@@ -93,7 +93,7 @@ doc=$usr/share/doc/circulus
 grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
 head -n 1 < <(gzip -dc "$doc/changelog.gz") | grep -qF "circulus ($version) " ||
   fail "the changelog's newest entry is not $version: $(gzip -dc "$doc/changelog.gz" | head -n 1)"
-gzip -dc "$doc/changelog.gz" | grep -qF "circulus ($(sed -n 's/^## \([^ ]*\).*/\1/p' "$source/NEWS.md" | sed -n 2p))" ||
+grep -qF "circulus ($(sed -n 's/^## \([^ ]*\).*/\1/p' "$source/NEWS.md" | sed -n 2p))" < <(gzip -dc "$doc/changelog.gz") ||
   fail "the changelog lacks the versions of NEWS.md"
 
 if command -v appstreamcli >/dev/null 2>&1; then

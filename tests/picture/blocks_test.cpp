@@ -83,10 +83,11 @@ TEST_F(Blocks, ExclusiveOrPlacementClearsRestoresAndShows) {
 }
 
 TEST_F(Blocks, PlacementIsExactAtEveryAlignmentAndWidth) {
-  // A block is placed a byte at a time, shifted into place: every alignment of x within a
-  // byte against every way a width can end within one, each pixel checked against the
-  // exclusive-or of the two patterns, the pixels either side of the block included.
-  for (int width = 1; width <= 9; ++width) {
+  // A block is placed a byte at a time, shifted into place (on a byte boundary, several bytes
+  // at a time): every alignment of x within a byte against every way a width can end within
+  // one, and widths of several words, each pixel checked against the exclusive-or of the two
+  // patterns, the pixels either side of the block included.
+  for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 21, 33, 47, 53}) {
     for (int x = 40; x < 44; ++x) {
       PaintPattern();
       auto block = BlockBuffer();

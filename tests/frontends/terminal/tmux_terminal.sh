@@ -44,9 +44,14 @@ pane() { t capture-pane -p -t e2e | sed 's/ *$//'; }
 patience=${CIRCULUS_TEST_PATIENCE:-120}
 
 # The pane matched by PATTERN in any locale: grep runs on bytes, and each character beyond
-# ASCII (a block of the picture's ground) counts as one, as '.' in PATTERN means.
+# ASCII (a block of the picture's ground) counts as one, as '.' in PATTERN means. The pane is
+# taken whole before grep reads it: grep -q stops at the first match, and a pipe's writer left
+# behind then dies of SIGPIPE, which pipefail makes a miss (a large pane missed every look
+# for minutes on a busy machine).
 shows() {  # PATTERN
-  pane | LC_ALL=C sed 's/[\xc0-\xf7][\x80-\xbf]*/#/g' | LC_ALL=C grep -q -- "$1"
+  local text
+  text=$(pane | LC_ALL=C sed 's/[\xc0-\xf7][\x80-\xbf]*/#/g') || return 1
+  LC_ALL=C grep -q -- "$1" <<<"$text"
 }
 
 wait_for_text() {  # PATTERN
@@ -126,7 +131,7 @@ restored() {  # NAME STATUS
   cmp -s "$work/stty-before-$1" "$work/stty-after-$1" || fail "$1: the terminal's settings changed"
   [ "$(t display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$1: still on the alternate screen"
   [ "$(t display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "$1: the cursor is hidden"
-  pane | grep -q "MARK before $1" || fail "$1: the normal screen is not back"
+  shows "MARK before $1" || fail "$1: the normal screen is not back"
 }
 
 # 1. S during the first run, then a menu answer, then Ctrl+C at a prompt. The step that S
@@ -176,7 +181,7 @@ echo "ok: too small, then redrawn"
 
 kill -TERM "$pid"
 restored signals 143
-pane | grep -q "circulus: interrupted by SIGTERM" || fail "the message of SIGTERM is not on the normal screen"
+shows "circulus: interrupted by SIGTERM" || fail "the message of SIGTERM is not on the normal screen"
 echo "ok: SIGTERM during a run restores the terminal and says so"
 
 # 4. No picture file: the program alone in a folder, where nothing else has the picture either.
@@ -185,7 +190,7 @@ cp "$bin" "$work/alone/circulus"
 cd "$work/alone"
 start alone --bin "$work/alone/circulus"
 wait_for_file "$work/stty-after-alone"
-if pane | grep -q "File not found"; then
+if shows "File not found"; then
   restored alone 1
   echo "ok: a picture file error stays on the normal screen"
 else
@@ -233,7 +238,7 @@ launch="env TERM=dumb" colors=""
 start dumb
 restored dumb 1
 [ "$(pane | grep -c 'circulus:')" = 1 ] || fail "not one line of refusal"
-pane | grep -q 'circulus: .*dumb.*try --headless' || fail "the refusal does not suggest --headless"
+shows 'circulus: .*dumb.*try --headless' || fail "the refusal does not suggest --headless"
 echo "ok: TERM=dumb is refused with a way out"
 
 # 8. Ctrl+Z during a run: the job stops, the shell has its terminal back as it was (its prompt,
