@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/figure_options.h"
@@ -276,7 +277,7 @@ int WriteOutputs(const Options& o, Program& p, SessionOutputs& out, int status) 
 }  // namespace
 
 int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::ClockKind clock,
-                    chart::ChartModel* liveChart) {
+                    chart::ChartModel* liveChart, chart::SessionEvents::Listener listener) {
   auto program = std::make_unique<Program>(clock);
   Program& p = *program;
   if (o.maxSteps) {
@@ -287,6 +288,7 @@ int RunOverFrontEnd(const Options& o, machine::FrontEnd& frontEnd, machine::Cloc
   SessionOutputs out;
   if (const int status = OpenSessionOutputs(o, p, out); status != 0) return status;
   if (liveChart) p.events.listen([liveChart](const chart::SessionEvent& e) { liveChart->take(e); });
+  if (listener) p.events.listen(std::move(listener));
   const auto progress = StartProgress(p, clock);
   int status = RunUntilEnd(p, frontEnd, progress.get()).status;
   status = WriteOutputs(o, p, out, status);

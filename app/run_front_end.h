@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "chart/chart_model.h"
+#include "chart/session_event.h"
 #include "frontends/shared/device.h"
 #include "frontends/shared/key_script.h"
 #include "machine/pc.h"
@@ -12,9 +13,10 @@ namespace app {
 // The one way the program is run, whatever presents it: the program set up from the options
 // (the clock the front-end wants, the step limit, the record), run over the front-end until one
 // of its ends, the end shown, the outputs written; the live chart, where one is shown, fed with
-// the session's events. Returns the exit status.
+// the session's events, as is `listener` where one is given (the page's speech). Returns the exit
+// status.
 int RunOverFrontEnd(const Options& options, machine::FrontEnd& frontEnd, machine::ClockKind clock,
-                    chart::ChartModel* liveChart = nullptr);
+                    chart::ChartModel* liveChart = nullptr, chart::SessionEvents::Listener listener = nullptr);
 
 // The one place where a platform's device gets its driver: the key script and the pace of the
 // options over the device, then run as RunOverFrontEnd runs.

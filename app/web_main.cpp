@@ -10,6 +10,7 @@
 #include "frontends/shared/key_script.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/page_chart.h"
+#include "frontends/web/page_speech.h"
 #include "frontends/web/web_device.h"
 
 // The program in a browser page. The page gives the command line: the key script of a link
@@ -34,7 +35,10 @@ int main(int argc, char** argv) {
   // The live chart beside the screen, which the page reads and toggles.
   chart::ChartModel liveChart(app::ChartPanelsOf(*options));
   frontends::web::ExposeChart(&liveChart);
-  const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real, &liveChart);
+  // What a screen reader is told of the session's runs and live keys.
+  frontends::web::PageSpeech speech;
+  const int status = app::RunOverFrontEnd(*options, frontEnd, machine::ClockKind::Real, &liveChart,
+                                          [&speech](const chart::SessionEvent& e) { speech.take(e); });
   frontends::web::ExposeChart(nullptr);
   // An end before the first step (an output that could not be opened) is told too; the page
   // shows the message the program wrote.

@@ -173,7 +173,6 @@
     if (state.lessonWaits) return pushKeys(list);  // a lesson's pause: the key only goes on
     if (!state.scriptDone && !state.typedByPerson && state.waitingFor === 'prompt') pushKeys([EscapeKey]);
     state.typedByPerson = true;
-    state.lastKey = String.fromCharCode(list[list.length - 1][0]).toUpperCase();
     pushKeys(list);
   }
 
@@ -330,11 +329,13 @@
   });
   showKeyStrip(touchFirst);
 
-  // What the program waits for, told to the key strip, and what a screen reader is told of it
-  // (spoken_session.js): one short sentence for each thing that happens, never the whole
-  // screen; a prompt once, not again for each character typed or rubbed out on its row.
+  // What the program waits for, told to the key strip, and what a screen reader is told: one
+  // short sentence for each thing that happens, never the whole screen. A run's start and end
+  // and each live adjustment come from the session's events as the program words them
+  // (page_speech.cpp); the questions come from the screen (spoken_session.js), a prompt's once,
+  // not again for each character typed or rubbed out on its row.
   var speech = circulusSpokenSession;
-  var told = { kind: 'none', rest: '', row: '', item: null, changes: [], readout: '' };
+  var told = { kind: 'none', rest: '', row: '', item: null, ended: '' };
   var questionNames = { SP: 'S systemic or P pulmonary?', AV: 'A arteries or V veins?', RL: 'R right or L left heart?' };
   state.spoken = [];
   function say(text) {
@@ -344,7 +345,7 @@
 
   function showResults(rows) {
     var tables = speech.resultsTables(rows);
-    if (!tables) return false;
+    if (!tables) return;
     resultsBox.textContent = '';
     tables.forEach(function (t) {
       var table = document.createElement('table');
@@ -368,38 +369,20 @@
       });
       resultsBox.appendChild(table);
     });
-    return true;
   }
 
-  // A live key's readout on row 11, told once.
-  function followAdjustment(row11) {
-    if (row11 === told.readout) return;
-    told.readout = row11;
-    if (!speech.adjustment(row11, true)) return;
-    // The key just read, as the session's key log has it: the last of its text.
-    var last = savedKeys().replace(/\s+$/, '').slice(-1);
-    var sentence = speech.adjustment(row11, last === '+' || last === '=');
-    if (sentence) say(sentence);
-  }
-
-  // A prompt's row as it was left: the menu's item number, or an answer that changed a value.
+  // A prompt's row as it was left: the menu's item number, whose value the next question changes.
   function leavePrompt() {
     var menu = /^Input number of parameter to change\s*(\d+)\s*$/.exec(told.row);
     told.item = menu ? Number(menu[1]) : null;
-    if (!menu && /=/.test(told.row) && told.row.split('=').pop().trim() !== '') told.changes.push(told.row.trim());
   }
 
-  // The live keys' dialogue stands in columns 1 to 10 of rows 4 to 11.
+  // The live keys' dialogue stands in columns 1 to 10 of rows 4 to 11; each of its questions is
+  // said as it comes up.
   function dialogue(rows, row) { return (rows[row - 1] || '').slice(0, 10); }
 
   function followRun(kind, rows) {
-    if (told.kind === 'none' || told.kind === 'prompt') {
-      say('Run started' + (told.changes.length ? ': ' + told.changes.join('; ') : '') + '.');
-      told.changes = [];
-      told.readout = dialogue(rows, 11);
-    }
     if (kind !== 'run' && kind !== told.kind) say(dialogue(rows, 6).trim() + ': ' + questionNames[kind]);
-    if (kind === 'run') followAdjustment(dialogue(rows, 11));
     told.kind = kind;
   }
 
@@ -408,15 +391,16 @@
     var rest = rows.slice(0, cursorRow - 1).concat(rows.slice(cursorRow)).join('\n');
     var edited = row.indexOf(told.row) === 0 || told.row.indexOf(row) === 0;
     var fromRun = told.kind !== 'prompt';
-    if (!fromRun && rest === told.rest && edited) {
+    if (!fromRun && !told.ended && rest === told.rest && edited) {
       told.row = row;
       return;
     }
     if (!fromRun) leavePrompt();
     var asked = speech.question(row, told.item, rows.slice(6, 22));
-    var results = showResults(rows);
-    if (fromRun && results) asked = speech.stopped(rows, state.lastKey === 'S') + ' ' + asked;
-    told = { kind: 'prompt', rest: rest, row: row, item: told.item, changes: told.changes, readout: told.readout };
+    showResults(rows);
+    // A run's end is said with the question of the results screen that follows it.
+    if (told.ended) asked = told.ended + ' ' + asked;
+    told = { kind: 'prompt', rest: rest, row: row, item: told.item, ended: '' };
     say(asked);
   }
 
@@ -544,6 +528,15 @@
         state.firstPictureMs = performance.now();  // since the page was opened
       }
       followProgram();
+    },
+    // A run's start or end, or a live adjustment, as the program words it (page_speech.cpp): the
+    // end ('end') is kept for the question that follows it, the others are said at once.
+    tell: function (kind, sentence) {
+      if (kind === 'end') {
+        told.ended = sentence;
+      } else {
+        say(sentence);
+      }
     },
     tone: function (frequency, delayMs, durationMs) {
       if (!audio || audio.state !== 'running') return;

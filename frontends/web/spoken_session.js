@@ -1,29 +1,8 @@
-// What a screen reader is told of the session, from the screens the program shows: a run's
-// start and stop, each live adjustment, the question at a prompt, the results as a table.
-// Short sentences, each once, in the live region's rhythm.
+// What a screen reader is told of the screens the program shows: the question at a prompt, with
+// the value it would change, and the results as tables. (A run's start and end and each live
+// adjustment are told by the program as they happen: page_speech.cpp.)
 var circulusSpokenSession = (function () {
   'use strict';
-
-  // The readouts of the live adjustment keys on row 11, and what each changes.
-  var adjusted = [
-    ['RSA ', 'systemic arterial resistance'], ['RP  ', 'pulmonary arterial resistance'],
-    ['RV  ', 'venous resistance'], ['CSA ', 'systemic arterial compliance'],
-    ['CSV ', 'systemic venous compliance'], ['CPA ', 'pulmonary arterial compliance'],
-    ['CPV ', 'pulmonary venous compliance'], ['MR ', 'right heart slope'], ['ML ', 'left heart slope'],
-    ['VT ', 'systemic venous volume']
-  ];
-
-  // "systemic arterial resistance +5 %, now 1.050" from the readout row and the key's sign.
-  function adjustment(row11, increase) {
-    for (var i = 0; i < adjusted.length; ++i) {
-      var prefix = adjusted[i][0];
-      if (row11.indexOf(prefix) !== 0) continue;
-      var value = row11.slice(prefix.length).trim().split(/\s+/)[0];
-      var sentence = adjusted[i][1] + (increase ? ' +5 %' : ' \u22125 %') + ', now ' + value;
-      return prefix === 'VT ' ? sentence.replace(', now', ', total volume now') : sentence;
-    }
-    return null;
-  }
 
   // The columns of the results summary: the screen's header word, its name and its unit.
   var columns = {
@@ -69,16 +48,7 @@ var circulusSpokenSession = (function () {
     return asked;
   }
 
-  // Why a run ended, from what the results screen and the session say.
-  function stopped(rows, stoppedByS) {
-    var iterations = words(rows[2] || '').slice(-1)[0];
-    var continuous = /Continuous Y/.test(rows.join('\n'));
-    var why = stoppedByS || continuous ? 'stopped by S'
-        : iterations === '299' ? 'ended at its last step, not steady' : 'ended in a steady state';
-    return 'Run ' + why + ' after ' + iterations + ' iterations; the results table follows.';
-  }
-
-  return { adjustment: adjustment, resultsTables: resultsTables, question: question, stopped: stopped };
+  return { resultsTables: resultsTables, question: question };
 })();
 if (typeof module !== 'undefined' && module.exports && typeof window === 'undefined') {
   module.exports = circulusSpokenSession;

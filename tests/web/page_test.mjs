@@ -304,11 +304,14 @@ test('a screen reader is told what happens, briefly; the results are a table; ax
   await page.waitForFunction(() => circulus.frames > 0);
   assert.deepEqual(await axe(), []);
   assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
-  await told(page, /^systemic arterial compliance \+5 %, now 0\.0\d\d$/);
+  await told(page, /^systemic arterial compliance \+5 %, now 0\.0\d+$/);
   await page.keyboard.press('-');
-  await told(page, /^systemic arterial compliance \u22125 %, now 0\.0\d\d$/);
+  await told(page, /^systemic arterial compliance \u22125 %, now 0\.0\d+$/);
   await page.keyboard.press('S');
   await told(page, /^Run stopped by S after \d+ iterations; the results table follows\. Input number of parameter to change$/);
+  // The count said is the one the results screen shows.
+  const iterations = (await screenText(page)).split('\n')[2].trim().split(/\s+/).pop();
+  assert.match(await page.locator('#screen-text').ariaSnapshot(), new RegExp(`Run stopped by S after ${iterations} iterations`));
   const spoken = await page.evaluate(() => circulus.spoken);
   assert.ok(spoken.every((t) => t.length < 160), spoken.join('|'));
   assert.ok(spoken.includes('Run started.'), spoken.join('|'));
@@ -330,7 +333,7 @@ test('a screen reader is told what happens, briefly; the results are a table; ax
   await page.keyboard.press('Enter');
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
-  await told(page, /^Run started: Compliance Systemic Veins \(ml\/mmHg\) = 3\.$/);
+  await told(page, /^Run started: C sys vein 2\.143 \u2192 3\.$/);
   // Every key of the strip is named; the adjustment dialogue asks its question aloud.
   await page.click('#show-keys');
   await page.keyboard.press('R');
@@ -339,6 +342,30 @@ test('a screen reader is told what happens, briefly; the results are a table; ax
   assert.match(strip, /button "S, systemic"/);
   assert.match(strip, /button "P, pulmonary"/);
   assert.deepEqual(await axe(), []);
+  await page.close();
+});
+
+// A run that settles ends in a steady state, one that swings to its last slot says so; each
+// start tells what the menu changed. The counts are the native program's.
+test('a screen reader is told why a run ended and what its start changed', async () => {
+  const keys = '{idle 5}S{wait}{item continuous}1{enter}14{enter}{item calculate}{wait}' +
+      '{item reflex-table}2{enter}9{enter}93{enter}2{enter}0{enter}-300{enter}10{enter}' +
+      '{item loop}{item loop}{item calculate}{wait}';
+  const page = await open(site + 'index.html#keys=' + encodeURIComponent(keys) + '&speed=0');
+  await atPrompt(page);
+  const native = headless(keys).screen;
+  assert.equal(await screenText(page), native);
+  assert.equal(native.split('\n')[2].trim().split(/\s+/).pop(), '299');
+  const spoken = await page.evaluate(() => circulus.spoken);
+  const question = 'the results table follows. Input number of parameter to change';
+  const said = (pattern) => assert.ok(spoken.some((t) => pattern.test(t)), `${pattern} in ${spoken.join('|')}`);
+  said(/^Run started: continuous off; stressed volume 10\.26 \u2192 14\.$/);
+  const steady = headless('{idle 5}S{wait}{item continuous}1{enter}14{enter}{item calculate}{wait}').screen;
+  said(new RegExp(`^Run ended in a steady state after ${steady.split('\n')[2].trim().split(/\s+/).pop()} iterations; ${question}$`));
+  said(/^Run started: loop OFF \u2192 CLOSED; /);
+  assert.match(await page.locator('#screen-text').ariaSnapshot(),
+               new RegExp(`Run ended at its last step, not steady, after 299 iterations; ${question}`));
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 
