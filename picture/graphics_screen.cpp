@@ -144,24 +144,23 @@ void CaptureBlock(const Adapter& screen, int x1, int y1, int x2, int y2, std::sp
   }
 }
 
+// One word of `in` exclusive-or'd into `out`, neither needing to be aligned.
+template <class Word>
+void XorWord(std::uint8_t* out, const std::uint8_t* in) noexcept {
+  Word o = 0;
+  Word v = 0;
+  std::memcpy(&o, out, sizeof o);
+  std::memcpy(&v, in, sizeof v);
+  o ^= v;
+  std::memcpy(out, &o, sizeof o);
+}
+
 // Exclusive-or of `n` bytes of `in` into `out`, a word at a time where the bytes allow.
 void XorBytes(std::uint8_t* out, const std::uint8_t* in, std::size_t n) noexcept {
   std::size_t b = 0;
-  for (; b + 8 <= n; b += 8) {
-    std::uint64_t o = 0;
-    std::uint64_t v = 0;
-    std::memcpy(&o, out + b, 8);
-    std::memcpy(&v, in + b, 8);
-    o ^= v;
-    std::memcpy(out + b, &o, 8);
-  }
+  for (; b + 8 <= n; b += 8) XorWord<std::uint64_t>(out + b, in + b);
   if (b + 4 <= n) {
-    std::uint32_t o = 0;
-    std::uint32_t v = 0;
-    std::memcpy(&o, out + b, 4);
-    std::memcpy(&v, in + b, 4);
-    o ^= v;
-    std::memcpy(out + b, &o, 4);
+    XorWord<std::uint32_t>(out + b, in + b);
     b += 4;
   }
   for (; b < n; ++b) out[b] = static_cast<std::uint8_t>(out[b] ^ in[b]);
