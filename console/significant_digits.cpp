@@ -104,8 +104,7 @@ bool ScaleNarrow(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half)
   return true;
 }
 
-// (A nine-digit number fits 32 bits, whose division by ten is a multiplication everywhere;
-// WebAssembly divides a 64-bit number by a real division.)
+// (A nine-digit number fits 32 bits, whose division by ten is a short multiplication.)
 // The whole part of m * 2^q * 10^s and how the fraction compares with one half (-1, 0, 1);
 // false when the exact product does not fit the 128-bit arithmetic.
 bool Scale(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
