@@ -104,13 +104,14 @@ bool ScaleNarrow(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half)
   return true;
 }
 
-// (A nine-digit number fits 32 bits, whose division by ten is a short multiplication.)
 // The whole part of m * 2^q * 10^s and how the fraction compares with one half (-1, 0, 1);
 // false when the exact product does not fit the 128-bit arithmetic.
 bool Scale(std::uint64_t m, int q, int s, std::uint64_t& whole, int& half) {
   return ScaleNarrow(m, q, s, whole, half) || ScaleWide(m, q, s, whole, half);
 }
 
+// The digits of a nine-digit number (which fits 32 bits, whose division by ten is a short
+// multiplication).
 void SetDigits(SignificantDigits& r, std::uint32_t nine, int exponent) {
   for (int i = 8; i >= 0; --i) {
     r.digit[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nine % 10);
