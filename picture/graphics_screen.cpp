@@ -201,10 +201,8 @@ bool PlaceBlockXor(Adapter& screen, int x, int y, std::span<const std::uint8_t> 
         const std::uint8_t v = b + 1 == usedBytes ? static_cast<std::uint8_t>(in[b] & lastMask) : in[b];
         if (v == 0) continue;
         line[b] = static_cast<std::uint8_t>(line[b] ^ (v >> shift));
-        if (shift != 0) {
-          const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
-          if (spill != 0) line[b + 1] = static_cast<std::uint8_t>(line[b + 1] ^ spill);
-        }
+        const auto spill = static_cast<std::uint8_t>(v << (8 - shift));
+        if (spill != 0) line[b + 1] = static_cast<std::uint8_t>(line[b + 1] ^ spill);
       }
     }
   });
